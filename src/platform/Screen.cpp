@@ -1,0 +1,14 @@
+#include "Screen.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+QSize QtScreen::size() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize();
+}
+
+QRect QtScreen::workArea() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}

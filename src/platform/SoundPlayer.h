@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// The one sound player of the program, shared by the editor and the show.
+class SoundPlayer {
+public:
+    enum PlayState { Stopped = 0, Paused = 1, Playing = 2 };
+
+    virtual ~SoundPlayer() = default;
+
+    // Setting a path opens that file (it does not start playing); "" closes it.
+    // Reading gives the open file's path, "" when none is open.
+    virtual void setFileName(const QString& path) = 0;
+    virtual QString fileName() const = 0;
+    // Whether opening a file starts playing it; the program always sets it false.
+    virtual void setAutoStart(bool autoStart) = 0;
+    // Length of the open file in seconds; 0 when none or unreadable.
+    virtual double duration() const = 0;
+    // Position in seconds; setting it while playing moves playback there; it survives stop.
+    virtual double position() const = 0;
+    virtual void setPosition(double seconds) = 0;
+    // Volume in hundredths of a decibel: 0 is full volume, -600 is 6 dB lower.
+    virtual int volume() const = 0;
+    virtual void setVolume(int hundredthsOfDb) = 0;
+    virtual PlayState playState() const = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    // Halts playback keeping the position.
+    virtual void stop() = 0;
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Screen.h"
+#include "platform/SettingsStore.h"
+#include "platform/SoundPlayer.h"
+
+#include <QList>
+#include <QMap>
+#include <QStringList>
+
+// Records every dialog shown and answers from a script. A message with no scripted
+// answer gets Ok, Cancel-less Yes/No boxes get No, input gets "".
+class FakeDialogs final : public Dialogs {
+public:
+    struct Shown {
+        QString kind; // "message", "input", "openFile", "pickFolder"
+        QString text;
+        QString title;
+        Buttons buttons = Buttons::Ok;
+        Icon icon = Icon::None;
+        QString proposed;
+    };
+
+    QList<Shown> shown;
+    QList<Answer> answers;     // consumed in order by message()
+    QStringList inputs;        // consumed in order by input()
+    QStringList files;         // consumed in order by openFile()
+    QStringList folders;       // consumed in order by pickFolder()
+
+    Answer message(const QString& text, const QString& title, Buttons buttons,
+                   Icon icon) override;
+    QString input(const QString& prompt, const QString& title, const QString& proposed) override;
+    QString openFile(const QString& title, const QString& folder, const QString& filter) override;
+    QString pickFolder(const QString& title, const QString& start) override;
+
+    // The texts of the messages shown, in order.
+    QStringList messages() const;
+};
+
+class FakeClock final : public Clock {
+public:
+    double now = 0.0;
+    double seconds() const override { return now; }
+};
+
+class FakeScreen final : public Screen {
+public:
+    QSize screenSize{1024, 768};
+    QRect area{0, 0, 1024, 740};
+    QSize size() const override { return screenSize; }
+    QRect workArea() const override { return area; }
+};
+
+class MemorySettingsStore final : public SettingsStore {
+public:
+    QMap<QString, QString> values;
+    QString ReadSettingValue(const QString& name) const override { return values.value(name); }
+    bool WriteSettingValue(const QString& name, const QString& text) override {
+        values.insert(name, text.isEmpty() ? QStringLiteral(" ") : text);
+        return true;
+    }
+};
+
+// A sound player that keeps its state in memory; position moves only when set.
+class FakeSoundPlayer final : public SoundPlayer {
+public:
+    QString file;
+    bool autoStart = true;
+    double length = 0.0;
+    double at = 0.0;
+    int vol = 0;
+    PlayState state = Stopped;
+    QStringList calls; // "play", "pause", "stop", "seek 12.5", "volume -600", "open x"
+
+    void setFileName(const QString& path) override;
+    QString fileName() const override { return file; }
+    void setAutoStart(bool value) override { autoStart = value; }
+    double duration() const override { return file.isEmpty() ? 0.0 : length; }
+    double position() const override { return at; }
+    void setPosition(double seconds) override;
+    int volume() const override { return vol; }
+    void setVolume(int value) override;
+    PlayState playState() const override { return state; }
+    void play() override;
+    void pause() override;
+    void stop() override;
+};
