@@ -1,0 +1,202 @@
+#include "JpegTransform.h"
+
+#include "ImageLimits.h"
+#include "JpegMarkers.h"
+
+#include <new>
+#include <turbojpeg.h>
+#include <vector>
+
+namespace JpegTransform {
+
+namespace {
+
+// Stop at the first warning (a damaged file must not be rewritten) and cap the number of
+// progressive scans (a hostile file can otherwise take minutes and gigabytes).
+constexpr int SafeFlags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
+
+class TurboHandle {
+public:
+    explicit TurboHandle(tjhandle handle) : handle_(handle) {}
+    ~TurboHandle() {
+        if (handle_)
+            tjDestroy(handle_);
+    }
+    TurboHandle(const TurboHandle&) = delete;
+    TurboHandle& operator=(const TurboHandle&) = delete;
+    tjhandle get() const { return handle_; }
+    QString error() const { return QString::fromLocal8Bit(tjGetErrorStr2(handle_)); }
+
+private:
+    tjhandle handle_;
+};
+
+// A buffer that TurboJPEG allocated; it may be filled even when the call failed.
+struct TurboBuffer {
+    unsigned char* data = nullptr;
+    unsigned long size = 0;
+    ~TurboBuffer() { tjFree(data); }
+    QByteArray bytes() const {
+        return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+    }
+};
+
+const unsigned char* BytesOf(const QByteArray& data) {
+    return reinterpret_cast<const unsigned char*>(data.constData());
+}
+
+JpegRotation Refused(const QString& why) {
+    JpegRotation result;
+    result.error = why;
+    return result;
+}
+
+bool StartsLikeJpeg(const QByteArray& data) {
+    return data.size() >= 3 && BytesOf(data)[0] == 0xFF && BytesOf(data)[1] == 0xD8 &&
+           BytesOf(data)[2] == 0xFF;
+}
+
+// Chroma keeps its resolution along each axis of the picture, so the factors swap.
+int TurnedSubsampling(int subsampling) {
+    if (subsampling == TJSAMP_422)
+        return TJSAMP_440;
+    if (subsampling == TJSAMP_440)
+        return TJSAMP_422;
+    return subsampling;
+}
+
+// Pixel (x, y) of a width x height picture goes to (height - 1 - y, x).
+std::vector<unsigned char> TurnPixels(const std::vector<unsigned char>& pixels, int width,
+                                      int height, int bytesPerPixel) {
+    std::vector<unsigned char> turned(pixels.size());
+    const size_t step = size_t(bytesPerPixel);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* from = pixels.data() + size_t(y) * size_t(width) * step;
+        unsigned char* to = turned.data() + size_t(height - 1 - y) * step;
+        for (int x = 0; x < width; ++x) {
+            for (size_t c = 0; c < step; ++c)
+                to[c] = from[c];
+            from += step;
+            to += size_t(height) * step;
+        }
+    }
+    return turned;
+}
+
+} // namespace
+
+JpegHeader ReadHeader(const QByteArray& jpeg) {
+    JpegHeader header;
+    if (!StartsLikeJpeg(jpeg)) {
+        header.error = QStringLiteral("Not a JPEG file");
+        return header;
+    }
+    TurboHandle decoder(tjInitDecompress());
+    if (!decoder.get()) {
+        header.error = decoder.error();
+        return header;
+    }
+    int width = 0, height = 0;
+    if (tjDecompressHeader3(decoder.get(), BytesOf(jpeg), static_cast<unsigned long>(jpeg.size()),
+                            &width, &height, &header.subsampling, &header.colorspace) != 0) {
+        header.error = decoder.error();
+        return header;
+    }
+    header.size = QSize(width, height);
+    if (!PictureSizeAllowed(header.size)) {
+        header.error = QStringLiteral("Picture too large (%1 x %2 pixels)").arg(width).arg(height);
+        return header;
+    }
+    if (header.subsampling < 0 || header.subsampling >= TJ_NUMSAMP) {
+        header.error = QStringLiteral("Unsupported chroma subsampling");
+        return header;
+    }
+    header.ok = true;
+    return header;
+}
+
+bool FitsWholeBlocks(const JpegHeader& header) {
+    if (!header.ok)
+        return false;
+    return header.size.width() % tjMCUWidth[header.subsampling] == 0 &&
+           header.size.height() % tjMCUHeight[header.subsampling] == 0;
+}
+
+JpegRotation RotateClockwise(const QByteArray& jpeg) {
+    const JpegHeader header = ReadHeader(jpeg);
+    if (!header.ok)
+        return Refused(header.error);
+    return FitsWholeBlocks(header) ? RotateLossless(jpeg) : RotateReencoded(jpeg);
+}
+
+JpegRotation RotateLossless(const QByteArray& jpeg) {
+    const JpegHeader header = ReadHeader(jpeg);
+    if (!header.ok)
+        return Refused(header.error);
+    TurboHandle transformer(tjInitTransform());
+    if (!transformer.get())
+        return Refused(transformer.error());
+
+    tjtransform turn{};
+    turn.op = TJXOP_ROT90;
+    turn.options = TJXOPT_PERFECT; // never leave unturned edge strips behind
+    TurboBuffer out;
+    if (tjTransform(transformer.get(), BytesOf(jpeg), static_cast<unsigned long>(jpeg.size()), 1,
+                    &out.data, &out.size, &turn, SafeFlags) != 0)
+        return Refused(transformer.error());
+
+    JpegRotation result;
+    result.ok = true;
+    result.lossless = true;
+    result.data = out.bytes();
+    return result;
+}
+
+JpegRotation RotateReencoded(const QByteArray& jpeg, int quality) {
+    const JpegHeader header = ReadHeader(jpeg);
+    if (!header.ok)
+        return Refused(header.error);
+    const int width = header.size.width();
+    const int height = header.size.height();
+
+    int pixelFormat = TJPF_RGB;
+    int bytesPerPixel = 3;
+    if (header.colorspace == TJCS_GRAY) {
+        pixelFormat = TJPF_GRAY;
+        bytesPerPixel = 1;
+    } else if (header.colorspace == TJCS_CMYK || header.colorspace == TJCS_YCCK) {
+        pixelFormat = TJPF_CMYK;
+        bytesPerPixel = 4;
+    }
+
+    TurboHandle decoder(tjInitDecompress());
+    TurboHandle encoder(tjInitCompress());
+    if (!decoder.get() || !encoder.get())
+        return Refused(decoder.get() ? encoder.error() : decoder.error());
+
+    try {
+        std::vector<unsigned char> pixels(size_t(width) * size_t(height) * size_t(bytesPerPixel));
+        if (tjDecompress2(decoder.get(), BytesOf(jpeg), static_cast<unsigned long>(jpeg.size()),
+                          pixels.data(), width, 0, height, pixelFormat, SafeFlags) != 0)
+            return Refused(decoder.error());
+        const std::vector<unsigned char> turned = TurnPixels(pixels, width, height, bytesPerPixel);
+        pixels = {};
+
+        TurboBuffer out;
+        if (tjCompress2(encoder.get(), turned.data(), height, 0, width, pixelFormat, &out.data,
+                        &out.size, TurnedSubsampling(header.subsampling), quality,
+                        TJFLAG_ACCURATEDCT) != 0)
+            return Refused(encoder.error());
+
+        JpegRotation result;
+        result.data = JpegMarkers::WithMetadataOf(out.bytes(), jpeg);
+        if (result.data.isEmpty())
+            return Refused(QStringLiteral("The picture's markers could not be read"));
+        result.ok = true;
+        return result;
+    } catch (const std::bad_alloc&) {
+        return Refused(QStringLiteral("Out of memory"));
+    }
+}
+
+} // namespace JpegTransform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+// What the header of a JPEG says, read without decoding the picture.
+struct JpegHeader {
+    bool ok = false;
+    QSize size;
+    int subsampling = -1; // TJSAMP_*
+    int colorspace = -1;  // TJCS_*
+    QString error;        // why the data was refused when !ok
+};
+
+// The outcome of turning a JPEG: the bytes of the new file, or why it was refused.
+struct JpegRotation {
+    bool ok = false;
+    bool lossless = false; // the DCT blocks were moved, nothing was re-encoded
+    QByteArray data;
+    QString error;
+};
+
+// Quarter turns of JPEG files held in memory. Damaged data (anything the decoder warns
+// about) is refused, never turned: a rotation rewrites the user's photo.
+namespace JpegTransform {
+
+// Quality used when a picture has to be decoded and encoded again.
+constexpr int ReencodeQuality = 95;
+
+// Reads the header; refuses data that is not a JPEG and pictures over the size limit.
+JpegHeader ReadHeader(const QByteArray& jpeg);
+
+// True when both sides are whole MCU blocks, so that a turn can move the coefficients
+// without touching a pixel (16 x 16 for 4:2:0, 8 x 8 for 4:4:4 and grey, ...).
+bool FitsWholeBlocks(const JpegHeader& header);
+
+// A quarter turn clockwise: lossless when the sides are whole MCU blocks, otherwise
+// decoded, turned and encoded again with every pixel and the metadata kept.
+JpegRotation RotateClockwise(const QByteArray& jpeg);
+
+// The lossless turn alone (tjTransform); refuses sizes that are not whole blocks.
+JpegRotation RotateLossless(const QByteArray& jpeg);
+
+// The re-encoding turn alone: same chroma subsampling (axes swapped), the APP and COM
+// segments of the original carried over.
+JpegRotation RotateReencoded(const QByteArray& jpeg, int quality = ReencodeQuality);
+
+} // namespace JpegTransform
