@@ -1,0 +1,137 @@
+#include "pictures/Thumbnail.h"
+
+#include "pictures/PictureNames.h"
+#include "platform/Dialogs.h"
+#include "platform/JpegThumbnail.h"
+#include "platform/PictureDecoder.h"
+#include "platform/Text.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QRectF>
+#include <QTransform>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// Where the thumbnail goes in the square: its size in whole pixels and its offset, which
+// is not rounded (fractional when thumbSize is).
+struct Placement {
+    double x = 0;
+    double y = 0;
+    int tw = 0;
+    int th = 0;
+};
+
+Placement PlaceThumbnail(const QSize& picture, double thumbSize) {
+    const double longer = thumbSize - 20;
+    const int longSide = int(Text::RoundHalfEven(longer));
+    Placement place;
+    if (picture.height() >= picture.width()) { // square pictures count as portrait
+        place.th = longSide;
+        place.tw = int(std::trunc(picture.width() * longer / picture.height()));
+    } else {
+        place.tw = longSide;
+        place.th = int(std::trunc(picture.height() * longer / picture.width()));
+    }
+    place.x = (thumbSize - place.tw) / 2;
+    place.y = (thumbSize - place.th) / 2;
+    if (place.x < 0)
+        place.x = 10;
+    if (place.y < 0)
+        place.y = 10;
+    return place;
+}
+
+// The file to draw for path: a placeholder for panoramas and missing files, else path.
+QString ChooseFile(const QString& path, const QString& programFolder) {
+    if (path.isEmpty())
+        return QString();
+    if (!QFileInfo::exists(path))
+        return Text::JoinPath(programFolder, QStringLiteral("missing.gif"));
+    if (IsPanorama(path))
+        return Text::JoinPath(programFolder, QStringLiteral("panorama.gif"));
+    return path;
+}
+
+// Starts drawing on target; a surface that cannot be drawn on is a failure.
+void BeginPainting(QPainter& painter, QImage& target) {
+    if (!painter.begin(&target))
+        throw std::runtime_error("The thumbnail surface cannot be drawn on");
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false); // nearest neighbour
+}
+
+// A JPEG: a thumbnail of exactly the size needed, turned when asked.
+void DrawJpeg(const QString& file, QImage& target, double thumbSize, bool rotate) {
+    JpegThumbnailer jpeg;
+    PictureDecoder decoder;
+    QSize picture;
+    const bool fast = jpeg.open(file);
+    if (fast) {
+        picture = jpeg.pictureSize();
+    } else {
+        // Not JPEG data after all (a PNG named .jpg, say): the general decoder reads it.
+        const PictureInfo info = decoder.open(file);
+        if (!info.ok())
+            return;
+        picture = info.pixelSize;
+    }
+    Placement place = PlaceThumbnail(picture, thumbSize);
+    const QSize size(place.tw, place.th);
+    if (size.isEmpty())
+        return;
+
+    QImage thumb = fast ? jpeg.thumbnail(size) : QImage();
+    if (thumb.isNull()) {
+        // CMYK pictures, which the fast decoder cannot turn into RGB, and non-JPEG data.
+        const DecodedPicture decoded = decoder.load(file, size);
+        if (!decoded.ok())
+            return;
+        thumb = decoded.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (rotate) {
+        thumb = thumb.transformed(QTransform().rotate(90)); // clockwise: y points down
+        std::swap(place.x, place.y);
+        std::swap(place.tw, place.th);
+    }
+    QPainter painter;
+    BeginPainting(painter, target);
+    painter.drawImage(QRectF(place.x, place.y, place.tw, place.th), thumb);
+}
+
+// Any other picture: the whole of it, scaled into the rounded rectangle.
+void DrawWhole(const QString& file, QImage& target, double thumbSize) {
+    PictureDecoder decoder;
+    const DecodedPicture decoded = decoder.load(file);
+    if (!decoded.ok())
+        return;
+    const Placement place = PlaceThumbnail(decoded.image.size(), thumbSize);
+    const QRect rect(int(Text::RoundHalfEven(place.x)), int(Text::RoundHalfEven(place.y)), place.tw,
+                     place.th);
+    if (rect.isEmpty())
+        return;
+    QPainter painter;
+    BeginPainting(painter, target);
+    painter.drawImage(rect, decoded.image);
+}
+
+} // namespace
+
+void MakeThumbnail(const QString& path, QImage& target, double thumbSize, bool rotate,
+                   const QString& programFolder, Dialogs& dialogs) {
+    const QString file = ChooseFile(path, programFolder);
+    if (file.isEmpty())
+        return;
+    try {
+        if (Text::EndsWithNoCase(file, QStringLiteral("jpg")))
+            DrawJpeg(file, target, thumbSize, rotate);
+        else
+            DrawWhole(file, target, thumbSize);
+    } catch (const std::exception& failure) {
+        dialogs.message(QStringLiteral("Error in loading thumbnail \r\n") + file +
+                            QStringLiteral("\r\n") + QString::fromLocal8Bit(failure.what()),
+                        QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class Dialogs;
+
+// Draws the reduced image of the picture at path, centred, into target: a square surface
+// of thumbSize pixels that the caller has cleared to grey (C0C0C0). Panoramas and missing
+// files are shown by the placeholders "panorama.gif" and "missing.gif" of programFolder.
+// The longer side is thumbSize - 20 pixels, leaving a margin of 10 at each end.
+//
+// JPEG files (names ending "jpg" in any case) are drawn from a thumbnail decoded at the
+// size needed; rotate turns that thumbnail a quarter turn clockwise. Other files are drawn
+// whole, scaled with nearest-neighbour sampling, and never turned. A file that cannot be
+// decoded draws nothing and reports nothing; a failure while drawing is reported through
+// dialogs.
+void MakeThumbnail(const QString& path, QImage& target, double thumbSize, bool rotate,
+                   const QString& programFolder, Dialogs& dialogs);

@@ -1,0 +1,162 @@
+#include "platform/JpegThumbnail.h"
+
+#include "platform/ImageLimits.h"
+#include "platform/JpegThumbnailScan.h"
+
+#include <cmath>
+#include <memory>
+#include <turbojpeg.h>
+
+namespace {
+
+// The head read first: an EXIF block is at most 64 KiB, so the thumbnail stored in it and
+// the frame header behind it are nearly always inside.
+constexpr qint64 HeadBytes = 128 * 1024;
+
+// How far the stored thumbnail's width-to-height ratio may differ from the picture's,
+// relative to it. Stored thumbnails are rounded to whole pixels; a letterboxed one, or
+// one left unturned when the picture was rotated, is far outside this.
+constexpr double AspectTolerance = 0.02;
+
+// Thumbnails are small and may come from damaged files: fast DCT and upsampling are good
+// enough, and the scan limit stops a hostile progressive file from running for seconds.
+// Warnings are not fatal: a damaged photo is still shown.
+constexpr int DecodeFlags = TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE | TJFLAG_LIMITSCANS;
+
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr TJPF Rgb32Layout = TJPF_BGRX;
+#else
+constexpr TJPF Rgb32Layout = TJPF_XRGB;
+#endif
+
+struct HandleCloser {
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
+using Decompressor = std::unique_ptr<void, HandleCloser>;
+
+// Width and height from a JPEG's header, or an invalid size.
+QSize HeaderSize(tjhandle handle, const uchar* data, qsizetype length) {
+    int width = 0;
+    int height = 0;
+    int subsampling = 0;
+    int colourspace = 0;
+    if (length <= 0 || tjDecompressHeader3(handle, data, static_cast<unsigned long>(length), &width,
+                                           &height, &subsampling, &colourspace) != 0)
+        return QSize();
+    return QSize(width, height);
+}
+
+// The smallest decoding scale whose result still covers target; full size when none does.
+QSize ScaledDecodeSize(const QSize& picture, const QSize& target) {
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    QSize best = picture;
+    for (int i = 0; factors && i < count; ++i) {
+        const tjscalingfactor factor = factors[i];
+        if (factor.num > factor.denom)
+            continue;
+        const QSize scaled(TJSCALED(picture.width(), factor), TJSCALED(picture.height(), factor));
+        if (scaled.width() >= target.width() && scaled.height() >= target.height() &&
+            qint64(scaled.width()) * scaled.height() < qint64(best.width()) * best.height())
+            best = scaled;
+    }
+    return best;
+}
+
+} // namespace
+
+QImage DecodeJpegThumbnail(const uchar* data, qsizetype length, const QSize& size) {
+    if (size.isEmpty())
+        return QImage();
+    const Decompressor handle(tjInitDecompress());
+    if (!handle)
+        return QImage();
+    const QSize picture = HeaderSize(handle.get(), data, length);
+    if (!PictureSizeAllowed(picture))
+        return QImage();
+
+    const QSize decoded = ScaledDecodeSize(picture, size);
+    QImage image(decoded, QImage::Format_RGB32);
+    if (image.isNull())
+        return QImage();
+    if (tjDecompress2(handle.get(), data, static_cast<unsigned long>(length), image.bits(),
+                      decoded.width(), int(image.bytesPerLine()), decoded.height(), Rgb32Layout,
+                      DecodeFlags) != 0 &&
+        tjGetErrorCode(handle.get()) != TJERR_WARNING)
+        return QImage();
+
+    if (image.size() == size)
+        return image;
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool JpegThumbnailer::open(const QString& path) {
+    file_.close();
+    file_.setFileName(path);
+    data_.clear();
+    pictureSize_ = QSize();
+    embeddedOffset_ = -1;
+    embeddedLength_ = 0;
+    usedEmbedded_ = false;
+    if (!file_.open(QIODevice::ReadOnly))
+        return false;
+
+    data_ = file_.read(HeadBytes);
+    JpegHeaderScan scan = ScanJpegHeader(data_);
+    if (scan.result == JpegHeaderScan::Result::NeedMore && !file_.atEnd()) {
+        // Large EXIF or colour profile blocks: the frame header lies further on.
+        if (!readAll())
+            return false;
+        scan = ScanJpegHeader(data_);
+    }
+    if (scan.result != JpegHeaderScan::Result::Complete || !PictureSizeAllowed(scan.size))
+        return false;
+    pictureSize_ = scan.size;
+    embeddedOffset_ = scan.exifThumbnailOffset;
+    embeddedLength_ = scan.exifThumbnailLength;
+    return true;
+}
+
+bool JpegThumbnailer::readAll() {
+    if (!file_.isOpen())
+        return false;
+    const QByteArray rest = file_.readAll();
+    if (file_.error() != QFileDevice::NoError)
+        return false;
+    data_.append(rest);
+    file_.close();
+    return true;
+}
+
+bool JpegThumbnailer::embeddedFits(const QSize& size) const {
+    if (embeddedOffset_ < 0)
+        return false;
+    const Decompressor handle(tjInitDecompress());
+    if (!handle)
+        return false;
+    const auto* bytes = reinterpret_cast<const uchar*>(data_.constData()) + embeddedOffset_;
+    const QSize stored = HeaderSize(handle.get(), bytes, embeddedLength_);
+    if (stored.width() < size.width() || stored.height() < size.height())
+        return false;
+    const double picture = double(pictureSize_.width()) * stored.height();
+    const double thumb = double(stored.width()) * pictureSize_.height();
+    return std::abs(thumb - picture) <= AspectTolerance * picture;
+}
+
+QImage JpegThumbnailer::thumbnail(const QSize& size) {
+    usedEmbedded_ = false;
+    if (pictureSize_.isEmpty() || size.isEmpty())
+        return QImage();
+    if (embeddedFits(size)) {
+        const auto* bytes = reinterpret_cast<const uchar*>(data_.constData()) + embeddedOffset_;
+        QImage image = DecodeJpegThumbnail(bytes, embeddedLength_, size);
+        if (!image.isNull()) {
+            usedEmbedded_ = true;
+            return image;
+        }
+    }
+    if (file_.isOpen() && !readAll())
+        return QImage();
+    return DecodeJpegThumbnail(reinterpret_cast<const uchar*>(data_.constData()), data_.size(),
+                               size);
+}

@@ -1,0 +1,157 @@
+#include "platform/JpegThumbnailScan.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Bounds-checked reads of a byte range in either byte order.
+class ByteView {
+public:
+    ByteView(const uchar* data, qsizetype size, bool bigEndian = true)
+        : data_(data), size_(size), bigEndian_(bigEndian) {}
+
+    qsizetype size() const { return size_; }
+    bool has(qsizetype offset, qsizetype count) const {
+        return offset >= 0 && count >= 0 && offset <= size_ && count <= size_ - offset;
+    }
+    uint32_t u8(qsizetype offset) const { return data_[offset]; }
+    uint32_t u16(qsizetype offset) const {
+        return bigEndian_ ? (u8(offset) << 8) | u8(offset + 1) : (u8(offset + 1) << 8) | u8(offset);
+    }
+    uint32_t u32(qsizetype offset) const {
+        return bigEndian_ ? (u16(offset) << 16) | u16(offset + 2)
+                          : (u16(offset + 2) << 16) | u16(offset);
+    }
+
+private:
+    const uchar* data_;
+    qsizetype size_;
+    bool bigEndian_;
+};
+
+bool IsFrameMarker(uint32_t marker) {
+    // SOF0..SOF15 except DHT (C4), JPG (C8) and DAC (CC).
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+bool IsStandalone(uint32_t marker) {
+    return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);
+}
+
+// The value of a SHORT or LONG entry with a count of 1, or -1.
+qint64 EntryValue(const ByteView& tiff, qsizetype entry) {
+    const uint32_t type = tiff.u16(entry + 2);
+    if (tiff.u32(entry + 4) != 1)
+        return -1;
+    if (type == 3)
+        return tiff.u16(entry + 8);
+    if (type == 4)
+        return tiff.u32(entry + 8);
+    return -1;
+}
+
+// Finds the JPEG thumbnail of IFD1 in a TIFF block: its offset and length within the
+// block, or false. Every offset is checked against the block, which may be damaged.
+bool FindIfd1Thumbnail(const uchar* data, qsizetype size, qsizetype& offset, qsizetype& length) {
+    if (size < 8)
+        return false;
+    bool bigEndian;
+    if (data[0] == 'M' && data[1] == 'M')
+        bigEndian = true;
+    else if (data[0] == 'I' && data[1] == 'I')
+        bigEndian = false;
+    else
+        return false;
+    const ByteView tiff(data, size, bigEndian);
+    if (tiff.u16(2) != 42)
+        return false;
+
+    const qsizetype ifd0 = tiff.u32(4);
+    if (!tiff.has(ifd0, 2))
+        return false;
+    const qsizetype ifd0Entries = tiff.u16(ifd0);
+    const qsizetype next = ifd0 + 2 + 12 * ifd0Entries;
+    if (!tiff.has(next, 4))
+        return false;
+    const qsizetype ifd1 = tiff.u32(next);
+    if (ifd1 == 0 || !tiff.has(ifd1, 2))
+        return false;
+    const qsizetype ifd1Entries = tiff.u16(ifd1);
+    if (!tiff.has(ifd1 + 2, 12 * ifd1Entries))
+        return false;
+
+    qint64 start = -1;
+    qint64 count = -1;
+    for (qsizetype i = 0; i < ifd1Entries; ++i) {
+        const qsizetype entry = ifd1 + 2 + 12 * i;
+        const uint32_t tag = tiff.u16(entry);
+        if (tag == 0x0201) // JPEGInterchangeFormat
+            start = EntryValue(tiff, entry);
+        else if (tag == 0x0202) // JPEGInterchangeFormatLength
+            count = EntryValue(tiff, entry);
+    }
+    if (start <= 0 || count <= 0 || !tiff.has(start, count))
+        return false;
+    offset = start;
+    length = count;
+    return true;
+}
+
+} // namespace
+
+JpegHeaderScan ScanJpegHeader(const QByteArray& data) {
+    JpegHeaderScan scan;
+    const ByteView bytes(reinterpret_cast<const uchar*>(data.constData()), data.size());
+    if (!bytes.has(0, 2) || bytes.u16(0) != 0xFFD8)
+        return scan;
+
+    qsizetype pos = 2;
+    for (;;) {
+        if (!bytes.has(pos, 2)) {
+            scan.result = JpegHeaderScan::Result::NeedMore;
+            return scan;
+        }
+        if (bytes.u8(pos) != 0xFF)
+            return scan; // markers must follow each other directly
+        uint32_t marker = bytes.u8(pos + 1);
+        if (marker == 0xFF) { // fill byte before a marker
+            ++pos;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) { // start of scan, end of image
+            scan.result = JpegHeaderScan::Result::Complete;
+            return scan;
+        }
+        if (IsStandalone(marker)) {
+            pos += 2;
+            continue;
+        }
+        if (!bytes.has(pos + 2, 2)) {
+            scan.result = JpegHeaderScan::Result::NeedMore;
+            return scan;
+        }
+        const qsizetype length = bytes.u16(pos + 2); // includes its own two bytes
+        if (length < 2)
+            return scan;
+        const qsizetype body = pos + 4;
+        const qsizetype bodySize = length - 2;
+        if (!bytes.has(body, bodySize)) {
+            scan.result = JpegHeaderScan::Result::NeedMore;
+            return scan;
+        }
+        if (IsFrameMarker(marker) && bodySize >= 5) {
+            scan.size = QSize(int(bytes.u16(body + 3)), int(bytes.u16(body + 1)));
+        } else if (marker == 0xE1 && scan.exifThumbnailOffset < 0 && bodySize > 6 &&
+                   std::memcmp(data.constData() + body, "Exif\0\0", 6) == 0) {
+            const auto* tiff = reinterpret_cast<const uchar*>(data.constData()) + body + 6;
+            qsizetype offset = 0;
+            qsizetype size = 0;
+            if (FindIfd1Thumbnail(tiff, bodySize - 6, offset, size)) {
+                scan.exifThumbnailOffset = body + 6 + offset;
+                scan.exifThumbnailLength = size;
+            }
+        }
+        pos = body + bodySize;
+    }
+}
