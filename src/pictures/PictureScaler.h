@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/PictureDecoder.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+
+class Dialogs;
+
+// Renders one slide's picture onto the screen-sized surface Picture1: scaled to fit the
+// screen (or to fill it), centred, or for a panorama unscaled at the top left. The
+// transitions and the zoom copy from Picture1; PlacedRect tells where the picture lies.
+class PictureScaler {
+public:
+    PictureScaler(const QSize& screenSize, Dialogs& dialogs);
+
+    // Decodes the picture at path and draws it on Picture1, setting LoadedImage and
+    // PlacedRect. On failure shows "ERROR in subroutine:- LoadandScalePic" followed by the
+    // reason and returns false; Picture1 and PlacedRect keep what the call had reached.
+    bool LoadandScalePic(const QString& path, bool fillScreen);
+
+    // The screen-sized surface (Format_RGB32, black where no picture lies).
+    const QImage& Picture1() const { return picture1_; }
+    QImage& Picture1() { return picture1_; }
+    // The decoded picture of the last call: full size for a panorama; for other JPEGs it
+    // may be reduced (never below the size it is drawn at). Null after a failed decode.
+    const QImage& LoadedImage() const { return loadedImage_; }
+    // Where the picture lies on Picture1, in pixels; left and top can be negative.
+    const QRectF& PlacedRect() const { return placedRect_; }
+    // The last picture's size in pixels and in hundredths of a millimetre.
+    QSize PixelSize() const { return pixelSize_; }
+    QSizeF PhysicalSize() const { return physicalSize_; }
+
+    QSize ScreenSize() const { return screen_; }
+    void SetScreenSize(const QSize& screenSize);
+
+    // Where a picture of these sizes lies on a screen (not for panoramas).
+    static QRectF PlaceOnScreen(const QSize& pixels, const QSizeF& physical, const QSize& screen,
+                                bool fillScreen);
+    // A panorama's rectangle: width of the screen, the picture's own height.
+    static QRectF PlacePanorama(const QSize& pixels, const QSizeF& physical, const QSize& screen);
+    // PlacedRect as drawn: each value rounded to the nearest integer, halves to even.
+    static QRect Rounded(const QRectF& rect);
+
+private:
+    bool fail(const QString& reason);
+    void clearSurface(const QRect& covered);
+
+    QSize screen_;
+    Dialogs& dialogs_;
+    PictureDecoder decoder_;
+    QImage picture1_;
+    QImage loadedImage_;
+    QRectF placedRect_;
+    QSize pixelSize_;
+    QSizeF physicalSize_;
+};
