@@ -1,0 +1,81 @@
+#include "AtomicFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace AtomicFile {
+
+namespace {
+
+// QSaveFile can report a short write without an error and then commit the truncated
+// file, so every write is checked against its size.
+bool WriteAll(QSaveFile& file, const char* data, qint64 size, QString* error) {
+    if (file.write(data, size) == size)
+        return true;
+    if (error)
+        *error = QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
+    file.cancelWriting();
+    return false;
+}
+
+bool Commit(QSaveFile& file, QString* error) {
+    if (file.commit())
+        return true;
+    if (error)
+        *error = QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
+    return false;
+}
+
+bool Open(QSaveFile& file, QString* error) {
+    if (file.open(QIODevice::WriteOnly))
+        return true;
+    if (error)
+        *error = QStringLiteral("cannot create %1: %2").arg(file.fileName(), file.errorString());
+    return false;
+}
+
+} // namespace
+
+bool Write(const QString& path, const QByteArray& data, QString* error) {
+    QSaveFile file(path);
+    if (!Open(file, error))
+        return false;
+    if (!WriteAll(file, data.constData(), data.size(), error))
+        return false;
+    return Commit(file, error);
+}
+
+bool Copy(const QString& from, const QString& to, QString* error) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot read %1: %2").arg(from, source.errorString());
+        return false;
+    }
+    QSaveFile target(to);
+    if (!Open(target, error))
+        return false;
+    QByteArray chunk;
+    while (!source.atEnd()) {
+        chunk = source.read(1 << 20);
+        if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
+            if (error)
+                *error = QStringLiteral("cannot read %1: %2").arg(from, source.errorString());
+            target.cancelWriting();
+            return false;
+        }
+        if (chunk.isEmpty())
+            break;
+        if (!WriteAll(target, chunk.constData(), chunk.size(), error))
+            return false;
+    }
+    return Commit(target, error);
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    const QString first = QFileInfo(a).canonicalFilePath();
+    return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
+}
+
+} // namespace AtomicFile

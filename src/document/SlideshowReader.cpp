@@ -1,0 +1,178 @@
+#include "SlideshowReader.h"
+
+#include "SlideshowNames.h"
+#include "SlideshowText.h"
+#include "platform/Dialogs.h"
+#include "platform/Text.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int MinimumSpeed = 1;
+constexpr int MaximumSpeed = 20;
+
+// The text starts (after spaces) with something a number can be read from.
+bool HasLeadingNumber(const QString& text) {
+    int i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        ++i;
+    if (i < text.size() && text.at(i) == QLatin1Char('.'))
+        ++i;
+    return i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
+}
+
+bool ReadDisplayTime(const QString& line, Slideshow& show, QString* error) {
+    if (!HasLeadingNumber(line)) {
+        *error = QStringLiteral("line 1 is not a number: \"%1\"").arg(line);
+        return false;
+    }
+    const double number = Text::LeadingNumber(line);
+    const long long index = number == 0.0 ? FiveSecondsIndex : Text::RoundHalfEven(number);
+    if (index < 0 || index >= DisplayTimeCount) {
+        *error = QStringLiteral("display time %1 is not in the list").arg(index);
+        return false;
+    }
+    show.defaultDisplayTimeIndex = int(index);
+    return true;
+}
+
+bool ReadSpeeds(const QString& line, Slideshow& show, QString* error) {
+    if (line.trimmed().isEmpty()) {
+        *error = QStringLiteral("line 2 is empty");
+        return false;
+    }
+    const QStringList parts = line.split(QLatin1Char(','));
+    int* speeds[] = {&show.fadeRate, &show.wipeRate, &show.zoomSpeed};
+    const int defaults[] = {DefaultFadeRate, DefaultWipeRate, DefaultZoomSpeed};
+    for (int i = 0; i < 3; ++i) {
+        const QString part = i < parts.size() ? parts.at(i) : QString();
+        long long value = 0;
+        if (!part.trimmed().isEmpty()) {
+            if (!HasLeadingNumber(part)) {
+                *error = QStringLiteral("line 2 is not numbers: \"%1\"").arg(line);
+                return false;
+            }
+            value = Text::RoundHalfEven(Text::LeadingNumber(part));
+        }
+        if (value == 0)
+            value = defaults[i];
+        if (value < MinimumSpeed || value > MaximumSpeed) {
+            *error = QStringLiteral("speed %1 is outside %2 to %3")
+                         .arg(value)
+                         .arg(MinimumSpeed)
+                         .arg(MaximumSpeed);
+            return false;
+        }
+        *speeds[i] = int(value);
+    }
+    return true;
+}
+
+// A file name from an exported slideshow, inside its export folder. Only the part after
+// the last separator is used, so a name cannot lead out of the folder.
+bool InExportFolder(const QString& exportFolder, const QString& stored, QString* path,
+                    QString* error) {
+    const QString name = Text::FileNameOf(stored);
+    if (name == QLatin1String("..") || name == QLatin1String(".")) {
+        *error = QStringLiteral("the file name \"%1\" leads outside the export folder").arg(stored);
+        return false;
+    }
+    *path = name.isEmpty() ? QString() : Text::JoinPath(exportFolder, name);
+    return true;
+}
+
+} // namespace
+
+QString SlideshowFilePath(const QString& slideshowFolder, const QString& name) {
+    const QString stored = SlideshowNames::StorageName(name);
+    const QString file = stored + QStringLiteral(".ssh");
+    if (SlideshowNames::IsExportName(name))
+        return Text::JoinPath(Text::JoinPath(slideshowFolder, stored), file);
+    return Text::JoinPath(slideshowFolder, file);
+}
+
+bool ReadSlideshowLines(const QStringList& lines, const QString& exportFolder, Slideshow& show,
+                        int* slidesRead, QString* error) {
+    const bool exported = !exportFolder.isEmpty();
+    *slidesRead = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (i == 0) {
+            if (!ReadDisplayTime(line, show, error))
+                return false;
+        } else if (i == 1) {
+            if (!ReadSpeeds(line, show, error))
+                return false;
+        } else if (i == 2) {
+            if (!exported || line.isEmpty())
+                show.SoundFile = line;
+            else if (!InExportFolder(exportFolder, line, &show.SoundFile, error))
+                return false;
+        } else {
+            if (line.size() < 6)
+                break;
+            const QStringList parts = line.split(QLatin1Char('#'));
+            Slide slide;
+            QString* fields[] = {&slide.Name,       &slide.Time,  &slide.Zoom,
+                                 &slide.Transition, &slide.spare, &slide.Position};
+            for (int f = 0; f < 6 && f < parts.size(); ++f)
+                *fields[f] = parts.at(f);
+            if (exported && !InExportFolder(exportFolder, slide.Name, &slide.Name, error))
+                return false;
+            show.slides.append(slide);
+            ++*slidesRead;
+        }
+    }
+    return true;
+}
+
+ReadOutcome SetupSlideshow(Slideshow& show, const QString& slideshowFolder, const QString& name,
+                           Dialogs& dialogs) {
+    ReadOutcome outcome;
+    const QString stored = SlideshowNames::StorageName(name);
+    if (SlideshowNames::IsUnsafe(stored)) {
+        dialogs.message(SlideshowNames::UnsafeNameMessage(name));
+        return outcome;
+    }
+    outcome.exported = SlideshowNames::IsExportName(name);
+    show.ExportedSlideshow = outcome.exported;
+
+    const QString path = SlideshowFilePath(slideshowFolder, name);
+    if (!QFileInfo(path).isFile()) {
+        outcome.result = ReadOutcome::Result::NotFound;
+        dialogs.message(QStringLiteral("Cannot find slideshow:- ") + name);
+        return outcome;
+    }
+
+    const auto fail = [&](const QString& description) {
+        outcome.result = ReadOutcome::Result::Failed;
+        dialogs.message(QStringLiteral("ERROR in subroutine:- SetupSlideshow (") + description +
+                        QLatin1Char(')'));
+        return outcome;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    file.close();
+
+    show.slides.clear();
+    outcome.listReplaced = true;
+    const QString exportFolder =
+        outcome.exported ? Text::JoinPath(slideshowFolder, stored) : QString();
+    QString error;
+    const bool ok = ReadSlideshowLines(SlideshowText::SplitLines(SlideshowText::Decode(bytes)),
+                                       exportFolder, show, &outcome.slidesRead, &error);
+    // Every other part relies on at least StripColumns slots, also after a failure.
+    show.padToStripColumns();
+    if (!ok)
+        return fail(error);
+    outcome.result = ReadOutcome::Result::Read;
+    return outcome;
+}

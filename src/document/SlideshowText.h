@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The text form of slideshow files: UTF-8 without a byte-order mark and CR LF line ends
+// when written; when read, any of CR LF, LF or a lone CR ends a line, and a file that is
+// not valid UTF-8 (one written by an older Windows program) is read as Windows-1252.
+namespace SlideshowText {
+
+QString Decode(const QByteArray& bytes);
+
+// The lines of text. A line end at the very end does not start another line.
+QStringList SplitLines(const QString& text);
+
+// Every line followed by CR LF, encoded as UTF-8.
+QByteArray Encode(const QStringList& lines);
+
+} // namespace SlideshowText

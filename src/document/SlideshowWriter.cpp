@@ -1,0 +1,108 @@
+#include "SlideshowWriter.h"
+
+#include "AtomicFile.h"
+#include "ExportNames.h"
+#include "SlideshowText.h"
+#include "platform/Text.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+QString SlideLine(const Slide& slide, const QString& name) {
+    return QStringList{name, slide.Time, slide.Zoom, slide.Transition, slide.spare, slide.Position}
+        .join(QLatin1Char('#'));
+}
+
+// Copies source into the export folder under name, unless it already is that file.
+bool CopyInto(const QString& source, const QString& exportFolder, const QString& name,
+              QString* error) {
+    const QString target = Text::JoinPath(exportFolder, name);
+    if (AtomicFile::SameFile(source, target))
+        return true;
+    return AtomicFile::Copy(source, target, error);
+}
+
+bool MakeFolder(const QString& parent, const QString& name, QString* error) {
+    const QString path = Text::JoinPath(parent, name);
+    if (QFileInfo(path).isDir() || QDir(parent).mkdir(name))
+        return true;
+    *error = QStringLiteral("cannot create the folder %1").arg(path);
+    return false;
+}
+
+} // namespace
+
+QStringList SlideshowLines(const Slideshow& show, const QString& soundLine,
+                           const QStringList& names) {
+    QStringList lines;
+    lines << QString::number(show.defaultDisplayTimeIndex);
+    lines << QStringLiteral("%1,%2,%3").arg(show.fadeRate).arg(show.wipeRate).arg(show.zoomSpeed);
+    lines << soundLine;
+    const int last = show.lastFilledSlot();
+    for (int i = 0; i <= last; ++i)
+        lines << SlideLine(show.slides.at(i), i < names.size() ? names.at(i) : QString());
+    return lines;
+}
+
+bool WriteSlideshow(const Slideshow& show, const QString& slideshowFolder, const QString& name,
+                    bool exporting, const SaveProgress& progress, QString* error) {
+    const int last = show.lastFilledSlot();
+    const QString fileName = name + QStringLiteral(".ssh");
+    const QString exportFolder = Text::JoinPath(slideshowFolder, name);
+    QStringList fullNames;
+    for (int i = 0; i <= last; ++i)
+        fullNames << show.slides.at(i).Name;
+
+    QStringList copyNames;
+    QString soundLine;
+    if (exporting) {
+        if (!MakeFolder(slideshowFolder, name, error))
+            return false;
+        ExportNames names(exportFolder);
+        names.reserve(fileName);
+        for (const QString& picture : fullNames) {
+            if (!picture.isEmpty())
+                names.keepResident(picture);
+        }
+        const bool copySound = !show.ExportedSlideshow && QFileInfo(show.SoundFile).isFile();
+        if (copySound) {
+            names.keepResident(show.SoundFile);
+            soundLine = names.nameFor(show.SoundFile);
+            if (!CopyInto(show.SoundFile, exportFolder, soundLine, error))
+                return false;
+        } else if (!show.SoundFile.isEmpty()) {
+            soundLine = Text::FileNameOf(show.SoundFile);
+            names.reserve(soundLine);
+        }
+        for (int i = 0; i <= last; ++i) {
+            const QString& picture = fullNames.at(i);
+            if (picture.isEmpty()) {
+                *error = QStringLiteral("slot %1 has no picture to copy").arg(i + 1);
+                return false;
+            }
+            const QString copyName = names.nameFor(picture);
+            if (!copyNames.contains(copyName) && !CopyInto(picture, exportFolder, copyName, error))
+                return false;
+            copyNames << copyName;
+            if (progress)
+                progress(i + 1, last + 1);
+        }
+    } else if (progress) {
+        for (int i = 0; i <= last; ++i)
+            progress(i + 1, last + 1);
+    }
+
+    if (!show.ExportedSlideshow &&
+        !AtomicFile::Write(Text::JoinPath(slideshowFolder, fileName),
+                           SlideshowText::Encode(SlideshowLines(show, show.SoundFile, fullNames)),
+                           error))
+        return false;
+    if (exporting && !AtomicFile::Write(
+                         Text::JoinPath(exportFolder, fileName),
+                         SlideshowText::Encode(SlideshowLines(show, soundLine, copyNames)), error))
+        return false;
+    return true;
+}
