@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace Text {
 
@@ -45,7 +46,16 @@ double LeadingNumber(const QString& text) {
 
 long long RoundHalfEven(double value) {
     // std::nearbyint rounds in the current mode, which is round-half-to-even by default.
-    return static_cast<long long>(std::nearbyint(value));
+    const double rounded = std::nearbyint(value);
+    // Values outside the integer range saturate; converting them would be undefined.
+    constexpr double TwoPow63 = 9223372036854775808.0;
+    if (std::isnan(rounded))
+        return 0;
+    if (rounded >= TwoPow63)
+        return std::numeric_limits<long long>::max();
+    if (rounded < -TwoPow63)
+        return std::numeric_limits<long long>::min();
+    return static_cast<long long>(rounded);
 }
 
 QString FormatDecimal(double value, QChar decimalPoint) {
@@ -86,7 +96,8 @@ bool EndsWithNoCase(const QString& text, const QString& suffix) {
 }
 
 QString FileNameOf(const QString& path) {
-    const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const int cut =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(cut + 1);
 }
 
