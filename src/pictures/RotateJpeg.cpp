@@ -1,0 +1,77 @@
+#include "RotateJpeg.h"
+
+#include "RotatedFile.h"
+#include "platform/Dialogs.h"
+#include "platform/JpegTransform.h"
+#include "platform/Text.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+void ReportError(Dialogs& dialogs, const QString& description) {
+    dialogs.message(QStringLiteral("ERROR in subroutine:- RotateJPEG") + CrLf +
+                        QStringLiteral(" (") + description + QStringLiteral(")"),
+                    QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
+}
+
+// Only a turn by the re-encoding path loses quality; the question follows the 16-pixel
+// rule that users know, whatever the file's block size.
+bool MayLoseQuality(const QSize& size, const QString& path) {
+    return (size.width() % 16 != 0 || size.height() % 16 != 0) &&
+           Text::EndsWithNoCase(path, QStringLiteral("jpg"));
+}
+
+bool UserAcceptsQualityLoss(Dialogs& dialogs) {
+    const QString text =
+        QStringLiteral("Picture width or height is not an exact multiple of 16") + CrLf +
+        QStringLiteral("Rotating the picture may cause a small loss of quality") +
+        QStringLiteral("If this important, then you should save a copy of your original file") +
+        CrLf + CrLf + QStringLiteral("Rotate?");
+    return dialogs.message(text, QStringLiteral("File quality"), Dialogs::Buttons::YesNo,
+                           Dialogs::Icon::Warning) == Dialogs::Answer::Yes;
+}
+
+} // namespace
+
+void RotateJPEG(const QString& path, Dialogs& dialogs) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportError(dialogs, file.errorString());
+        return;
+    }
+    const QByteArray original = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ReportError(dialogs, file.errorString());
+        return;
+    }
+    file.close();
+
+    const JpegHeader header = JpegTransform::ReadHeader(original);
+    if (!header.ok) {
+        ReportError(dialogs, header.error);
+        return;
+    }
+    if (MayLoseQuality(header.size, path) && !UserAcceptsQualityLoss(dialogs))
+        return;
+
+    const JpegRotation turned = JpegTransform::RotateClockwise(original);
+    if (!turned.ok) {
+        ReportError(dialogs, turned.error);
+        return;
+    }
+
+    QString error;
+    const QString temporary =
+        Text::JoinPath(QFileInfo(path).absolutePath(), QStringLiteral("rotated.tmp"));
+    if (!RotatedFile::WriteTemporary(temporary, turned.data, &error)) {
+        dialogs.message(QStringLiteral("Failed to write file") + CrLf + path,
+                        QStringLiteral("File error"), Dialogs::Buttons::Ok, Dialogs::Icon::None);
+        return;
+    }
+    if (!RotatedFile::ReplacePicture(path, turned.data, &error))
+        ReportError(dialogs, error);
+}

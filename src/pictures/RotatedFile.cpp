@@ -1,0 +1,95 @@
+#include "RotatedFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace RotatedFile {
+
+namespace {
+
+QString SystemError(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+bool WriteAll(QFile& file, const QByteArray& data) {
+    return file.write(data) == data.size() && file.flush();
+}
+
+} // namespace
+
+bool WriteTemporary(const QString& path, const QByteArray& data, QString* error) {
+    if (QFileInfo::exists(path))
+        QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = file.errorString();
+        return false;
+    }
+    const bool written = WriteAll(file, data);
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        QFile::remove(path);
+        return false;
+    }
+    return true;
+}
+
+bool IsReadOnly(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return false;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+           ::access(name.constData(), W_OK) != 0;
+}
+
+bool ReplacePicture(const QString& path, const QByteArray& data, QString* error) {
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty()) {
+        *error = SystemError(ENOENT);
+        return false;
+    }
+    struct stat info {};
+    if (::stat(QFile::encodeName(target).constData(), &info) != 0) {
+        *error = SystemError(errno);
+        return false;
+    }
+    if (IsReadOnly(target)) {
+        *error = SystemError(EACCES);
+        return false;
+    }
+
+    QTemporaryFile neighbour(QFileInfo(target).absolutePath() +
+                             QStringLiteral("/.rotating-XXXXXX"));
+    if (!neighbour.open()) {
+        *error = neighbour.errorString();
+        return false;
+    }
+    bool written = WriteAll(neighbour, data);
+    if (written && (::fchmod(neighbour.handle(), info.st_mode & 07777) != 0 ||
+                    ::fsync(neighbour.handle()) != 0)) {
+        *error = SystemError(errno);
+        return false;
+    }
+    neighbour.close();
+    if (!written || neighbour.error() != QFileDevice::NoError) {
+        *error = neighbour.errorString();
+        return false;
+    }
+    if (std::rename(QFile::encodeName(neighbour.fileName()).constData(),
+                    QFile::encodeName(target).constData()) != 0) {
+        *error = SystemError(errno);
+        return false;
+    }
+    neighbour.setAutoRemove(false); // it is the picture now
+    return true;
+}
+
+} // namespace RotatedFile
