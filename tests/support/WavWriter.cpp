@@ -1,0 +1,59 @@
+#include "support/WavWriter.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <cmath>
+
+namespace {
+
+void appendLe32(QByteArray& out, quint32 value) {
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+void appendLe16(QByteArray& out, quint16 value) {
+    char bytes[2];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 2);
+}
+
+} // namespace
+
+QByteArray MakeWav(double seconds, const WavTone& tone) {
+    const quint32 frames = static_cast<quint32>(std::lround(seconds * tone.sampleRate));
+    const quint16 blockAlign = static_cast<quint16>(tone.channels * 2);
+    const quint32 dataSize = frames * blockAlign;
+
+    QByteArray out;
+    out.reserve(static_cast<int>(44 + dataSize));
+    out.append("RIFF", 4);
+    appendLe32(out, 36 + dataSize);
+    out.append("WAVEfmt ", 8);
+    appendLe32(out, 16); // size of the format chunk
+    appendLe16(out, 1);  // PCM
+    appendLe16(out, static_cast<quint16>(tone.channels));
+    appendLe32(out, static_cast<quint32>(tone.sampleRate));
+    appendLe32(out, static_cast<quint32>(tone.sampleRate) * blockAlign);
+    appendLe16(out, blockAlign);
+    appendLe16(out, 16); // bits per sample
+    out.append("data", 4);
+    appendLe32(out, dataSize);
+
+    const double step = 2.0 * M_PI * tone.frequencyHz / tone.sampleRate;
+    const double scale = tone.amplitude * 32767.0;
+    for (quint32 i = 0; i < frames; ++i) {
+        const auto sample = static_cast<qint16>(std::lround(scale * std::sin(step * i)));
+        for (int c = 0; c < tone.channels; ++c)
+            appendLe16(out, static_cast<quint16>(sample));
+    }
+    return out;
+}
+
+bool WriteWavFile(const QString& path, double seconds, const WavTone& tone) {
+    const QByteArray bytes = MakeWav(seconds, tone);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(bytes) == bytes.size() && file.flush();
+}
