@@ -1,6 +1,7 @@
 #include "PropertyItems.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <exception>
 #include <exiv2/exiv2.hpp>
@@ -49,7 +50,8 @@ std::optional<PropertyItem> ReadDatum(const Exiv2::Exifdatum& datum) {
 
 PropertyItems::PropertyItems(const QString& path) {
     MuteExiv2Log();
-    if (!QFile::exists(path))
+    // Only plain files: a folder or a named pipe would fail or block the read.
+    if (!QFileInfo(path).isFile())
         return;
     QList<PropertyItem> exifIfd;
     try {
@@ -87,6 +89,8 @@ std::optional<PropertyItem> PropertyItems::item(quint16 tag) const {
 }
 
 QSize PicturePixelSize(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return QSize(0, 0);
     QImageReader reader(path);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
