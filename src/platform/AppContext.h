@@ -34,6 +34,10 @@ struct ScreenMetrics {
 // The program-wide state and the seams to the outside world, created once by main and
 // passed by reference. There are no mutable globals besides this.
 struct AppContext {
+    AppContext(Dialogs& dialogs, SettingsStore& settings, Screen& screen, Clock& clock,
+               SoundPlayer& sound)
+        : dialogs(dialogs), settings(settings), screen(screen), clock(clock), sound(sound) {}
+
     Dialogs& dialogs;
     SettingsStore& settings;
     Screen& screen;

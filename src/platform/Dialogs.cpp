@@ -1,12 +1,29 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
+namespace {
+
+// When ORRISDECK_MESSAGE_LOG names a file, every message shown is appended to it, one
+// block per message ending with an empty line. Scripted runs of the program read it.
+void LogMessage(const QString& text) {
+    const QString path = qEnvironmentVariable("ORRISDECK_MESSAGE_LOG");
+    if (path.isEmpty())
+        return;
+    QFile log(path);
+    if (log.open(QIODevice::Append | QIODevice::Text))
+        log.write((text + QStringLiteral("\n\n")).toUtf8());
+}
+
+} // namespace
+
 Dialogs::Answer QtDialogs::message(const QString& text, const QString& title, Buttons buttons,
                                    Icon icon) {
+    LogMessage(text);
     QMessageBox box(parent_);
     box.setText(text);
     box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);

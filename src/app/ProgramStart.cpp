@@ -1,0 +1,66 @@
+#include "ProgramStart.h"
+
+#include "CommandLine.h"
+#include "DisplayCheck.h"
+#include "SetupForm.h"
+#include "platform/AppContext.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/QSettingsStore.h"
+#include "platform/QtSoundPlayer.h"
+#include "platform/Screen.h"
+#include "platform/SingleInstanceLock.h"
+#include "platform/Text.h"
+
+#include <QApplication>
+
+namespace {
+
+// Environment that must be in place before Qt Multimedia or libjpeg start; a value the
+// user set wins.
+void PrepareEnvironment() {
+    // The FFmpeg backend of Qt 6.4 crashes on machines without an audio device.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    // Caps libjpeg's working memory for every decode in the process.
+    if (qEnvironmentVariableIsEmpty("JPEGMEM"))
+        qputenv("JPEGMEM", "256M");
+}
+
+} // namespace
+
+int RunOrrisdeck(int argc, char* argv[]) {
+    PrepareEnvironment();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orrisdeck"));
+    QApplication::setOrganizationName(QStringLiteral("Quenneth"));
+    QApplication::setApplicationVersion(QStringLiteral(ORRISDECK_VERSION));
+
+    QtDialogs qtDialogs;
+    Dialogs& dialogs = qtDialogs;
+    SingleInstanceLock lock;
+    if (!lock.tryAcquire()) {
+        dialogs.message(QStringLiteral("Orrisdeck is already running"));
+        return 1;
+    }
+
+    QtScreen screen;
+    QSettingsStore settings;
+    SteadyClock clock;
+    QtSoundPlayer sound;
+    AppContext context(dialogs, settings, screen, clock, sound);
+    context.programFolder = QApplication::applicationDirPath();
+    context.helpFile = Text::JoinPath(context.programFolder, QStringLiteral("Orrisdeck.HLP"));
+
+    if (!CheckDisplay(screen, dialogs, context.screenMetrics))
+        return 0;
+
+    SetupForm window(context);
+    qtDialogs.setParent(&window);
+    // Fill the work area even where no window manager maximises the window.
+    window.setGeometry(screen.workArea().isValid() ? screen.workArea()
+                                                   : QRect(QPoint(0, 0), screen.size()));
+    window.showMaximized();
+    window.FormLoad(CommandLineText(QApplication::arguments()));
+    return QApplication::exec();
+}

@@ -1,0 +1,303 @@
+#include "SetupForm.h"
+
+#include "CommandLine.h"
+#include "MainMenu.h"
+#include "PictureDefaults.h"
+#include "document/SlideshowNames.h"
+#include "document/SlideshowReader.h"
+#include "document/SlideshowSaver.h"
+#include "editor/SettingsTab.h"
+#include "options/KeyAssignmentsText.h"
+#include "platform/AppContext.h"
+#include "platform/Dialogs.h"
+#include "platform/SettingsStore.h"
+#include "platform/SoundPlayer.h"
+#include "platform/Text.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* MakeBoxLabel(const char* name) {
+    auto* label = new QLabel;
+    label->setObjectName(QLatin1String(name));
+    label->setFrameShape(QFrame::Box);
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+// Restores the normal pointer when the busy one is no longer needed, on every way out.
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+} // namespace
+
+SetupForm::SetupForm(AppContext& context, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      context_(context), controls_(this) {
+    setObjectName(QStringLiteral("SetupForm"));
+    setWindowTitle(QStringLiteral("ORRISDECK"));
+    MainMenu::Build(*this);
+    buildWindow();
+    connectMenu();
+}
+
+void SetupForm::buildWindow() {
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+
+    auto* current = new QGroupBox(tr("Current slideshow"));
+    auto* currentLayout = new QHBoxLayout(current);
+    slideshowList_ = new QComboBox;
+    slideshowList_->setObjectName(QStringLiteral("cmbSlideshow"));
+    slideshowList_->setEditable(true);
+    slideshowList_->setInsertPolicy(QComboBox::NoInsert);
+    slideshowList_->setMinimumWidth(260);
+    currentLayout->addWidget(slideshowList_);
+    currentLayout->addStretch();
+    layout->addWidget(current);
+
+    tabs_ = new QTabWidget;
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    settings_ = new SettingsTab;
+    tabs_->addTab(settings_, tr("Settings"));
+    layout->addWidget(tabs_);
+    layout->addStretch();
+
+    auto* status = new QHBoxLayout;
+    slideCount_ = MakeBoxLabel("lblGrid2");
+    slideCount_->setMinimumWidth(80);
+    auto* heading = new QLabel(tr("Slideshow"));
+    heading->setObjectName(QStringLiteral("Label3"));
+    heading->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+    progressBar_ = new QProgressBar;
+    progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar_->setTextVisible(false);
+    progressBar_->hide();
+    progressLabel_ = MakeBoxLabel("lblProgress");
+    progressLabel_->setMinimumWidth(150);
+    progressLabel_->hide();
+    status->addWidget(slideCount_);
+    status->addWidget(heading);
+    status->addWidget(progressBar_, 2);
+    status->addWidget(progressLabel_, 1);
+    status->addStretch();
+    layout->addLayout(status);
+
+    setCentralWidget(central);
+
+    // The slideshow-wide controls write straight into the open slideshow.
+    connect(settings_->displayTimeDefault(), qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) {
+                if (index >= 0)
+                    slideshow_.defaultDisplayTimeIndex = index;
+            });
+    connect(settings_->fadeRate(), &QSlider::valueChanged, this,
+            [this](int value) { slideshow_.fadeRate = value; });
+    connect(settings_->wipeRate(), &QSlider::valueChanged, this,
+            [this](int value) { slideshow_.wipeRate = value; });
+    connect(settings_->zoomSpeed(), &QSlider::valueChanged, this,
+            [this](int value) { slideshow_.zoomSpeed = value; });
+    connect(settings_, &SettingsTab::panRateChanged, this,
+            [this](int value) { context_.panRate = value; });
+}
+
+void SetupForm::connectMenu() {
+    auto on = [this](const char* name, auto handler) {
+        if (QAction* action = MainMenu::Find(*this, QLatin1String(name)))
+            connect(action, &QAction::triggered, this, handler);
+    };
+    on("menuSaveslideshow", [this] { SaveSlideshow(false); });
+    on("menuExportSlideshow", [this] { SaveSlideshow(true); });
+    on("menuExit", [this] { close(); });
+}
+
+void SetupForm::FormLoad(const QString& commandLine) {
+    slideshow_.SlideshowChanged = false;
+    controls_.RecordControls();
+
+    tabs_->setCurrentIndex(0);
+    slideshow_.SoundFile.clear();
+    settings_->fillScreen()->setChecked(true);
+
+    context_.pictureFolder = context_.settings.ReadSettingValue(QStringLiteral("pixfldr"));
+    context_.slideshowFolder = context_.settings.ReadSettingValue(QStringLiteral("ssaddr"));
+
+    // The list of saved slideshows is filled by the slideshow library; until it has
+    // entries it stays empty and disabled.
+    slideshowList_->clear();
+    slideshowList_->setEditText(QString());
+    controls_.DisableControl(QStringLiteral("cmbslideshow"));
+
+    for (const char* name : {"menuPlay", "menuEdit", "menuSaveSlideshow"})
+        controls_.DisableControl(QLatin1String(name));
+    slideCount_->clear();
+    applyPictureDefaults();
+
+    if (!commandLine.isEmpty()) {
+        const CommandLine parts = SplitCommandLine(commandLine);
+        SetupSlideshow(parts.name);
+        // Playing from the command line ("a" or "m") starts once the player exists.
+    }
+
+    context_.keys = LoadKeyAssignments(context_.settings.ReadSettingValue(QStringLiteral("keys")),
+                                       false);
+}
+
+void SetupForm::applyPictureDefaults() {
+    const PictureDefaults defaults = LoadPictureDefaults(context_.settings);
+    context_.panRate = defaults.panRate;
+    settings_->panRate()->setValue(defaults.panRate);
+    settings_->fadeRate()->setValue(defaults.fadeRate);
+    settings_->wipeRate()->setValue(defaults.wipeRate);
+    settings_->zoomSpeed()->setValue(defaults.zoomSpeed);
+    settings_->displayTimeDefault()->setCurrentIndex(defaults.displayTimeIndex);
+    settings_->transition()->setCurrentIndex(defaults.transitionIndex);
+}
+
+void SetupForm::applySlideshowValues() {
+    // Copy first: setting one control writes its value back into the slideshow.
+    const Slideshow values = slideshow_;
+    settings_->displayTimeDefault()->setCurrentIndex(values.defaultDisplayTimeIndex);
+    settings_->fadeRate()->setValue(values.fadeRate);
+    settings_->wipeRate()->setValue(values.wipeRate);
+    settings_->zoomSpeed()->setValue(values.zoomSpeed);
+    slideshow_.defaultDisplayTimeIndex = values.defaultDisplayTimeIndex;
+    slideshow_.fadeRate = values.fadeRate;
+    slideshow_.wipeRate = values.wipeRate;
+    slideshow_.zoomSpeed = values.zoomSpeed;
+}
+
+void SetupForm::SetupSlideshow(const QString& name) {
+    const ReadOutcome outcome =
+        ::SetupSlideshow(slideshow_, context_.slideshowFolder, name, context_.dialogs);
+    if (outcome.result == ReadOutcome::Result::Refused)
+        return;
+
+    // An exported slideshow is changed only through a new export.
+    for (const char* command : {"menuSaveslideshow", "menuInsertSlide", "menuDeleteSlide",
+                                "menuAddAll"}) {
+        if (outcome.exported)
+            controls_.DisableControl(QLatin1String(command));
+        else
+            controls_.EnableControl(QLatin1String(command));
+    }
+    if (outcome.result == ReadOutcome::Result::NotFound)
+        return;
+
+    applySlideshowValues();
+    SetupSoundControls();
+    if (outcome.listReplaced)
+        slideCount_->setText(QString::number(slideshow_.slides.size()));
+    if (outcome.result == ReadOutcome::Result::Read && outcome.slidesRead > 0) {
+        controls_.EnableControl(QStringLiteral("menuPlay"));
+        if (!slideshow_.ExportedSlideshow)
+            controls_.EnableControl(QStringLiteral("menuSaveSlideshow"));
+        for (const char* control : {"cmbDisplayTime", "cmbPreZoom", "btnSetZoom", "btnClearZoom",
+                                    "lblXY", "cmbTrans", "slFadeRate", "slWipeRate",
+                                    "slZoomSpeed"})
+            controls_.EnableControl(QLatin1String(control));
+    }
+}
+
+void SetupForm::SetupSoundControls() {
+    SoundPlayer& sound = context_.sound;
+    if (!slideshow_.SoundFile.isEmpty() && QFileInfo(slideshow_.SoundFile).isFile()) {
+        sound.setAutoStart(false);
+        sound.setFileName(slideshow_.SoundFile);
+        return;
+    }
+    if (!slideshow_.SoundFile.isEmpty()) {
+        context_.dialogs.message(QStringLiteral("Sound file '") + slideshow_.SoundFile +
+                                 QStringLiteral("' not found"));
+        slideshow_.SoundFile.clear();
+    }
+    sound.setFileName(QString());
+}
+
+void SetupForm::SaveSlideshow(bool exporting) {
+    BusyPointer busy;
+    controls_.FreezeControls();
+    progressBar_->setRange(0, int(slideshow_.slides.size()));
+    progressBar_->setValue(0);
+    progressBar_->show();
+    progressLabel_->show();
+    controls_.EnableControl(QStringLiteral("lblprogress"));
+
+    // Without a slideshows folder the user chooses one first.
+    auto chooseFolder = [this](QString& folder, QString& listText) {
+        QApplication::restoreOverrideCursor();
+        const QString chosen =
+            context_.dialogs.pickFolder(tr("Slideshows folder"), QDir::homePath());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (chosen.isEmpty())
+            return;
+        context_.slideshowFolder = chosen;
+        folder = chosen;
+        listText = QStringLiteral("Select slideshow");
+        slideshowList_->setEditText(listText);
+    };
+    auto progress = [this](int i, int, const QString& label) { showProgress(i, label); };
+
+    SlideshowSaver saver(context_.dialogs, chooseFolder, progress);
+    progressLabel_->clear();
+    const SaveOutcome outcome = saver.SaveSlideshow(slideshow_, context_.slideshowFolder,
+                                                    slideshowList_->currentText(), exporting);
+    if (outcome.written) {
+        if (slideshowList_->findText(outcome.listEntry, Qt::MatchFixedString) < 0) {
+            slideshowList_->addItem(outcome.listEntry);
+            slideshowList_->model()->sort(0);
+        }
+        slideshowList_->setEditText(outcome.listEntry);
+    }
+    progressBar_->hide();
+    progressLabel_->hide();
+    controls_.RestoreControls();
+}
+
+void SetupForm::showProgress(int i, const QString& label) {
+    progressLabel_->setText(label);
+    progressBar_->setValue(i);
+    progressLabel_->repaint();
+    progressBar_->repaint();
+}
+
+void SetupForm::offerToSave() {
+    if (!slideshow_.SlideshowChanged)
+        return;
+    const bool exported = slideshow_.ExportedSlideshow;
+    const QString question = exported ? QStringLiteral("Save changes to exported slideshow?")
+                                      : QStringLiteral("Save slideshow?");
+    if (context_.dialogs.message(question, QStringLiteral("SLIDESHOW CHANGED"),
+                                 Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes) {
+        SaveSlideshow(exported);
+        slideshow_.SlideshowChanged = false;
+    }
+}
+
+void SetupForm::closeEvent(QCloseEvent* event) {
+    offerToSave();
+    WriteShutdownSettings(context_.settings, context_.slideshowFolder, context_.pictureFolder,
+                          settings_->panRate()->value(), settings_->zoomSpeed()->value(),
+                          settings_->fadeRate()->value(), settings_->wipeRate()->value());
+    event->accept();
+}

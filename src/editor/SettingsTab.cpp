@@ -1,0 +1,71 @@
+#include "SettingsTab.h"
+
+#include "document/SlideFields.h"
+#include "document/Slideshow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSlider>
+
+namespace {
+
+QSlider* MakeSlider(const char* name, int maximum, int value, const QString& tip) {
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setObjectName(QLatin1String(name));
+    slider->setRange(1, maximum);
+    slider->setSingleStep(1);
+    slider->setPageStep(1);
+    slider->setTickInterval(1);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setValue(value);
+    slider->setToolTip(tip);
+    return slider;
+}
+
+} // namespace
+
+SettingsTab::SettingsTab(QWidget* parent) : QWidget(parent) {
+    displayTimeDefault_ = new QComboBox;
+    displayTimeDefault_->setObjectName(QStringLiteral("cmbDisplayTimeDefault"));
+    displayTimeDefault_->setToolTip(tr("Default display time"));
+    displayTimeDefault_->addItems(DisplayTimeTexts());
+    displayTimeDefault_->setCurrentIndex(DefaultDisplayTimeIndex);
+
+    transition_ = new QComboBox;
+    transition_->setObjectName(QStringLiteral("cmbTransition"));
+    transition_->setToolTip(tr("Default transition type"));
+    transition_->addItems(TransitionNames());
+
+    fadeRate_ = MakeSlider("slFadeRate", 20, DefaultFadeRate, tr("Fade rate"));
+    wipeRate_ = MakeSlider("slWipeRate", 20, DefaultWipeRate, tr("Wipe rate"));
+    zoomSpeed_ = MakeSlider("slZoomSpeed", 20, DefaultZoomSpeed, tr("Zoom speed"));
+    panRate_ = MakeSlider("slPanRate", 30, 9, tr("Panorama scroll speed"));
+    connect(panRate_, &QSlider::valueChanged, this, &SettingsTab::panRateChanged);
+
+    fillScreen_ = new QCheckBox(tr("Fill screen"));
+    fillScreen_->setObjectName(QStringLiteral("ckFillScreen"));
+    fillScreen_->setToolTip(tr("Cotrols picture aspect ratio"));
+    fillScreen_->setChecked(true);
+
+    auto* defaults = new QGroupBox(tr("Picture defaults"));
+    auto* form = new QFormLayout(defaults);
+    form->addRow(tr("Display time (secs)"), displayTimeDefault_);
+    form->addRow(tr("Transition type"), transition_);
+    form->addRow(tr("Fade rate"), fadeRate_);
+    form->addRow(tr("Wipe rate"), wipeRate_);
+    form->addRow(tr("Zoom speed"), zoomSpeed_);
+    form->addRow(QString(), fillScreen_);
+
+    auto* pan = new QGroupBox(tr("Panorama scroll speed"));
+    auto* panLayout = new QVBoxLayout(pan);
+    panLayout->addWidget(panRate_);
+    panLayout->addStretch();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(defaults, 2);
+    layout->addWidget(pan, 1);
+}

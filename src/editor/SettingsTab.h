@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QSlider;
+
+// The "Settings" tab: the slideshow-wide default display time and transition, the
+// speed sliders and "Fill screen".
+class SettingsTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettingsTab(QWidget* parent = nullptr);
+
+    QComboBox* displayTimeDefault() const { return displayTimeDefault_; }
+    QComboBox* transition() const { return transition_; }
+    QSlider* fadeRate() const { return fadeRate_; }
+    QSlider* wipeRate() const { return wipeRate_; }
+    QSlider* zoomSpeed() const { return zoomSpeed_; }
+    QSlider* panRate() const { return panRate_; }
+    QCheckBox* fillScreen() const { return fillScreen_; }
+
+signals:
+    void panRateChanged(int rate);
+
+private:
+    QComboBox* displayTimeDefault_;
+    QComboBox* transition_;
+    QSlider* fadeRate_;
+    QSlider* wipeRate_;
+    QSlider* zoomSpeed_;
+    QSlider* panRate_;
+    QCheckBox* fillScreen_;
+};

@@ -1,0 +1,108 @@
+# Shared helpers for the scripted runs of the real program under Xvfb.
+# Sourced by the e2e scripts; $1 of the script is the program to run.
+
+set -euo pipefail
+
+PROGRAM=$1
+WORK=$(mktemp -d)
+export XDG_CONFIG_HOME=$WORK/config
+export XDG_RUNTIME_DIR=$WORK/runtime
+export ORRISDECK_MESSAGE_LOG=$WORK/messages.log
+export QT_QPA_PLATFORM=xcb
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+XVFB_PIDS=()
+APP_PIDS=()
+
+cleanup() {
+    for pid in "${APP_PIDS[@]}" "${XVFB_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$ORRISDECK_MESSAGE_LOG" ] && { echo "messages shown:" >&2; cat "$ORRISDECK_MESSAGE_LOG" >&2; }
+    exit 1
+}
+
+# start_screen WIDTHxHEIGHT: starts a virtual screen and exports DISPLAY for it.
+start_screen() {
+    local fifo=$WORK/displayfd.$RANDOM
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    XVFB_PIDS+=($!)
+    local number
+    read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
+    rm -f "$fifo"
+    export DISPLAY=:$number
+}
+
+# start_program ARGS...: starts the program in the background; its pid is in APP_PID.
+start_program() {
+    "$PROGRAM" "$@" >"$WORK/program.$RANDOM.log" 2>&1 &
+    APP_PID=$!
+    APP_PIDS+=("$APP_PID")
+}
+
+# wait_for_window TITLE: waits (bounded) until a window with that exact title is mapped.
+wait_for_window() {
+    local i
+    for i in $(seq 1 100); do
+        if xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_for_message TEXT: waits (bounded) until a message containing TEXT was shown.
+wait_for_message() {
+    local i
+    for i in $(seq 1 100); do
+        if [ -f "$ORRISDECK_MESSAGE_LOG" ] && grep -qF -- "$1" "$ORRISDECK_MESSAGE_LOG"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_for_exit PID: waits (bounded) until the process ended; its exit code is in EXIT_CODE.
+wait_for_exit() {
+    local i
+    for i in $(seq 1 100); do
+        if ! kill -0 "$1" 2>/dev/null; then
+            set +e
+            wait "$1"
+            EXIT_CODE=$?
+            set -e
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# activate TITLE: gives the newest visible window of that title the keyboard. Without a
+# window manager Qt takes the focus on a click, so click into a corner of the window.
+activate() {
+    local window x y
+    wait_for_window "$1" || fail "no window titled $1"
+    window=$(xdotool search --onlyvisible --name "^$1\$" | tail -n 1)
+    [ -n "$window" ] || fail "no window titled $1"
+    x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
+    y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
+    xdotool mousemove $((x + 3)) $((y + 3)) click 1
+    sleep 0.3
+}
+
+# press KEY: answers the message box on screen with a key.
+press() {
+    activate Orrisdeck
+    xdotool key "$1"
+}
