@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <memory>
+#include <vector>
 
 namespace AtomicFile {
 
@@ -10,7 +12,7 @@ namespace {
 
 // QSaveFile can report a short write without an error and then commit the truncated
 // file, so every write is checked against its size.
-bool WriteAll(QSaveFile& file, const char* data, qint64 size, QString* error) {
+bool WriteFully(QSaveFile& file, const char* data, qint64 size, QString* error) {
     if (file.write(data, size) == size)
         return true;
     if (error)
@@ -38,12 +40,22 @@ bool Open(QSaveFile& file, QString* error) {
 } // namespace
 
 bool Write(const QString& path, const QByteArray& data, QString* error) {
-    QSaveFile file(path);
-    if (!Open(file, error))
-        return false;
-    if (!WriteAll(file, data.constData(), data.size(), error))
-        return false;
-    return Commit(file, error);
+    return WriteAll({{path, data}}, error);
+}
+
+bool WriteAll(const QVector<QPair<QString, QByteArray>>& files, QString* error) {
+    std::vector<std::unique_ptr<QSaveFile>> pending;
+    for (const auto& [path, data] : files) {
+        pending.push_back(std::make_unique<QSaveFile>(path));
+        if (!Open(*pending.back(), error) ||
+            !WriteFully(*pending.back(), data.constData(), data.size(), error))
+            return false; // the files not committed are discarded
+    }
+    for (const auto& file : pending) {
+        if (!Commit(*file, error))
+            return false;
+    }
+    return true;
 }
 
 bool Copy(const QString& from, const QString& to, QString* error) {
@@ -67,7 +79,7 @@ bool Copy(const QString& from, const QString& to, QString* error) {
         }
         if (chunk.isEmpty())
             break;
-        if (!WriteAll(target, chunk.constData(), chunk.size(), error))
+        if (!WriteFully(target, chunk.constData(), chunk.size(), error))
             return false;
     }
     return Commit(target, error);

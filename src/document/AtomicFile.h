@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 // Writing and copying that never leaves a half-written file: the new content goes to a
 // neighbour that replaces the target only once it is complete. On failure the target
@@ -9,6 +11,9 @@
 namespace AtomicFile {
 
 bool Write(const QString& path, const QByteArray& data, QString* error);
+
+// Writes several files; none is replaced unless every one was written in full.
+bool WriteAll(const QVector<QPair<QString, QByteArray>>& files, QString* error);
 
 bool Copy(const QString& from, const QString& to, QString* error);
 

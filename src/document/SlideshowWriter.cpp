@@ -95,14 +95,13 @@ bool WriteSlideshow(const Slideshow& show, const QString& slideshowFolder, const
             progress(i + 1, last + 1);
     }
 
-    if (!show.ExportedSlideshow &&
-        !AtomicFile::Write(Text::JoinPath(slideshowFolder, fileName),
-                           SlideshowText::Encode(SlideshowLines(show, show.SoundFile, fullNames)),
-                           error))
-        return false;
-    if (exporting && !AtomicFile::Write(
-                         Text::JoinPath(exportFolder, fileName),
-                         SlideshowText::Encode(SlideshowLines(show, soundLine, copyNames)), error))
-        return false;
-    return true;
+    // Both files are replaced together, once both are complete.
+    QVector<QPair<QString, QByteArray>> files;
+    if (!show.ExportedSlideshow)
+        files.append({Text::JoinPath(slideshowFolder, fileName),
+                      SlideshowText::Encode(SlideshowLines(show, show.SoundFile, fullNames))});
+    if (exporting)
+        files.append({Text::JoinPath(exportFolder, fileName),
+                      SlideshowText::Encode(SlideshowLines(show, soundLine, copyNames))});
+    return AtomicFile::WriteAll(files, error);
 }

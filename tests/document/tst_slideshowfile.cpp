@@ -1,0 +1,337 @@
+#include "document/Slideshow.h"
+#include "document/SlideshowReader.h"
+#include "document/SlideshowWriter.h"
+#include "support/Fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QString ErrorStart = QStringLiteral("ERROR in subroutine:- SetupSlideshow (");
+
+} // namespace
+
+class SlideshowFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void roundTripKeepsEveryField();
+    void displayTimeLine_data();
+    void displayTimeLine();
+    void oneSecondIsWrittenAsZeroAndReadsAsFive();
+    void speedLine_data();
+    void speedLine();
+    void badHeaderFails_data();
+    void badHeaderFails();
+    void slideLines_data();
+    void slideLines();
+    void lineEndsAndEncodings_data();
+    void lineEndsAndEncodings();
+    void exportedSlideshowReadsFromItsFolder();
+    void exportedNamesStayInTheirFolder();
+    void missingSlideshow();
+
+private:
+    // Reads a file made of bytes as the saved slideshow "Show".
+    ReadOutcome readBytes(const QByteArray& bytes, Slideshow& show);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    FakeDialogs dialogs_;
+};
+
+void SlideshowFileTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    dialogs_.shown.clear();
+}
+
+ReadOutcome SlideshowFileTest::readBytes(const QByteArray& bytes, Slideshow& show) {
+    WriteBytes(dir_->filePath("Show.ssh"), bytes);
+    return SetupSlideshow(show, dir_->path(), "Show", dialogs_);
+}
+
+void SlideshowFileTest::roundTripKeepsEveryField() {
+    Slideshow show;
+    show.defaultDisplayTimeIndex = 7;
+    show.fadeRate = 12;
+    show.wipeRate = 4;
+    show.zoomSpeed = 20;
+    show.SoundFile = "/music/Été song.mp3";
+    show.slides[0] = {"/p/Café €.jpg", "3.546875", "50, 512, 384", "Box Out", "", "Off"};
+    show.slides[1] = {"/p/b.jpg", "", "50,,", "", "kept", "12.53"};
+    show.slides[2] = {"/p/c.jpg", "15", "", "wipe left", "", "default"};
+    show.SlideshowChanged = true;
+
+    QString error;
+    QList<int> progress;
+    QVERIFY(WriteSlideshow(
+        show, dir_->path(), "Show", false, [&](int i, int n) { progress << i << n; }, &error));
+    QCOMPARE(progress, (QList<int>{1, 3, 2, 3, 3, 3}));
+
+    const QByteArray bytes = ReadBytes(dir_->filePath("Show.ssh"));
+    const QByteArray expected = "7\r\n12,4,20\r\n" + QString("/music/Été song.mp3").toUtf8() +
+                                "\r\n" + QString("/p/Café €.jpg").toUtf8() +
+                                "#3.546875#50, 512, 384#Box Out##Off\r\n"
+                                "/p/b.jpg##50,,##kept#12.53\r\n"
+                                "/p/c.jpg#15##wipe left##default\r\n";
+    QCOMPARE(bytes, expected);
+
+    Slideshow read;
+    read.slides.clear();
+    const ReadOutcome outcome = SetupSlideshow(read, dir_->path(), "Show", dialogs_);
+    QCOMPARE(int(outcome.result), int(ReadOutcome::Result::Read));
+    QCOMPARE(outcome.slidesRead, 3);
+    QVERIFY(outcome.listReplaced);
+    QVERIFY(!outcome.exported);
+    QVERIFY(dialogs_.shown.isEmpty());
+    QCOMPARE(read.defaultDisplayTimeIndex, 7);
+    QCOMPARE(read.fadeRate, 12);
+    QCOMPARE(read.wipeRate, 4);
+    QCOMPARE(read.zoomSpeed, 20);
+    QCOMPARE(read.SoundFile, show.SoundFile);
+    QCOMPARE(read.slides, show.slides);
+}
+
+void SlideshowFileTest::displayTimeLine_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("index");
+    QTest::newRow("0 selects 5 secs") << QByteArray("0") << 4;
+    QTest::newRow("0.0 selects 5 secs") << QByteArray("0.0") << 4;
+    QTest::newRow("2") << QByteArray("2") << 2;
+    QTest::newRow("leading space") << QByteArray(" 11") << 11;
+    QTest::newRow("20") << QByteArray("20") << 20;
+}
+
+void SlideshowFileTest::displayTimeLine() {
+    QFETCH(QByteArray, line);
+    Slideshow show;
+    readBytes(line + "\r\n9,3,3\r\n\r\n/p/a.jpg#####\r\n", show);
+    QVERIFY(dialogs_.shown.isEmpty());
+    QTEST(show.defaultDisplayTimeIndex, "index");
+}
+
+void SlideshowFileTest::oneSecondIsWrittenAsZeroAndReadsAsFive() {
+    Slideshow show;
+    show.defaultDisplayTimeIndex = 0;
+    show.slides[0].Name = "/p/a.jpg";
+    QString error;
+    QVERIFY(WriteSlideshow(show, dir_->path(), "Show", false, {}, &error));
+    QVERIFY(ReadBytes(dir_->filePath("Show.ssh")).startsWith("0\r\n"));
+    Slideshow read;
+    SetupSlideshow(read, dir_->path(), "Show", dialogs_);
+    QCOMPARE(read.defaultDisplayTimeIndex, 4);
+}
+
+void SlideshowFileTest::speedLine_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("fade");
+    QTest::addColumn<int>("wipe");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("only fade") << QByteArray("7") << 7 << 3 << 3;
+    QTest::newRow("zeros") << QByteArray("0,0,0") << 9 << 3 << 3;
+    QTest::newRow("empty part") << QByteArray("5,,8") << 5 << 3 << 8;
+    QTest::newRow("extra parts") << QByteArray("5,6,7,8") << 5 << 6 << 7;
+    QTest::newRow("limits") << QByteArray("1,20,1") << 1 << 20 << 1;
+}
+
+void SlideshowFileTest::speedLine() {
+    QFETCH(QByteArray, line);
+    Slideshow show;
+    show.fadeRate = show.wipeRate = show.zoomSpeed = 15;
+    readBytes("2\r\n" + line + "\r\n\r\n/p/a.jpg#####\r\n", show);
+    QVERIFY(dialogs_.shown.isEmpty());
+    QTEST(show.fadeRate, "fade");
+    QTEST(show.wipeRate, "wipe");
+    QTEST(show.zoomSpeed, "zoom");
+}
+
+void SlideshowFileTest::badHeaderFails_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("line 1 empty") << QByteArray("\r\n9,3,3\r\n") << "line 1 is not a number: \"\"";
+    QTest::newRow("line 1 text") << QByteArray("abc\r\n9,3,3\r\n")
+                                 << "line 1 is not a number: \"abc\"";
+    QTest::newRow("line 1 beyond list")
+        << QByteArray("21\r\n9,3,3\r\n") << "display time 21 is not in the list";
+    QTest::newRow("line 2 empty") << QByteArray("2\r\n\r\n") << "line 2 is empty";
+    QTest::newRow("line 2 text") << QByteArray("2\r\n9,x,3\r\n")
+                                 << "line 2 is not numbers: \"9,x,3\"";
+    QTest::newRow("speed too high")
+        << QByteArray("2\r\n9,3,21\r\n") << "speed 21 is outside 1 to 20";
+    QTest::newRow("speed negative") << QByteArray("2\r\n-1\r\n") << "speed -1 is outside 1 to 20";
+}
+
+void SlideshowFileTest::badHeaderFails() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, description);
+    Slideshow show;
+    show.slides[0].Name = "/p/old.jpg";
+    const ReadOutcome outcome = readBytes(bytes + "\r\n/p/a.jpg#####\r\n", show);
+    QCOMPARE(int(outcome.result), int(ReadOutcome::Result::Failed));
+    QCOMPARE(dialogs_.messages(), QStringList{ErrorStart + description + ")"});
+    // The list was emptied before the failing line; it is left with empty slots only.
+    QVERIFY(outcome.listReplaced);
+    QCOMPARE(outcome.slidesRead, 0);
+    QCOMPARE(show.slides, QVector<Slide>(StripColumns));
+}
+
+void SlideshowFileTest::slideLines_data() {
+    QTest::addColumn<QByteArray>("slides");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("second");
+    QTest::newRow("five # end the slides")
+        << QByteArray("/p/a.jpg#####\r\n#####\r\n/p/c.jpg#####\r\n") << QStringList{"/p/a.jpg"}
+        << QStringList();
+    QTest::newRow("blank line ends the slides")
+        << QByteArray("/p/a.jpg#####\r\n\r\n/p/c.jpg#####\r\n") << QStringList{"/p/a.jpg"}
+        << QStringList();
+    QTest::newRow("five-letter name and five #")
+        << QByteArray("/p/a.jpg#####\r\nabcde#####\r\n") << QStringList{"/p/a.jpg", "abcde"}
+        << QStringList{"abcde", "", "", "", "", ""};
+    QTest::newRow("three fields") << QByteArray("/p/a.jpg#####\r\n/p/b.jpg#4#50, 1, 2\r\n")
+                                  << QStringList{"/p/a.jpg", "/p/b.jpg"}
+                                  << QStringList{"/p/b.jpg", "4", "50, 1, 2", "", "", ""};
+    QTest::newRow("parts after the sixth ignored")
+        << QByteArray("/p/a.jpg#####\r\n/p/b.jpg#1#2#3#4#5#6#7\r\n")
+        << QStringList{"/p/a.jpg", "/p/b.jpg"} << QStringList{"/p/b.jpg", "1", "2", "3", "4", "5"};
+    QTest::newRow("no line end at the end")
+        << QByteArray("/p/a.jpg#####\r\n/p/b.jpg#####") << QStringList{"/p/a.jpg", "/p/b.jpg"}
+        << QStringList{"/p/b.jpg", "", "", "", "", ""};
+    QTest::newRow("no slide lines") << QByteArray() << QStringList() << QStringList();
+}
+
+void SlideshowFileTest::slideLines() {
+    QFETCH(QByteArray, slides);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, second);
+    Slideshow show;
+    const ReadOutcome outcome = readBytes("2\r\n9,3,3\r\n\r\n" + slides, show);
+    QCOMPARE(int(outcome.result), int(ReadOutcome::Result::Read));
+    QVERIFY(dialogs_.shown.isEmpty());
+    QCOMPARE(outcome.slidesRead, names.size());
+    QCOMPARE(show.slides.size(), StripColumns);
+    for (int i = 0; i < StripColumns; ++i)
+        QCOMPARE(show.slides.at(i).Name, names.value(i));
+    if (!second.isEmpty()) {
+        const Slide& s = show.slides.at(1);
+        QCOMPARE((QStringList{s.Name, s.Time, s.Zoom, s.Transition, s.spare, s.Position}), second);
+    }
+}
+
+void SlideshowFileTest::lineEndsAndEncodings_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("firstName");
+    const QString cafe = QString::fromUtf8("/p/café €.jpg");
+    QTest::newRow("CR LF") << QByteArray("3\r\n8,3,3\r\n/s.mp3\r\n/p/a.jpg#####\r\n/p/b.jpg#####")
+                           << "/p/a.jpg";
+    QTest::newRow("LF") << QByteArray("3\n8,3,3\n/s.mp3\n/p/a.jpg#####\n/p/b.jpg#####\n")
+                        << "/p/a.jpg";
+    QTest::newRow("CR only") << QByteArray("3\r8,3,3\r/s.mp3\r/p/a.jpg#####\r/p/b.jpg#####\r")
+                             << "/p/a.jpg";
+    QTest::newRow("UTF-8") << QByteArray("3\r\n8,3,3\r\n/s.mp3\r\n") + cafe.toUtf8() +
+                                  "#####\r\n/p/b.jpg#####\r\n"
+                           << cafe;
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF"
+                                                  "3\r\n8,3,3\r\n/s.mp3\r\n") +
+                                           cafe.toUtf8() + "#####\r\n/p/b.jpg#####\r\n"
+                                    << cafe;
+    // é is 0xE9 and € is 0x80 in Windows-1252; neither is valid UTF-8 on its own.
+    QTest::newRow("Windows-1252") << QByteArray("3\r\n8,3,3\r\n/s.mp3\r\n/p/caf\xE9 \x80.jpg#####"
+                                                "\r\n/p/b.jpg#####\r\n")
+                                  << cafe;
+}
+
+void SlideshowFileTest::lineEndsAndEncodings() {
+    QFETCH(QByteArray, bytes);
+    Slideshow show;
+    const ReadOutcome outcome = readBytes(bytes, show);
+    QCOMPARE(int(outcome.result), int(ReadOutcome::Result::Read));
+    QCOMPARE(show.defaultDisplayTimeIndex, 3);
+    QCOMPARE(show.fadeRate, 8);
+    QCOMPARE(show.SoundFile, QString("/s.mp3"));
+    QCOMPARE(outcome.slidesRead, 2);
+    QTEST(show.slides.at(0).Name, "firstName");
+    QCOMPARE(show.slides.at(1).Name, QString("/p/b.jpg"));
+}
+
+void SlideshowFileTest::exportedSlideshowReadsFromItsFolder() {
+    QVERIFY(QDir(dir_->path()).mkdir("Trip"));
+    WriteBytes(dir_->filePath("Trip/Trip.ssh"), "2\r\n9,3,3\r\nsong.mp3\r\n"
+                                                "a.jpg#4####Off\r\n"
+                                                "C:\\pics\\b.jpg#####\r\n");
+    Slideshow show;
+    const ReadOutcome outcome = SetupSlideshow(show, dir_->path(), "Trip (exp)", dialogs_);
+    QCOMPARE(int(outcome.result), int(ReadOutcome::Result::Read));
+    QVERIFY(outcome.exported);
+    QVERIFY(show.ExportedSlideshow);
+    const QString folder = dir_->filePath("Trip");
+    QCOMPARE(show.SoundFile, folder + "/song.mp3");
+    QCOMPARE(show.slides.at(0).Name, folder + "/a.jpg");
+    QCOMPARE(show.slides.at(0).Time, QString("4"));
+    QCOMPARE(show.slides.at(0).Position, QString("Off"));
+    QCOMPARE(show.slides.at(1).Name, folder + "/b.jpg");
+
+    // Opening a saved slideshow afterwards switches the flag back.
+    WriteBytes(dir_->filePath("Holiday.ssh"), "2\r\n9,3,3\r\n\r\n/p/a.jpg#####\r\n");
+    QVERIFY(!SetupSlideshow(show, dir_->path(), "Holiday", dialogs_).exported);
+    QVERIFY(!show.ExportedSlideshow);
+    QCOMPARE(show.SoundFile, QString());
+}
+
+void SlideshowFileTest::exportedNamesStayInTheirFolder() {
+    QVERIFY(QDir(dir_->path()).mkdir("Trip"));
+    WriteBytes(dir_->filePath("Trip/Trip.ssh"), "2\r\n9,3,3\r\n../../etc/song.mp3\r\n"
+                                                "../../etc/passwd#####\r\n"
+                                                "a.jpg#####\r\n"
+                                                "sub\\..#####\r\n"
+                                                "c.jpg#####\r\n");
+    Slideshow show;
+    const ReadOutcome outcome = SetupSlideshow(show, dir_->path(), "Trip (exp)", dialogs_);
+    const QString folder = dir_->filePath("Trip");
+    QCOMPARE(show.SoundFile, folder + "/song.mp3");
+    QCOMPARE(show.slides.at(0).Name, folder + "/passwd");
+    QCOMPARE(show.slides.at(1).Name, folder + "/a.jpg");
+    // A name that is ".." after its folders are dropped stops the reading.
+    QCOMPARE(int(outcome.result), int(ReadOutcome::Result::Failed));
+    QCOMPARE(outcome.slidesRead, 2);
+    QCOMPARE(
+        dialogs_.messages(),
+        QStringList{ErrorStart + "the file name \"sub\\..\" leads outside the export folder)"});
+    QCOMPARE(show.slides.at(2), Slide());
+}
+
+void SlideshowFileTest::missingSlideshow() {
+    Slideshow show;
+    show.slides[0].Name = "/p/kept.jpg";
+    ReadOutcome outcome = SetupSlideshow(show, dir_->path(), "Gone (EXP)", dialogs_);
+    QCOMPARE(int(outcome.result), int(ReadOutcome::Result::NotFound));
+    QVERIFY(outcome.exported);
+    QVERIFY(show.ExportedSlideshow);
+    QVERIFY(!outcome.listReplaced);
+    QCOMPARE(show.slides.at(0).Name, QString("/p/kept.jpg"));
+
+    outcome = SetupSlideshow(show, dir_->path(), "Holiday", dialogs_);
+    QCOMPARE(int(outcome.result), int(ReadOutcome::Result::NotFound));
+    QVERIFY(!show.ExportedSlideshow);
+    QCOMPARE(dialogs_.messages(), (QStringList{"Cannot find slideshow:- Gone (EXP)",
+                                               "Cannot find slideshow:- Holiday"}));
+    QCOMPARE(show.slides.at(0).Name, QString("/p/kept.jpg"));
+}
+
+QTEST_MAIN(SlideshowFileTest)
+#include "tst_slideshowfile.moc"

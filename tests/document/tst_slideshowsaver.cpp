@@ -1,0 +1,352 @@
+#include "document/Slideshow.h"
+#include "document/SlideshowNames.h"
+#include "document/SlideshowReader.h"
+#include "document/SlideshowSaver.h"
+#include "support/Fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QString Overwrite =
+    QStringLiteral("There is already a slideshow of that name\r\nDo you want to overwrite it?");
+const QString SaveError = QStringLiteral("ERROR in subroutine:- SaveSlideshow (");
+
+} // namespace
+
+class SlideshowSaverTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void emptySlideshowIsNotSaved();
+    void missingFolderIsOfferedToBeCreated_data();
+    void missingFolderIsOfferedToBeCreated();
+    void nameQuestionAndOverwriteQuestion();
+    void emptyAnswerWritesNothing();
+    void typedNameOverwritesWithoutQuestion();
+    void refusedNames_data();
+    void refusedNames();
+    void exportCopiesEveryPictureUnderItsOwnName();
+    void exportFromItsOwnFolderKeepsThePictures();
+    void failedWriteLeavesEarlierFiles_data();
+    void failedWriteLeavesEarlierFiles();
+
+private:
+    QString path(const QString& name) const { return dir_->filePath(name); }
+    QString folder() const { return dir_->filePath("shows"); }
+    // A picture file with its own content.
+    QString picture(const QString& relative);
+    SaveOutcome save(Slideshow& show, const QString& listText, bool exporting);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    FakeDialogs dialogs_;
+    QStringList labels_;
+    int folderHookCalls_ = 0;
+    bool hookCreatesFolder_ = false;
+};
+
+void SlideshowSaverTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QVERIFY(QDir(dir_->path()).mkdir("shows"));
+    dialogs_.shown.clear();
+    dialogs_.answers.clear();
+    dialogs_.inputs.clear();
+    labels_.clear();
+    folderHookCalls_ = 0;
+    hookCreatesFolder_ = false;
+}
+
+QString SlideshowSaverTest::picture(const QString& relative) {
+    const QString file = path(relative);
+    QDir().mkpath(QFileInfo(file).path());
+    WriteBytes(file, "picture " + relative.toUtf8());
+    return file;
+}
+
+SaveOutcome SlideshowSaverTest::save(Slideshow& show, const QString& listText, bool exporting) {
+    SlideshowSaver saver(
+        dialogs_,
+        [this](QString& slideshowFolder, QString& text) {
+            ++folderHookCalls_;
+            if (hookCreatesFolder_) {
+                slideshowFolder = path("chosen");
+                QDir().mkpath(slideshowFolder);
+                text = "Select slideshow";
+            }
+        },
+        [this](int, int, const QString& label) { labels_ << label; });
+    return saver.SaveSlideshow(show, folder(), listText, exporting);
+}
+
+void SlideshowSaverTest::emptySlideshowIsNotSaved() {
+    Slideshow show;
+    show.slides[2].Time = "5";
+    const SaveOutcome outcome = save(show, "Holiday", false);
+    QVERIFY(!outcome.written);
+    QCOMPARE(dialogs_.messages(), QStringList{"Slideshow empty!"});
+    QVERIFY(!QFile::exists(folder() + "/Holiday.ssh"));
+}
+
+void SlideshowSaverTest::missingFolderIsOfferedToBeCreated_data() {
+    QTest::addColumn<bool>("created");
+    QTest::newRow("dialog closed without a folder") << false;
+    QTest::newRow("folder chosen") << true;
+}
+
+void SlideshowSaverTest::missingFolderIsOfferedToBeCreated() {
+    QFETCH(bool, created);
+    QVERIFY(QDir(folder()).removeRecursively());
+    hookCreatesFolder_ = created;
+    dialogs_.inputs << "Garden";
+    Slideshow show;
+    show.slides[0].Name = picture("p/a.jpg");
+    const SaveOutcome outcome = save(show, "Holiday", false);
+    QCOMPARE(folderHookCalls_, 1);
+    QCOMPARE(outcome.written, created);
+    if (!created) {
+        QCOMPARE(dialogs_.messages(), QStringList{"Slideshow folder not created"});
+        QVERIFY(dialogs_.shown.size() == 1);
+        return;
+    }
+    // The refilled list names no slideshow, so a name is asked for.
+    QCOMPARE(dialogs_.shown.at(0).kind, QString("input"));
+    QCOMPARE(dialogs_.shown.at(0).proposed, QString("Select slideshow"));
+    QVERIFY(QFile::exists(path("chosen/Garden.ssh")));
+    QCOMPARE(outcome.listEntry, QString("Garden"));
+}
+
+void SlideshowSaverTest::nameQuestionAndOverwriteQuestion() {
+    WriteBytes(folder() + "/Holiday.ssh", "old");
+    Slideshow show;
+    show.slides[0].Name = picture("p/a.jpg");
+    show.SlideshowChanged = true;
+    dialogs_.inputs << "Holiday"
+                    << "Holiday";
+    dialogs_.answers << Dialogs::Answer::No << Dialogs::Answer::Yes;
+    const SaveOutcome outcome = save(show, "New slideshow", false);
+
+    QCOMPARE(dialogs_.shown.size(), 5);
+    for (int i : {0, 2}) {
+        const FakeDialogs::Shown& asked = dialogs_.shown.at(i);
+        QCOMPARE(asked.kind, QString("input"));
+        QCOMPARE(asked.text, QString("Please enter a name for your slideshow"));
+        QCOMPARE(asked.title, QString("Slideshow Name"));
+        QCOMPARE(asked.proposed, QString("New slideshow"));
+    }
+    for (int i : {1, 3}) {
+        QCOMPARE(dialogs_.shown.at(i).text, Overwrite);
+        QCOMPARE(dialogs_.shown.at(i).buttons, Dialogs::Buttons::YesNo);
+    }
+    QCOMPARE(dialogs_.shown.at(4).text, QString("Slideshow saved"));
+    QVERIFY(outcome.written);
+    QCOMPARE(outcome.listEntry, QString("Holiday"));
+    QVERIFY(!show.SlideshowChanged);
+    QVERIFY(ReadBytes(folder() + "/Holiday.ssh").startsWith("2\r\n9,3,3\r\n"));
+    QCOMPARE(labels_, QStringList{"1 files of 1 saved"});
+}
+
+void SlideshowSaverTest::emptyAnswerWritesNothing() {
+    Slideshow show;
+    show.slides[0].Name = picture("p/a.jpg");
+    show.SlideshowChanged = true;
+    const SaveOutcome outcome = save(show, "select SLIDESHOW", true);
+    QVERIFY(!outcome.written);
+    QVERIFY(show.SlideshowChanged);
+    QCOMPARE(dialogs_.shown.size(), 1);
+    QCOMPARE(dialogs_.shown.at(0).kind, QString("input"));
+    QCOMPARE(QDir(folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void SlideshowSaverTest::typedNameOverwritesWithoutQuestion() {
+    WriteBytes(folder() + "/Holiday.ssh", "old");
+    Slideshow show;
+    show.slides[0].Name = picture("p/a.jpg");
+    // An export entry in the list saves under the name without its ending.
+    const SaveOutcome outcome = save(show, "Holiday (exp)", false);
+    QVERIFY(outcome.written);
+    QCOMPARE(outcome.listEntry, QString("Holiday"));
+    QCOMPARE(dialogs_.messages(), QStringList{"Slideshow saved"});
+    QVERIFY(ReadBytes(folder() + "/Holiday.ssh").startsWith("2\r\n"));
+}
+
+void SlideshowSaverTest::refusedNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent") << "../escape";
+    QTest::newRow("slash") << "sub/show";
+    QTest::newRow("backslash") << "sub\\show";
+    QTest::newRow("dot dot") << "..";
+    QTest::newRow("absolute") << "/tmp/show";
+}
+
+void SlideshowSaverTest::refusedNames() {
+    QFETCH(QString, name);
+    const QString refusal =
+        "The slideshow name \"" + name + "\" cannot contain \"/\", \"\\\" or \"..\"";
+    Slideshow show;
+    show.slides[0].Name = picture("p/a.jpg");
+
+    // Typed into the list.
+    for (bool exporting : {false, true}) {
+        dialogs_.shown.clear();
+        QVERIFY(!save(show, name, exporting).written);
+        QCOMPARE(dialogs_.messages(), QStringList{refusal});
+    }
+    // Typed into the name question: refused, then asked again.
+    dialogs_.shown.clear();
+    dialogs_.inputs << name << "";
+    QVERIFY(!save(show, "", false).written);
+    QCOMPARE(dialogs_.messages(), QStringList{refusal});
+    QCOMPARE(dialogs_.shown.size(), 3);
+
+    // Reading refuses as well and leaves the slideshow untouched.
+    dialogs_.shown.clear();
+    const Slideshow before = show;
+    const ReadOutcome read = SetupSlideshow(show, folder(), name, dialogs_);
+    QCOMPARE(int(read.result), int(ReadOutcome::Result::Refused));
+    QCOMPARE(dialogs_.messages(), QStringList{refusal});
+    QCOMPARE(show.slides, before.slides);
+
+    QCOMPARE(QDir(folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             (QStringList{"p", "shows"}));
+}
+
+void SlideshowSaverTest::exportCopiesEveryPictureUnderItsOwnName() {
+    Slideshow show;
+    const QString sound = picture("music/song.mp3");
+    show.SoundFile = sound;
+    show.slides[0] = {picture("one/beach.jpg"), "4", "50, 512, 384", "Cut", "", "0"};
+    show.slides[1].Name = picture("two/beach.jpg");
+    show.slides[2].Name = path("one/beach.jpg"); // the same picture again
+    show.slides[3].Name = picture("two/Beach.JPG");
+    show.SlideshowChanged = true;
+
+    const SaveOutcome outcome = save(show, "Trip", true);
+    QVERIFY(outcome.written);
+    QCOMPARE(outcome.listEntry, QString("Trip (exp)"));
+    QCOMPARE(dialogs_.messages(), QStringList{"Slideshow exported"});
+    QVERIFY(!show.SlideshowChanged);
+    QCOMPARE(labels_, (QStringList{"1 files of 4 saved", "2 files of 4 saved", "3 files of 4 saved",
+                                   "4 files of 4 saved"}));
+
+    const QString exportFolder = folder() + "/Trip";
+    QCOMPARE(ReadBytes(exportFolder + "/Trip.ssh"), QByteArray("2\r\n9,3,3\r\nsong.mp3\r\n"
+                                                               "beach.jpg#4#50, 512, 384#Cut##0\r\n"
+                                                               "beach (2).jpg#####\r\n"
+                                                               "beach.jpg#####\r\n"
+                                                               "Beach (3).JPG#####\r\n"));
+    QCOMPARE(QDir(exportFolder).entryList(QDir::Files, QDir::Name),
+             (QStringList{"Beach (3).JPG", "Trip.ssh", "beach (2).jpg", "beach.jpg", "song.mp3"}));
+    // The save file is written too, with the full paths.
+    QVERIFY(ReadBytes(folder() + "/Trip.ssh").contains(path("two/beach.jpg").toUtf8()));
+
+    // Read back, every slide shows its own picture.
+    Slideshow read;
+    SetupSlideshow(read, folder(), outcome.listEntry, dialogs_);
+    QCOMPARE(ReadBytes(read.SoundFile), QByteArray("picture music/song.mp3"));
+    const QByteArray expected[] = {"picture one/beach.jpg", "picture two/beach.jpg",
+                                   "picture one/beach.jpg", "picture two/Beach.JPG"};
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(ReadBytes(read.slides.at(i).Name), expected[i]);
+}
+
+void SlideshowSaverTest::exportFromItsOwnFolderKeepsThePictures() {
+    Slideshow show;
+    show.SoundFile = picture("music/song.mp3");
+    show.slides[0].Name = picture("one/beach.jpg");
+    show.slides[1].Name = picture("two/beach.jpg");
+    QVERIFY(save(show, "Trip", true).written);
+    QVERIFY(QFile::remove(folder() + "/Trip.ssh"));
+
+    Slideshow opened;
+    QCOMPARE(int(SetupSlideshow(opened, folder(), "Trip (exp)", dialogs_).result),
+             int(ReadOutcome::Result::Read));
+    // A picture from elsewhere with the name of one already in the folder.
+    opened.slides[2].Name = picture("three/beach.jpg");
+    dialogs_.shown.clear();
+    const SaveOutcome outcome = save(opened, "Trip (exp)", true);
+    QVERIFY(outcome.written);
+    QCOMPARE(dialogs_.messages(), QStringList{"Slideshow exported"});
+
+    const QString exportFolder = folder() + "/Trip";
+    QCOMPARE(ReadBytes(exportFolder + "/beach.jpg"), QByteArray("picture one/beach.jpg"));
+    QCOMPARE(ReadBytes(exportFolder + "/beach (2).jpg"), QByteArray("picture two/beach.jpg"));
+    QCOMPARE(ReadBytes(exportFolder + "/beach (3).jpg"), QByteArray("picture three/beach.jpg"));
+    QCOMPARE(ReadBytes(exportFolder + "/song.mp3"), QByteArray("picture music/song.mp3"));
+    QCOMPARE(ReadBytes(exportFolder + "/Trip.ssh"), QByteArray("2\r\n9,3,3\r\nsong.mp3\r\n"
+                                                               "beach.jpg#####\r\n"
+                                                               "beach (2).jpg#####\r\n"
+                                                               "beach (3).jpg#####\r\n"));
+    // An exported slideshow writes nothing into the slideshows folder itself.
+    QVERIFY(!QFile::exists(folder() + "/Trip.ssh"));
+}
+
+void SlideshowSaverTest::failedWriteLeavesEarlierFiles_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("missing picture") << "missing"
+                                     << "cannot read %1/p/gone.jpg";
+    QTest::newRow("empty slot before the last") << "gap"
+                                                << "slot 2 has no picture to copy";
+    QTest::newRow("export folder blocked") << "blocked"
+                                           << "cannot create %1/shows/Trip/Trip.ssh";
+}
+
+void SlideshowSaverTest::failedWriteLeavesEarlierFiles() {
+    QFETCH(QString, failure);
+    QFETCH(QString, description);
+    const QString exportFolder = folder() + "/Trip";
+    QVERIFY(QDir().mkpath(exportFolder));
+    WriteBytes(folder() + "/Trip.ssh", "old save\r\n");
+    WriteBytes(exportFolder + "/Trip.ssh", "old export\r\n");
+
+    Slideshow show;
+    show.slides[0].Name = picture("p/a.jpg");
+    show.slides[2].Name = picture("p/c.jpg");
+    show.SlideshowChanged = true;
+    if (failure == "missing") {
+        show.slides[1].Name = path("p/gone.jpg");
+    } else if (failure == "blocked") {
+        show.slides[1].Name = picture("p/b.jpg");
+        // A folder where the export file should go: it cannot be replaced by a file.
+        QVERIFY(QFile::remove(exportFolder + "/Trip.ssh"));
+        QVERIFY(QDir(exportFolder).mkdir("Trip.ssh"));
+    }
+
+    const SaveOutcome outcome = save(show, "Trip", true);
+    QVERIFY(!outcome.written);
+    QVERIFY(show.SlideshowChanged);
+    QCOMPARE(dialogs_.messages().size(), 1);
+    QVERIFY2(dialogs_.messages().at(0).startsWith(SaveError +
+                                                  QString(description).replace("%1", dir_->path())),
+             qPrintable(dialogs_.messages().at(0)));
+    QVERIFY(dialogs_.messages().at(0).endsWith(")"));
+    // The save file and the export file are replaced together or not at all.
+    QCOMPARE(ReadBytes(folder() + "/Trip.ssh"), QByteArray("old save\r\n"));
+    if (failure != "blocked")
+        QCOMPARE(ReadBytes(exportFolder + "/Trip.ssh"), QByteArray("old export\r\n"));
+    // Whatever failed, no temporary file is left behind.
+    const QStringList left =
+        QDir(folder()).entryList(QDir::Files) + QDir(exportFolder).entryList(QDir::Files);
+    for (const QString& name : left)
+        QVERIFY2(!name.contains(".ssh.") && !name.contains(".jpg."), qPrintable(name));
+}
+
+QTEST_MAIN(SlideshowSaverTest)
+#include "tst_slideshowsaver.moc"
