@@ -37,6 +37,7 @@ private slots:
     void seekIsKeptWithinTheFile();
     void pauseKeepsPositionAndPlayResumes();
     void stopKeepsPositionAndPlayResumes();
+    void endOfFileStopsAndSeekPlaysAgain();
     void volumeRoundTripsAndMapsToGain_data();
     void volumeRoundTripsAndMapsToGain();
     void emptyNameCloses();
@@ -175,6 +176,23 @@ void TestSoundPlayer::stopKeepsPositionAndPlayResumes() {
     QCOMPARE(m_player->playState(), SoundPlayer::Stopped);
 }
 
+void TestSoundPlayer::endOfFileStopsAndSeekPlaysAgain() {
+    openTone();
+    m_player->setPosition(ToneSeconds - 0.2);
+    m_player->play();
+    QTRY_COMPARE(m_player->playState(), SoundPlayer::Stopped);
+    QVERIFY2(near(m_player->position(), ToneSeconds, 0.05),
+             qPrintable(QString::number(m_player->position())));
+
+    // A later slide moves the sound and plays it again.
+    m_player->setPosition(1.0);
+    m_player->play();
+    QCOMPARE(m_player->playState(), SoundPlayer::Playing);
+    QVERIFY2(near(m_player->position(), 1.0, 0.1),
+             qPrintable(QString::number(m_player->position())));
+    QTRY_VERIFY(m_player->position() > 1.2);
+}
+
 void TestSoundPlayer::volumeRoundTripsAndMapsToGain_data() {
     QTest::addColumn<int>("volume");
     QTest::addColumn<double>("gain");
@@ -191,6 +209,11 @@ void TestSoundPlayer::volumeRoundTripsAndMapsToGain() {
     QFETCH(double, gain);
     QVERIFY(std::abs(QtSoundPlayer::gainForVolume(volume) - gain) <= gain * 1e-5);
     m_player->setVolume(volume);
+    QCOMPARE(m_player->volume(), volume);
+    QVERIFY2(std::abs(m_player->outputGain() - gain) <= gain * 1e-5,
+             qPrintable(QString::number(m_player->outputGain())));
+    // The volume carries over to the next file opened.
+    openTone();
     QCOMPARE(m_player->volume(), volume);
     QVERIFY2(std::abs(m_player->outputGain() - gain) <= gain * 1e-5,
              qPrintable(QString::number(m_player->outputGain())));
