@@ -277,8 +277,11 @@ void SlideshowSaverTest::exportFromItsOwnFolderKeepsThePictures() {
     Slideshow opened;
     QCOMPARE(int(SetupSlideshow(opened, folder(), "Trip (exp)", dialogs_).result),
              int(ReadOutcome::Result::Read));
-    // A picture from elsewhere with the name of one already in the folder.
-    opened.slides[2].Name = picture("three/beach.jpg");
+    // A picture from elsewhere with the name of one already in the folder, placed first
+    // so that it is named before the pictures that live there.
+    Slide outside;
+    outside.Name = picture("three/beach.jpg");
+    opened.slides.insert(0, outside);
     dialogs_.shown.clear();
     const SaveOutcome outcome = save(opened, "Trip (exp)", true);
     QVERIFY(outcome.written);
@@ -290,9 +293,9 @@ void SlideshowSaverTest::exportFromItsOwnFolderKeepsThePictures() {
     QCOMPARE(ReadBytes(exportFolder + "/beach (3).jpg"), QByteArray("picture three/beach.jpg"));
     QCOMPARE(ReadBytes(exportFolder + "/song.mp3"), QByteArray("picture music/song.mp3"));
     QCOMPARE(ReadBytes(exportFolder + "/Trip.ssh"), QByteArray("2\r\n9,3,3\r\nsong.mp3\r\n"
+                                                               "beach (3).jpg#####\r\n"
                                                                "beach.jpg#####\r\n"
-                                                               "beach (2).jpg#####\r\n"
-                                                               "beach (3).jpg#####\r\n"));
+                                                               "beach (2).jpg#####\r\n"));
     // An exported slideshow writes nothing into the slideshows folder itself.
     QVERIFY(!QFile::exists(folder() + "/Trip.ssh"));
 }
