@@ -21,6 +21,7 @@ struct Host {
     QMenu* menuPlay = nullptr;
     QAction* menuExit = nullptr;
     QAction* menuAutoplay = nullptr;
+    QMenu* helpPopup = nullptr;
     QAction* separator = nullptr;
     QPushButton* btnSetZoom = nullptr;
     QComboBox* cmbSlideshow = nullptr;
@@ -43,6 +44,10 @@ struct Host {
         menuPlay->setObjectName("menuPlay");
         menuAutoplay = menuPlay->addAction("Auto");
         menuAutoplay->setObjectName("menuAutoplay");
+        // A menu whose popup has an unmanaged name and whose menuAction carries the name.
+        helpPopup = bar->addMenu("&Help");
+        helpPopup->setObjectName("popup_menuHelp");
+        helpPopup->menuAction()->setObjectName("menuHelp");
 
         btnSetZoom = make<QPushButton>("btnSetZoom");
         cmbSlideshow = make<QComboBox>("cmbSlideshow");
@@ -68,6 +73,7 @@ struct Host {
                 menuExit->isEnabled(),
                 menuPlay->menuAction()->isEnabled(),
                 menuAutoplay->isEnabled(),
+                helpPopup->menuAction()->isEnabled(),
                 btnSetZoom->isEnabled(),
                 cmbSlideshow->isEnabled(),
                 lblProgress->isEnabled(),
@@ -137,6 +143,8 @@ void TestControlStates::enableAndDisableByNameInAnyCase() {
     QVERIFY(host_->menuFile->menuAction()->isEnabled());
     states_->EnableControl("menuplay");
     QVERIFY(host_->menuPlay->menuAction()->isEnabled());
+    states_->DisableControl("menuHelp");
+    QVERIFY(!host_->helpPopup->menuAction()->isEnabled());
 }
 
 void TestControlStates::unknownNamesChangeNothing_data() {
