@@ -9,10 +9,6 @@
 
 namespace {
 
-// The head read first: an EXIF block is at most 64 KiB, so the thumbnail stored in it and
-// the frame header behind it are nearly always inside.
-constexpr qint64 HeadBytes = 128 * 1024;
-
 // How far the stored thumbnail's width-to-height ratio may differ from the picture's,
 // relative to it. Stored thumbnails are rounded to whole pixels; a letterboxed one, or
 // one left unturned when the picture was rotated, is far outside this.
@@ -91,40 +87,33 @@ QImage DecodeJpegThumbnail(const uchar* data, qsizetype length, const QSize& siz
 }
 
 bool JpegThumbnailer::open(const QString& path) {
-    file_.close();
+    file_.close(); // also drops an earlier mapping
     file_.setFileName(path);
-    data_.clear();
+    copy_.clear();
+    data_ = nullptr;
+    length_ = 0;
     pictureSize_ = QSize();
     embeddedOffset_ = -1;
     embeddedLength_ = 0;
     usedEmbedded_ = false;
-    if (!file_.open(QIODevice::ReadOnly))
+    if (!file_.open(QIODevice::ReadOnly) || file_.size() <= 0)
         return false;
 
-    data_ = file_.read(HeadBytes);
-    JpegHeaderScan scan = ScanJpegHeader(data_);
-    if (scan.result == JpegHeaderScan::Result::NeedMore && !file_.atEnd()) {
-        // Large EXIF or colour profile blocks: the frame header lies further on.
-        if (!readAll())
+    length_ = qsizetype(file_.size());
+    data_ = file_.map(0, length_);
+    if (!data_) {
+        copy_ = file_.readAll();
+        if (copy_.size() != length_)
             return false;
-        scan = ScanJpegHeader(data_);
+        data_ = reinterpret_cast<const uchar*>(copy_.constData());
     }
+    const JpegHeaderScan scan =
+        ScanJpegHeader(QByteArray::fromRawData(reinterpret_cast<const char*>(data_), length_));
     if (scan.result != JpegHeaderScan::Result::Complete || !PictureSizeAllowed(scan.size))
         return false;
     pictureSize_ = scan.size;
     embeddedOffset_ = scan.exifThumbnailOffset;
     embeddedLength_ = scan.exifThumbnailLength;
-    return true;
-}
-
-bool JpegThumbnailer::readAll() {
-    if (!file_.isOpen())
-        return false;
-    const QByteArray rest = file_.readAll();
-    if (file_.error() != QFileDevice::NoError)
-        return false;
-    data_.append(rest);
-    file_.close();
     return true;
 }
 
@@ -134,8 +123,7 @@ bool JpegThumbnailer::embeddedFits(const QSize& size) const {
     const Decompressor handle(tjInitDecompress());
     if (!handle)
         return false;
-    const auto* bytes = reinterpret_cast<const uchar*>(data_.constData()) + embeddedOffset_;
-    const QSize stored = HeaderSize(handle.get(), bytes, embeddedLength_);
+    const QSize stored = HeaderSize(handle.get(), data_ + embeddedOffset_, embeddedLength_);
     if (stored.width() < size.width() || stored.height() < size.height())
         return false;
     const double picture = double(pictureSize_.width()) * stored.height();
@@ -148,15 +136,11 @@ QImage JpegThumbnailer::thumbnail(const QSize& size) {
     if (pictureSize_.isEmpty() || size.isEmpty())
         return QImage();
     if (embeddedFits(size)) {
-        const auto* bytes = reinterpret_cast<const uchar*>(data_.constData()) + embeddedOffset_;
-        QImage image = DecodeJpegThumbnail(bytes, embeddedLength_, size);
+        QImage image = DecodeJpegThumbnail(data_ + embeddedOffset_, embeddedLength_, size);
         if (!image.isNull()) {
             usedEmbedded_ = true;
             return image;
         }
     }
-    if (file_.isOpen() && !readAll())
-        return QImage();
-    return DecodeJpegThumbnail(reinterpret_cast<const uchar*>(data_.constData()), data_.size(),
-                               size);
+    return DecodeJpegThumbnail(data_, length_, size);
 }

@@ -11,11 +11,12 @@
 // A camera file usually carries a small JPEG in its EXIF block. When that is at least as
 // large as asked and has the picture's own shape, it is decoded instead of the picture
 // (well under a millisecond). Otherwise the picture is decoded at the smallest DCT scale
-// whose result still covers the size asked, then reduced. The file is read once, and only
-// its head when the stored thumbnail serves.
+// whose result still covers the size asked, then reduced. The file is mapped into memory
+// rather than copied: only the pages used are read, just the head when the stored thumbnail
+// serves, and no large buffer is allocated per picture.
 class JpegThumbnailer {
 public:
-    // Opens path and reads the picture's size from its head. False when the file cannot be
+    // Opens path and reads the picture's size from its header. False when the file cannot be
     // read, is not a JPEG, or its size is missing or refused by PictureSizeAllowed.
     bool open(const QString& path);
 
@@ -31,11 +32,12 @@ public:
     bool usedEmbedded() const { return usedEmbedded_; }
 
 private:
-    bool readAll();
     bool embeddedFits(const QSize& size) const;
 
     QFile file_;
-    QByteArray data_; // the file's head, or all of it once readAll() ran
+    QByteArray copy_;             // the file's bytes when it cannot be mapped
+    const uchar* data_ = nullptr; // the mapped file, or copy_
+    qsizetype length_ = 0;
     QSize pictureSize_;
     qsizetype embeddedOffset_ = -1;
     qsizetype embeddedLength_ = 0;

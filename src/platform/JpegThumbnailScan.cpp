@@ -109,7 +109,7 @@ JpegHeaderScan ScanJpegHeader(const QByteArray& data) {
     qsizetype pos = 2;
     for (;;) {
         if (!bytes.has(pos, 2)) {
-            scan.result = JpegHeaderScan::Result::NeedMore;
+            scan.result = JpegHeaderScan::Result::Truncated;
             return scan;
         }
         if (bytes.u8(pos) != 0xFF)
@@ -128,7 +128,7 @@ JpegHeaderScan ScanJpegHeader(const QByteArray& data) {
             continue;
         }
         if (!bytes.has(pos + 2, 2)) {
-            scan.result = JpegHeaderScan::Result::NeedMore;
+            scan.result = JpegHeaderScan::Result::Truncated;
             return scan;
         }
         const qsizetype length = bytes.u16(pos + 2); // includes its own two bytes
@@ -137,7 +137,7 @@ JpegHeaderScan ScanJpegHeader(const QByteArray& data) {
         const qsizetype body = pos + 4;
         const qsizetype bodySize = length - 2;
         if (!bytes.has(body, bodySize)) {
-            scan.result = JpegHeaderScan::Result::NeedMore;
+            scan.result = JpegHeaderScan::Result::Truncated;
             return scan;
         }
         if (IsFrameMarker(marker) && bodySize >= 5) {
