@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ExportNames.h"
+#include "SlideshowNames.h"
 #include "SlideshowText.h"
 #include "platform/Text.h"
 
@@ -49,6 +50,10 @@ QStringList SlideshowLines(const Slideshow& show, const QString& soundLine,
 
 bool WriteSlideshow(const Slideshow& show, const QString& slideshowFolder, const QString& name,
                     bool exporting, const SaveProgress& progress, QString* error) {
+    if (SlideshowNames::IsUnsafe(name)) {
+        *error = SlideshowNames::UnsafeNameMessage(name);
+        return false;
+    }
     const int last = show.lastFilledSlot();
     const QString fileName = name + QStringLiteral(".ssh");
     const QString exportFolder = Text::JoinPath(slideshowFolder, name);
