@@ -1,0 +1,336 @@
+#include "pictures/RotateJpeg.h"
+#include "support/Fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTransform>
+#include <QtTest>
+#include <cmath>
+#include <exiv2/exiv2.hpp>
+#include <unistd.h>
+
+namespace {
+
+const QString Maker = QStringLiteral("Quillcam");
+
+// Red grows to the right, green downwards, a dark block near the top left: every turn
+// and mirror of it looks different.
+QImage Pattern(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const bool block = x > width / 8 && x < width / 3 && y > height / 8 && y < height / 4;
+            line[x] =
+                block ? qRgb(20, 20, 20)
+                      : qRgb(255 * x / (width - 1), 255 * y / (height - 1), 100 + 80 * x / width);
+        }
+    }
+    return image;
+}
+
+void SetMake(const QString& path, const QString& make) {
+    auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+    image->readMetadata();
+    image->exifData()["Exif.Image.Make"] = make.toStdString();
+    image->writeMetadata();
+}
+
+QString MakeOf(const QString& path) {
+    try {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        image->readMetadata();
+        const auto found = image->exifData().findKey(Exiv2::ExifKey("Exif.Image.Make"));
+        return found == image->exifData().end() ? QString()
+                                                : QString::fromStdString(found->toString());
+    } catch (const std::exception&) {
+        return QStringLiteral("unreadable");
+    }
+}
+
+// A JPEG of the pattern with the camera maker in its EXIF.
+QString WritePicture(const QString& path, QSize size) {
+    if (!Pattern(size.width(), size.height()).save(path, "JPEG", 90))
+        return QString();
+    SetMake(path, Maker);
+    return path;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+}
+
+QSize SizeOf(const QString& path) {
+    return QImageReader(path).size();
+}
+
+double MeanDifference(const QImage& a, const QImage& b, const QRect& rect) {
+    double sum = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * rect.width() * rect.height());
+}
+
+QString ErrorText(const QString& description) {
+    return QStringLiteral("ERROR in subroutine:- RotateJPEG\r\n (") + description +
+           QLatin1Char(')');
+}
+
+const QString QualityQuestion =
+    QStringLiteral("Picture width or height is not an exact multiple of 16\r\n"
+                   "Rotating the picture may cause a small loss of quality"
+                   "If this important, then you should save a copy of your original file"
+                   "\r\n\r\nRotate?");
+
+} // namespace
+
+class TestRotateJpeg : public QObject {
+    Q_OBJECT
+
+private slots:
+    void alignedPictureTurnsWithoutQuestion();
+    void fourTurnsGiveBackEveryPixel();
+    void questionGuardsLossyTurns_data();
+    void questionGuardsLossyTurns();
+    void acceptedLossyTurnKeepsPixelsAndExif();
+    void readOnlyPictureIsKept();
+    void unwritableTemporaryFile_data();
+    void unwritableTemporaryFile();
+    void unusablePictureIsReported_data();
+    void unusablePictureIsReported();
+    void linkedPictureIsTurnedThroughTheLink();
+
+private:
+    QTemporaryDir dir_;
+    QString path(const QString& name) const { return dir_.filePath(name); }
+};
+
+void TestRotateJpeg::alignedPictureTurnsWithoutQuestion() {
+    QTemporaryDir dir;
+    const QString picture = WritePicture(dir.filePath("holiday.jpg"), QSize(1600, 1200));
+    QVERIFY(!picture.isEmpty());
+    QFile::setPermissions(picture, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const auto permissions = QFile::permissions(picture);
+    const QString temporary = dir.filePath("rotated.tmp");
+    {
+        QFile old(temporary); // left by an earlier rotation
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+    }
+
+    FakeDialogs dialogs;
+    RotateJPEG(picture, dialogs);
+
+    QCOMPARE(dialogs.messages(), QStringList());
+    QCOMPARE(SizeOf(picture), QSize(1200, 1600));
+    QCOMPARE(MakeOf(picture), Maker);
+    QCOMPARE(QFile::permissions(picture), permissions);
+    QCOMPARE(ReadAll(temporary), ReadAll(picture));
+    // Nothing else is left behind in the folder.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({"holiday.jpg", "rotated.tmp"}));
+}
+
+// Whole-block turns move the DCT coefficients unchanged, so after four of them the
+// decoded pixels are exactly those of the original.
+void TestRotateJpeg::fourTurnsGiveBackEveryPixel() {
+    const QString picture = WritePicture(path("four.jpg"), QSize(1600, 1200));
+    const QImage before(picture);
+    FakeDialogs dialogs;
+    for (int turn = 1; turn <= 4; ++turn) {
+        RotateJPEG(picture, dialogs);
+        QCOMPARE(SizeOf(picture), turn % 2 ? QSize(1200, 1600) : QSize(1600, 1200));
+    }
+    QCOMPARE(dialogs.messages(), QStringList());
+    const QImage after(picture);
+    QVERIFY(after == before);
+}
+
+void TestRotateJpeg::questionGuardsLossyTurns_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("asks");
+
+    QTest::newRow("1000 x 750") << "a.jpg" << QSize(1000, 750) << true;
+    QTest::newRow("height only") << "b.jpg" << QSize(1600, 760) << true;
+    QTest::newRow("name in capitals") << "C.JPG" << QSize(1000, 750) << true;
+    QTest::newRow("multiples of 16") << "d.jpg" << QSize(1008, 752) << false;
+    QTest::newRow("name not ending in jpg") << "e.jpeg" << QSize(1000, 750) << false;
+}
+
+// Answered No: a question leaves the file as it was, with no temporary file written.
+void TestRotateJpeg::questionGuardsLossyTurns() {
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(bool, asks);
+    QTemporaryDir dir;
+    const QString picture = WritePicture(dir.filePath(name), size);
+    const QByteArray before = ReadAll(picture);
+
+    FakeDialogs dialogs;
+    dialogs.answers = {Dialogs::Answer::No};
+    RotateJPEG(picture, dialogs);
+
+    if (asks) {
+        QCOMPARE(dialogs.shown.size(), 1);
+        const FakeDialogs::Shown& question = dialogs.shown.first();
+        QCOMPARE(question.text, QualityQuestion);
+        QCOMPARE(question.title, QStringLiteral("File quality"));
+        QCOMPARE(question.buttons, Dialogs::Buttons::YesNo);
+        QCOMPARE(question.icon, Dialogs::Icon::Warning);
+        QCOMPARE(ReadAll(picture), before);
+        QVERIFY(!QFile::exists(dir.filePath("rotated.tmp")));
+    } else {
+        QCOMPARE(dialogs.messages(), QStringList());
+        QCOMPARE(SizeOf(picture), size.transposed());
+    }
+}
+
+void TestRotateJpeg::acceptedLossyTurnKeepsPixelsAndExif() {
+    const QString picture = WritePicture(path("lossy.jpg"), QSize(1000, 750));
+    const QImage expected = QImage(picture).transformed(QTransform().rotate(90));
+
+    FakeDialogs dialogs;
+    dialogs.answers = {Dialogs::Answer::Yes};
+    RotateJPEG(picture, dialogs);
+
+    QCOMPARE(dialogs.messages(), QStringList({QualityQuestion}));
+    const QImage turned(picture);
+    QCOMPARE(turned.size(), QSize(750, 1000));
+    QCOMPARE(MakeOf(picture), Maker);
+    QVERIFY(MeanDifference(turned, expected, turned.rect()) < 2.0);
+    // The strips that do not fill a whole 16 x 16 block are turned too.
+    QVERIFY(MeanDifference(turned, expected, QRect(0, 0, 16, 1000)) < 3.0);
+    QVERIFY(MeanDifference(turned, expected, QRect(0, 984, 750, 16)) < 3.0);
+}
+
+// The file's missing write permission is the owner's protection: it holds even for a
+// user (such as root) who could replace the file anyway.
+void TestRotateJpeg::readOnlyPictureIsKept() {
+    const QString picture = WritePicture(path("locked.jpg"), QSize(1600, 1200));
+    QVERIFY(QFile::setPermissions(picture, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = ReadAll(picture);
+
+    FakeDialogs dialogs;
+    RotateJPEG(picture, dialogs);
+
+    QCOMPARE(dialogs.messages(), QStringList({ErrorText(QStringLiteral("Permission denied"))}));
+    QCOMPARE(ReadAll(picture), before);
+    QCOMPARE(QFile::permissions(picture) & QFileDevice::Permissions(0x7077),
+             QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+void TestRotateJpeg::unwritableTemporaryFile_data() {
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("rotated.tmp is a folder") << false;
+}
+
+void TestRotateJpeg::unwritableTemporaryFile() {
+    QFETCH(bool, readOnlyFolder);
+    if (readOnlyFolder && ::geteuid() == 0)
+        QSKIP("root writes into read-only folders");
+    QTemporaryDir dir;
+    const QString picture = WritePicture(dir.filePath("p.jpg"), QSize(1600, 1200));
+    const QByteArray before = ReadAll(picture);
+    if (readOnlyFolder)
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    else
+        QVERIFY(QDir(dir.path()).mkdir("rotated.tmp"));
+
+    FakeDialogs dialogs;
+    RotateJPEG(picture, dialogs);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(dialogs.messages(), QStringList({"Failed to write file\r\n" + picture}));
+    QCOMPARE(dialogs.shown.first().title, QStringLiteral("File error"));
+    QCOMPARE(ReadAll(picture), before);
+}
+
+void TestRotateJpeg::unusablePictureIsReported_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("description"); // empty: any description
+
+    const QString sample = WritePicture(path("sample.jpg"), QSize(1600, 1200));
+    const QByteArray jpeg = ReadAll(sample);
+    QVERIFY(jpeg.size() > 1000);
+
+    QByteArray corrupt = jpeg;
+    corrupt[corrupt.size() / 2] = char(0xFF); // a restart marker in the middle of the data
+    corrupt[corrupt.size() / 2 + 1] = char(0xD3);
+
+    QByteArray bomb = jpeg;
+    const qsizetype frame = bomb.indexOf("\xFF\xC0");
+    QVERIFY(frame > 0);
+    for (int i : {5, 7}) {
+        bomb[frame + i] = char(30000 >> 8);
+        bomb[frame + i + 1] = char(30000 & 0xFF);
+    }
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    Pattern(160, 120).save(&buffer, "PNG");
+
+    QTest::newRow("empty") << QByteArray() << "Not a JPEG file";
+    QTest::newRow("truncated") << jpeg.left(jpeg.size() / 2) << QString();
+    QTest::newRow("corrupt") << corrupt << QString();
+    QTest::newRow("png content") << png << "Not a JPEG file";
+    QTest::newRow("30000 x 30000") << bomb << "Picture too large (30000 x 30000 pixels)";
+}
+
+// Damaged and foreign files are never rewritten, and say why.
+void TestRotateJpeg::unusablePictureIsReported() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, description);
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("bad.jpg");
+    {
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    FakeDialogs dialogs;
+    RotateJPEG(picture, dialogs);
+
+    QCOMPARE(dialogs.messages().size(), 1);
+    const QString text = dialogs.messages().first();
+    if (description.isEmpty()) {
+        const QString prefix = ErrorText(QString()).chopped(1);
+        QVERIFY2(text.startsWith(prefix) && text.endsWith(')') && text.size() > prefix.size() + 1,
+                 qPrintable(text));
+    } else {
+        QCOMPARE(text, ErrorText(description));
+    }
+    QCOMPARE(ReadAll(picture), content);
+    QVERIFY(!QFile::exists(dir.filePath("rotated.tmp")));
+}
+
+// Replacing the picture must not turn a link into a plain file.
+void TestRotateJpeg::linkedPictureIsTurnedThroughTheLink() {
+    QTemporaryDir dir;
+    const QString picture = WritePicture(dir.filePath("real.jpg"), QSize(1600, 1200));
+    const QString link = dir.filePath("link.jpg");
+    QVERIFY(QFile::link(picture, link));
+
+    FakeDialogs dialogs;
+    RotateJPEG(link, dialogs);
+
+    QCOMPARE(dialogs.messages(), QStringList());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(SizeOf(picture), QSize(1200, 1600));
+}
+
+QTEST_MAIN(TestRotateJpeg)
+#include "tst_rotatejpeg.moc"
