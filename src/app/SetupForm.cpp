@@ -159,8 +159,8 @@ void SetupForm::FormLoad(const QString& commandLine) {
         // Playing from the command line ("a" or "m") starts once the player exists.
     }
 
-    context_.keys = LoadKeyAssignments(context_.settings.ReadSettingValue(QStringLiteral("keys")),
-                                       false);
+    context_.keys =
+        LoadKeyAssignments(context_.settings.ReadSettingValue(QStringLiteral("keys")), false);
 }
 
 void SetupForm::applyPictureDefaults() {
@@ -194,8 +194,8 @@ void SetupForm::SetupSlideshow(const QString& name) {
         return;
 
     // An exported slideshow is changed only through a new export.
-    for (const char* command : {"menuSaveslideshow", "menuInsertSlide", "menuDeleteSlide",
-                                "menuAddAll"}) {
+    for (const char* command :
+         {"menuSaveslideshow", "menuInsertSlide", "menuDeleteSlide", "menuAddAll"}) {
         if (outcome.exported)
             controls_.DisableControl(QLatin1String(command));
         else
@@ -213,8 +213,7 @@ void SetupForm::SetupSlideshow(const QString& name) {
         if (!slideshow_.ExportedSlideshow)
             controls_.EnableControl(QStringLiteral("menuSaveSlideshow"));
         for (const char* control : {"cmbDisplayTime", "cmbPreZoom", "btnSetZoom", "btnClearZoom",
-                                    "lblXY", "cmbTrans", "slFadeRate", "slWipeRate",
-                                    "slZoomSpeed"})
+                                    "lblXY", "cmbTrans", "slFadeRate", "slWipeRate", "slZoomSpeed"})
             controls_.EnableControl(QLatin1String(control));
     }
 }

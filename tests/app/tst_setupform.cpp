@@ -1,0 +1,233 @@
+// The main window on the offscreen platform with fake dialogs and an in-memory store.
+#include "app/SetupForm.h"
+#include "platform/AppContext.h"
+#include "support/Fakes.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Harness {
+    FakeDialogs dialogs;
+    MemorySettingsStore settings;
+    FakeScreen screen;
+    FakeClock clock;
+    FakeSoundPlayer sound;
+    AppContext context{dialogs, settings, screen, clock, sound};
+};
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Enabled(const SetupForm& window, const char* name) {
+    const QAction* action = window.findChild<QAction*>(QLatin1String(name));
+    return action && action->isEnabled();
+}
+
+int SliderValue(const SetupForm& window, const char* name) {
+    return window.findChild<QSlider*>(QLatin1String(name))->value();
+}
+
+} // namespace
+
+class TestSetupForm : public QObject {
+    Q_OBJECT
+private slots:
+    void menuEntries_data();
+    void menuEntries();
+    void firstRunTakesTheDefaults();
+    void storedSpeedsBecomeTheSliders();
+    void commandLineOpensTheNamedSlideshow();
+    void commandLineNamingNoSlideshowSaysSo();
+    void saveAsksForFolderAndNameThenWrites();
+    void closingWithChangesAsksAndStillWritesSettings();
+};
+
+void TestSetupForm::menuEntries_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("File") << "menuFile"
+                          << "File";
+    QTest::newRow("New") << "menuNewSlideshow"
+                         << "New slideshow";
+    QTest::newRow("Source") << "menuOpenSource"
+                            << "Open Source Folder";
+    QTest::newRow("Save") << "menuSaveslideshow"
+                          << "Save slideshow";
+    QTest::newRow("Export") << "menuExportSlideshow"
+                            << "Export slideshow";
+    QTest::newRow("Exit") << "menuExit"
+                          << "Exit";
+    QTest::newRow("Edit") << "menuEdit"
+                          << "Edit";
+    QTest::newRow("Insert") << "menuInsertSlide"
+                            << "Insert slide";
+    QTest::newRow("Delete") << "menuDeleteSlide"
+                            << "Delete slide";
+    QTest::newRow("Add all") << "menuAddAll"
+                             << "Add all";
+    QTest::newRow("Play") << "menuPlay"
+                          << "Play";
+    QTest::newRow("Auto") << "menuAutoplay"
+                          << "Auto";
+    QTest::newRow("Manual") << "menuManualPlay"
+                            << "Manual";
+    QTest::newRow("Record") << "menuRecordSlideshow"
+                            << "Record";
+    QTest::newRow("Options") << "menuOptions"
+                             << "Options";
+    QTest::newRow("Help") << "menuHelp"
+                          << "Help";
+    QTest::newRow("Contents") << "menuHelpContents"
+                              << "Contents";
+    QTest::newRow("Web") << "menuHelpSupport"
+                         << "Support on the web";
+    QTest::newRow("Mail") << "menuSupportMail"
+                          << "Support e-mail";
+    QTest::newRow("About") << "submenuVersion"
+                           << "About Orrisdeck";
+}
+
+void TestSetupForm::menuEntries() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    Harness h;
+    SetupForm window(h.context);
+    QCOMPARE(window.windowTitle(), QStringLiteral("ORRISDECK"));
+    const QList<QAction*> found = window.findChildren<QAction*>(name);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first()->text().remove(QLatin1Char('&')), caption);
+}
+
+void TestSetupForm::firstRunTakesTheDefaults() {
+    Harness h;
+    SetupForm window(h.context);
+    window.FormLoad(QString());
+    QCOMPARE(SliderValue(window, "slPanRate"), 9);
+    QCOMPARE(SliderValue(window, "slFadeRate"), 9);
+    QCOMPARE(SliderValue(window, "slWipeRate"), 3);
+    QCOMPARE(SliderValue(window, "slZoomSpeed"), 3);
+    QCOMPARE(window.findChild<QComboBox*>("cmbDisplayTimeDefault")->currentText(),
+             QStringLiteral("3 secs"));
+    QCOMPARE(window.findChild<QComboBox*>("cmbTransition")->currentText(), QStringLiteral("Fade"));
+    QVERIFY(window.findChild<QCheckBox*>("ckFillScreen")->isChecked());
+    QVERIFY(!Enabled(window, "menuPlay"));
+    QVERIFY(!Enabled(window, "menuEdit"));
+    QVERIFY(!Enabled(window, "menuSaveslideshow"));
+    QVERIFY(Enabled(window, "menuExit"));
+    QCOMPARE(h.context.slideshowFolder, QString());
+    QCOMPARE(h.context.keys.exit.code, 27);
+    QVERIFY(h.dialogs.shown.isEmpty());
+}
+
+void TestSetupForm::storedSpeedsBecomeTheSliders() {
+    Harness h;
+    h.settings.values = {{"panrate", "12"},
+                         {"faderate", "5"},
+                         {"wiperate", "0"},
+                         {"zoomspeed", "abc"},
+                         {"keys", "F5#116#PAGE DOWN#34#ESC#27#X#88#"}};
+    SetupForm window(h.context);
+    window.FormLoad(QString());
+    QCOMPARE(SliderValue(window, "slPanRate"), 12);
+    QCOMPARE(h.context.panRate, 12);
+    QCOMPARE(SliderValue(window, "slFadeRate"), 5);
+    QCOMPARE(SliderValue(window, "slWipeRate"), 3);
+    QCOMPARE(SliderValue(window, "slZoomSpeed"), 3);
+    QCOMPARE(h.context.keys.leftButton.code, 116);
+    QCOMPARE(h.context.keys.goBack.name, QStringLiteral("X"));
+}
+
+void TestSetupForm::commandLineOpensTheNamedSlideshow() {
+    QTemporaryDir folder;
+    WriteFile(folder.filePath("Holiday.ssh"),
+              "10\r\n7,4,5\r\n\r\n/pics/a.jpg#5###\r\n/pics/b.jpg##50, 512, 384#Cut##0\r\n");
+    Harness h;
+    h.settings.values.insert("ssaddr", folder.path());
+    SetupForm window(h.context);
+    window.FormLoad(QStringLiteral("Holiday,a"));
+    QVERIFY2(h.dialogs.shown.isEmpty(), qPrintable(h.dialogs.messages().join(" | ")));
+    QCOMPARE(window.slideshow().slides.at(1).Transition, QStringLiteral("Cut"));
+    QCOMPARE(window.slideshow().playedSlideCount(), 2);
+    QCOMPARE(window.findChild<QComboBox*>("cmbDisplayTimeDefault")->currentText(),
+             QStringLiteral("11 secs"));
+    QCOMPARE(SliderValue(window, "slFadeRate"), 7);
+    QCOMPARE(SliderValue(window, "slWipeRate"), 4);
+    QCOMPARE(SliderValue(window, "slZoomSpeed"), 5);
+    QVERIFY(Enabled(window, "menuPlay"));
+    QVERIFY(Enabled(window, "menuSaveslideshow"));
+    // The list still names no slideshow: saving will ask for a name.
+    QCOMPARE(window.findChild<QComboBox*>("cmbSlideshow")->currentText(), QString());
+}
+
+void TestSetupForm::commandLineNamingNoSlideshowSaysSo() {
+    QTemporaryDir folder;
+    Harness h;
+    h.settings.values.insert("ssaddr", folder.path());
+    SetupForm window(h.context);
+    window.FormLoad(QStringLiteral("Nowhere"));
+    QCOMPARE(h.dialogs.messages(), QStringList{QStringLiteral("Cannot find slideshow:- Nowhere")});
+    QVERIFY(!Enabled(window, "menuPlay"));
+}
+
+void TestSetupForm::saveAsksForFolderAndNameThenWrites() {
+    QTemporaryDir folder;
+    Harness h;
+    SetupForm window(h.context);
+    window.FormLoad(QString());
+    window.slideshow().slides[0].Name = QStringLiteral("/pics/a.jpg");
+    window.slideshow().SlideshowChanged = true;
+    // Adding a picture enables saving.
+    window.controls().EnableControl(QStringLiteral("menuSaveslideshow"));
+    window.findChild<QSlider*>("slFadeRate")->setValue(12);
+    h.dialogs.folders << folder.path();
+    h.dialogs.inputs << QStringLiteral("Garden");
+
+    window.findChild<QAction*>("menuSaveslideshow")->trigger();
+
+    QCOMPARE(h.context.slideshowFolder, folder.path());
+    QCOMPARE(h.dialogs.messages(), QStringList{QStringLiteral("Slideshow saved")});
+    QCOMPARE(ReadFile(folder.filePath("Garden.ssh")),
+             QByteArray("2\r\n12,3,3\r\n\r\n/pics/a.jpg#####\r\n"));
+    QCOMPARE(window.findChild<QComboBox*>("cmbSlideshow")->currentText(), QStringLiteral("Garden"));
+    QVERIFY(!window.slideshow().SlideshowChanged);
+    // The controls are back as they were before the save.
+    QVERIFY(Enabled(window, "menuExit"));
+    QVERIFY(!Enabled(window, "menuPlay"));
+}
+
+void TestSetupForm::closingWithChangesAsksAndStillWritesSettings() {
+    Harness h;
+    SetupForm window(h.context);
+    window.FormLoad(QString());
+    window.slideshow().slides[0].Name = QStringLiteral("/pics/a.jpg");
+    window.slideshow().SlideshowChanged = true;
+    window.findChild<QSlider*>("slWipeRate")->setValue(7);
+    h.dialogs.answers << Dialogs::Answer::No;
+
+    window.close();
+
+    QCOMPARE(h.dialogs.shown.size(), 1);
+    QCOMPARE(h.dialogs.shown[0].text, QStringLiteral("Save slideshow?"));
+    QCOMPARE(h.dialogs.shown[0].title, QStringLiteral("SLIDESHOW CHANGED"));
+    QCOMPARE(h.settings.values.value("ssaddr"), QStringLiteral(" "));
+    QCOMPARE(h.settings.values.value("wiperate"), QStringLiteral("7"));
+    QCOMPARE(h.settings.values.value("faderate"), QStringLiteral("9"));
+}
+
+QTEST_MAIN(TestSetupForm)
+#include "tst_setupform.moc"
