@@ -61,6 +61,12 @@ SaveOutcome SlideshowSaver::SaveSlideshow(Slideshow& show, QString slideshowFold
         dialogs_.message(QStringLiteral("Slideshow empty!"));
         return outcome;
     }
+    // An exported slideshow is only ever written back as an export: saving it would
+    // write nothing, which must not be reported as saved.
+    if (!exporting && show.ExportedSlideshow) {
+        fail(QStringLiteral("an exported slideshow can only be exported"));
+        return outcome;
+    }
     if (slideshowFolder.isEmpty() || !QDir(slideshowFolder).exists()) {
         if (createFolder_)
             createFolder_(slideshowFolder, listText);
@@ -72,12 +78,6 @@ SaveOutcome SlideshowSaver::SaveSlideshow(Slideshow& show, QString slideshowFold
     const QString name = settleName(slideshowFolder, listText, exporting);
     if (name.isEmpty())
         return outcome;
-    // An exported slideshow is only ever written back as an export: saving it would
-    // write nothing, which must not be reported as saved.
-    if (!exporting && show.ExportedSlideshow) {
-        fail(QStringLiteral("an exported slideshow can only be exported"));
-        return outcome;
-    }
 
     QString error;
     const auto progress = [this](int i, int n) {

@@ -34,6 +34,7 @@ class SlideshowSaverTest : public QObject {
 private slots:
     void init();
     void emptySlideshowIsNotSaved();
+    void exportedSlideshowIsNeverReportedSaved();
     void missingFolderIsOfferedToBeCreated_data();
     void missingFolderIsOfferedToBeCreated();
     void nameQuestionAndOverwriteQuestion();
@@ -101,6 +102,19 @@ void SlideshowSaverTest::emptySlideshowIsNotSaved() {
     QVERIFY(!outcome.written);
     QCOMPARE(dialogs_.messages(), QStringList{"Slideshow empty!"});
     QVERIFY(!QFile::exists(folder() + "/Holiday.ssh"));
+}
+
+void SlideshowSaverTest::exportedSlideshowIsNeverReportedSaved() {
+    Slideshow show;
+    show.slides[0].Name = picture("p/a.jpg");
+    show.ExportedSlideshow = true;
+    show.SlideshowChanged = true;
+    const SaveOutcome outcome = save(show, "Trip (exp)", false);
+    QVERIFY(!outcome.written);
+    QVERIFY(show.SlideshowChanged);
+    QCOMPARE(dialogs_.messages(),
+             QStringList{SaveError + "an exported slideshow can only be exported)"});
+    QCOMPARE(QDir(folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
 void SlideshowSaverTest::missingFolderIsOfferedToBeCreated_data() {
