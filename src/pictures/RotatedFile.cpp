@@ -24,8 +24,7 @@ bool WriteAll(QFile& file, const QByteArray& data) {
 } // namespace
 
 bool WriteTemporary(const QString& path, const QByteArray& data, QString* error) {
-    if (QFileInfo::exists(path))
-        QFile::remove(path);
+    QFile::remove(path); // also a link of that name, never the file it points to
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         *error = file.errorString();

@@ -26,14 +26,28 @@ QImage Pattern(int width, int height) {
     return image;
 }
 
-// Encodes the pattern with TurboJPEG at the chosen chroma subsampling.
-QByteArray MakeJpeg(int width, int height, int subsampling) {
+// Encodes the pattern with TurboJPEG at the chosen chroma subsampling, from RGB pixels or
+// from CMYK ones (stored as YCCK with an Adobe segment; inverted inks, as Adobe writes them).
+QByteArray MakeJpeg(int width, int height, int subsampling, int pixelFormat = TJPF_RGB) {
     const QImage image = Pattern(width, height);
+    QByteArray pixels;
+    for (int y = 0; y < height; ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            if (pixelFormat == TJPF_CMYK) {
+                for (int c = 0; c < 3; ++c)
+                    pixels.append(char(255 - line[3 * x + c]));
+                pixels.append(char(255));
+            } else {
+                pixels.append(reinterpret_cast<const char*>(line + 3 * x), 3);
+            }
+        }
+    }
     tjhandle encoder = tjInitCompress();
     unsigned char* out = nullptr;
     unsigned long size = 0;
-    const int rc = tjCompress2(encoder, image.constBits(), width, int(image.bytesPerLine()), height,
-                               TJPF_RGB, &out, &size, subsampling, 90, 0);
+    const int rc = tjCompress2(encoder, reinterpret_cast<const unsigned char*>(pixels.constData()),
+                               width, 0, height, pixelFormat, &out, &size, subsampling, 90, 0);
     QByteArray bytes =
         rc == 0 ? QByteArray(reinterpret_cast<const char*>(out), qsizetype(size)) : QByteArray();
     tjFree(out);
@@ -177,13 +191,22 @@ void TestJpegTransform::turnIsClockwiseAndKeepsEveryPixel_data() {
     QTest::addColumn<int>("subsampling");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("turnedSubsampling");
+    QTest::addColumn<int>("pixelFormat");
 
-    QTest::newRow("lossless 4:2:0") << int(TJSAMP_420) << QSize(320, 240) << int(TJSAMP_420);
-    QTest::newRow("lossless 4:2:2") << int(TJSAMP_422) << QSize(320, 240) << int(TJSAMP_440);
-    QTest::newRow("re-encoded 4:2:0") << int(TJSAMP_420) << QSize(250, 190) << int(TJSAMP_420);
-    QTest::newRow("re-encoded 4:2:2") << int(TJSAMP_422) << QSize(250, 190) << int(TJSAMP_440);
-    QTest::newRow("re-encoded 4:4:4") << int(TJSAMP_444) << QSize(250, 190) << int(TJSAMP_444);
-    QTest::newRow("re-encoded grey") << int(TJSAMP_GRAY) << QSize(250, 190) << int(TJSAMP_GRAY);
+    QTest::newRow("lossless 4:2:0")
+        << int(TJSAMP_420) << QSize(320, 240) << int(TJSAMP_420) << int(TJPF_RGB);
+    QTest::newRow("lossless 4:2:2")
+        << int(TJSAMP_422) << QSize(320, 240) << int(TJSAMP_440) << int(TJPF_RGB);
+    QTest::newRow("re-encoded 4:2:0")
+        << int(TJSAMP_420) << QSize(250, 190) << int(TJSAMP_420) << int(TJPF_RGB);
+    QTest::newRow("re-encoded 4:2:2")
+        << int(TJSAMP_422) << QSize(250, 190) << int(TJSAMP_440) << int(TJPF_RGB);
+    QTest::newRow("re-encoded 4:4:4")
+        << int(TJSAMP_444) << QSize(250, 190) << int(TJSAMP_444) << int(TJPF_RGB);
+    QTest::newRow("re-encoded grey")
+        << int(TJSAMP_GRAY) << QSize(250, 190) << int(TJSAMP_GRAY) << int(TJPF_RGB);
+    QTest::newRow("re-encoded CMYK")
+        << int(TJSAMP_420) << QSize(250, 190) << int(TJSAMP_420) << int(TJPF_CMYK);
 }
 
 // The turned file must show the original turned clockwise, including the strips at the
@@ -193,7 +216,8 @@ void TestJpegTransform::turnIsClockwiseAndKeepsEveryPixel() {
     QFETCH(int, subsampling);
     QFETCH(QSize, size);
     QFETCH(int, turnedSubsampling);
-    const QByteArray jpeg = MakeJpeg(size.width(), size.height(), subsampling);
+    QFETCH(int, pixelFormat);
+    const QByteArray jpeg = MakeJpeg(size.width(), size.height(), subsampling, pixelFormat);
     const JpegRotation turned = JpegTransform::RotateClockwise(jpeg);
     QVERIFY2(turned.ok, qPrintable(turned.error));
 
