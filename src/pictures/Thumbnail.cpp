@@ -85,11 +85,13 @@ void DrawJpeg(const QString& file, QImage& target, double thumbSize, bool rotate
 
     QImage thumb = fast ? jpeg.thumbnail(size) : QImage();
     if (thumb.isNull()) {
-        // CMYK pictures, which the fast decoder cannot turn into RGB, and non-JPEG data.
-        const DecodedPicture decoded = decoder.load(file, size);
-        if (!decoded.ok())
+        // Non-JPEG data, and CMYK pictures, which the fast decoder cannot turn into RGB.
+        if (fast && !decoder.open(file).ok())
             return;
-        thumb = decoded.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage decoded;
+        if (!decoder.decode(decoded, size).isEmpty() || decoded.isNull())
+            return;
+        thumb = decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     if (rotate) {
         thumb = thumb.transformed(QTransform().rotate(90)); // clockwise: y points down

@@ -114,6 +114,9 @@ void TestThumbnail::placement_data() {
     QTest::newRow("bmp square") << "g.bmp" << QByteArray("BMP") << QSize(90, 90) << 100.0 << square;
     QTest::newRow("bmp thin strip")
         << "h.bmp" << QByteArray("BMP") << QSize(1000, 333) << 100.0 << thinStrip;
+    // A CMYK JPEG (400 x 300, blue), which TurboJPEG cannot turn into RGB.
+    QTest::newRow("cmyk jpeg") << "m.jpg" << QByteArray("CMYK") << QSize(400, 300) << 100.0
+                               << landscape;
     QTest::newRow("png data named jpg")
         << "i.jpg" << QByteArray("PNG") << QSize(400, 300) << 100.0 << landscape;
     // The strip layout's size on a 1024 pixel screen: the longer side rounds to 100,
@@ -135,7 +138,10 @@ void TestThumbnail::placement() {
     QImage blue(picture, QImage::Format_RGB32);
     blue.fill(Blue);
     const QString path = dir_.filePath(name);
-    QVERIFY(WritePicture(path, blue, format.constData()));
+    if (format == "CMYK")
+        QVERIFY(QFile::copy(QStringLiteral(ORRISDECK_FIXTURES "/thumbnail-cmyk.jpg"), path));
+    else
+        QVERIFY(WritePicture(path, blue, format.constData()));
 
     const QImage target = draw(path, thumbSize);
     QCOMPARE(DrawnRect(target), drawn);

@@ -250,8 +250,8 @@ void TestJpegThumbnail::damagedExifNeverCrashes() {
 }
 
 void TestJpegThumbnail::frameHeaderBehindLargeHead() {
-    // Three full-size APP2 blocks (colour profiles can be this large) push the frame header
-    // past the first read.
+    // Three full-size APP2 blocks (colour profiles can be this large) in front of the frame
+    // header: the walk must step over them by their lengths.
     const QByteArray plain = EncodeJpeg(Halves(QSize(320, 240)));
     QByteArray app2("\xFF\xE2\xFF\xFF", 4);
     app2.append(QByteArray(0xFFFF - 2, 'p'));
