@@ -17,8 +17,15 @@ QString SystemError(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+// A short write can come without an error code (a full disk): check the count too.
 bool WriteAll(QFile& file, const QByteArray& data) {
     return file.write(data) == data.size() && file.flush();
+}
+
+QString WriteError(const QFile& file) {
+    return file.error() != QFileDevice::NoError
+               ? file.errorString()
+               : QStringLiteral("The file could not be written completely");
 }
 
 } // namespace
@@ -33,7 +40,7 @@ bool WriteTemporary(const QString& path, const QByteArray& data, QString* error)
     const bool written = WriteAll(file, data);
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
+        *error = WriteError(file);
         QFile::remove(path);
         return false;
     }
@@ -71,15 +78,22 @@ bool ReplacePicture(const QString& path, const QByteArray& data, QString* error)
         *error = neighbour.errorString();
         return false;
     }
-    bool written = WriteAll(neighbour, data);
-    if (written && (::fchmod(neighbour.handle(), info.st_mode & 07777) != 0 ||
-                    ::fsync(neighbour.handle()) != 0)) {
+    if (!WriteAll(neighbour, data)) {
+        *error = WriteError(neighbour);
+        return false;
+    }
+    // The new file takes over the picture's owner where we may set it (a user rotating
+    // someone else's picture keeps the new file as his own) and always its permissions.
+    const bool sameOwner = ::fchown(neighbour.handle(), info.st_uid, info.st_gid) == 0;
+    Q_UNUSED(sameOwner);
+    if (::fchmod(neighbour.handle(), info.st_mode & 07777) != 0 ||
+        ::fsync(neighbour.handle()) != 0) {
         *error = SystemError(errno);
         return false;
     }
     neighbour.close();
-    if (!written || neighbour.error() != QFileDevice::NoError) {
-        *error = neighbour.errorString();
+    if (neighbour.error() != QFileDevice::NoError) {
+        *error = WriteError(neighbour);
         return false;
     }
     if (std::rename(QFile::encodeName(neighbour.fileName()).constData(),
