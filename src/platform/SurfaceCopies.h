@@ -20,7 +20,8 @@ void StretchFast(QImage& dest, const QRect& destRect, const QImage& src, const Q
 void Copy(QImage& dest, const QPoint& destTopLeft, const QImage& src, const QRect& srcRect);
 
 // Constant-alpha blend: srcRect of src over destRect of dest with one alpha (0 leaves dest
-// as it is, 255 replaces it) for the whole rectangle, stretched when the sizes differ.
+// as it is, 255 replaces it) for the whole rectangle, stretched when the sizes differ. Each
+// channel comes out within one level of round((s * alpha + d * (255 - alpha)) / 255).
 void BlendConstantAlpha(QImage& dest, const QRect& destRect, const QImage& src,
                         const QRect& srcRect, int alpha);
 

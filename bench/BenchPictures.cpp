@@ -1,0 +1,76 @@
+#include "BenchPictures.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QRandomGenerator>
+#include <cmath>
+#include <exiv2/exiv2.hpp>
+
+namespace BenchPictures {
+
+bool WriteCameraJpeg(const QString& path, const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(42);
+    const double w = size.width(), h = size.height();
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const double fy = y / h;
+        for (int x = 0; x < size.width(); ++x) {
+            const double fx = x / w;
+            // Sky-to-ground shading, a few soft shapes and a hard horizon.
+            int r = int(90 + 80 * fy + 40 * std::sin(fx * 17.0) * std::cos(fy * 11.0));
+            int g = int(120 + 60 * std::sin(fx * 5.0 + fy * 3.0));
+            int b = fy < 0.45 ? int(200 - 90 * fy) : int(60 + 50 * std::cos(fx * 29.0));
+            // Sensor noise of a few levels, as in real camera files.
+            const quint32 noise = random.generate();
+            r += int(noise & 15) - 8;
+            g += int((noise >> 4) & 15) - 8;
+            b += int((noise >> 8) & 15) - 8;
+            line[x] = qRgb(qBound(0, r, 255), qBound(0, g, 255), qBound(0, b, 255));
+        }
+    }
+    return image.save(path, "JPG", 90);
+}
+
+QString EmbedExifThumbnail(const QString& path) {
+    try {
+        QImage picture(path);
+        if (picture.isNull())
+            return QStringLiteral("cannot read %1").arg(path);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        // 160 pixels wide in the picture's own proportions.
+        picture
+            .scaled(160, qMax(1, qRound(160.0 * picture.height() / picture.width())),
+                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .save(&buffer, "JPG", 80);
+
+        auto image = Exiv2::ImageFactory::open(path.toStdString());
+        image->readMetadata();
+        Exiv2::ExifData exif = image->exifData();
+        exif["Exif.Image.Make"] = "Bench";
+        exif["Exif.Image.Orientation"] = uint16_t(1);
+        Exiv2::ExifThumb thumb(exif);
+        thumb.setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(jpeg.constData()),
+                               long(jpeg.size()));
+        image->setExifData(exif);
+        image->writeMetadata();
+        return QString();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+}
+
+bool HasExifThumbnail(const QString& path) {
+    try {
+        auto image = Exiv2::ImageFactory::open(path.toStdString());
+        image->readMetadata();
+        Exiv2::ExifThumbC thumb(image->exifData());
+        return thumb.copy().size_ > 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace BenchPictures

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+// Camera-like test pictures for the benchmark: smooth shading, edges and sensor-like noise,
+// saved as JPEG at quality 90, so that the file size and decoding work resemble a photo.
+namespace BenchPictures {
+
+// Writes a picture of size to path; false when it could not be saved.
+bool WriteCameraJpeg(const QString& path, const QSize& size);
+
+// Stores a JPEG thumbnail 160 pixels wide of the picture in its EXIF block, as cameras do.
+// Returns "" or the reason it failed.
+QString EmbedExifThumbnail(const QString& path);
+
+// Whether the file carries an EXIF thumbnail.
+bool HasExifThumbnail(const QString& path);
+
+} // namespace BenchPictures

@@ -1,0 +1,189 @@
+// Speed measurements of the picture work: thumbnails, rendering a slide, the per-frame
+// copies of the transitions and the lossless quarter turn. See bench/README.md.
+#include "BenchPictures.h"
+#include "pictures/PictureScaler.h"
+#include "pictures/RotateJpeg.h"
+#include "pictures/Thumbnail.h"
+#include "platform/Dialogs.h"
+#include "platform/SurfaceCopies.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Answers every question with Yes and prints what would have been shown.
+class BenchDialogs final : public Dialogs {
+public:
+    int shown = 0;
+    Answer message(const QString& text, const QString&, Buttons buttons, Icon) override {
+        ++shown;
+        std::fprintf(stderr, "  message: %s\n", qPrintable(text));
+        return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+    }
+    QString input(const QString&, const QString&, const QString&) override { return {}; }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString pickFolder(const QString&, const QString&) override { return {}; }
+};
+
+int Runs = 9;
+
+// Median in milliseconds of Runs timed calls after one untimed warm-up call.
+double MedianMs(const std::function<void()>& work) {
+    work();
+    std::vector<double> times;
+    for (int i = 0; i < Runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void Report(const QString& name, double ms, double targetMs = 0) {
+    QString verdict;
+    if (targetMs > 0)
+        verdict = QStringLiteral("target %1 ms: %2")
+                      .arg(targetMs)
+                      .arg(ms <= targetMs ? QStringLiteral("met") : QStringLiteral("MISSED"));
+    std::printf("%-58s %9.3f ms   %s\n", qPrintable(name), ms, qPrintable(verdict));
+    std::fflush(stdout);
+}
+
+void BenchThumbnail(const QString& path, BenchDialogs& dialogs) {
+    const bool embedded = BenchPictures::HasExifThumbnail(path);
+    QImage cell(100, 100, QImage::Format_RGB32);
+    const double ms = MedianMs([&] {
+        cell.fill(QColor(0xC0, 0xC0, 0xC0));
+        MakeThumbnail(path, cell, 100, false, QCoreApplication::applicationDirPath(), dialogs);
+    });
+    Report(QStringLiteral("MakeThumbnail %1 (%2)")
+               .arg(QFileInfo(path).fileName(),
+                    embedded ? QStringLiteral("EXIF thumbnail") : QStringLiteral("no thumbnail")),
+           ms, embedded ? 1 : 35);
+}
+
+void BenchSlide(const QString& path, const QSize& screen, BenchDialogs& dialogs) {
+    PictureScaler scaler(screen, dialogs);
+    const double ms = MedianMs([&] { scaler.LoadandScalePic(path, false); });
+    Report(QStringLiteral("LoadandScalePic %1 -> %2x%3")
+               .arg(QFileInfo(path).fileName())
+               .arg(screen.width())
+               .arg(screen.height()),
+           ms, screen.width() >= 1920 ? 60 : 0);
+}
+
+void BenchRotation(const QString& path, BenchDialogs& dialogs) {
+    const double ms = MedianMs([&] { RotateJPEG(path, dialogs); });
+    Report(QStringLiteral("RotateJPEG %1").arg(QFileInfo(path).fileName()), ms, 600);
+}
+
+void BenchFrames() {
+    const QSize screen(1920, 1080);
+    QImage resting(screen, QImage::Format_RGB32);
+    resting.fill(QColor(30, 60, 90));
+    QImage incoming(screen, QImage::Format_RGB32);
+    incoming.fill(QColor(200, 150, 100));
+    QImage frame = resting.copy();
+    const QRect all(QPoint(0, 0), screen);
+    Report(QStringLiteral("constant-alpha blend frame 1920x1080"),
+           MedianMs([&] { SurfaceCopies::BlendConstantAlpha(frame, all, incoming, all, 128); }), 1);
+    Report(QStringLiteral("  same blend through QPainter opacity (comparison)"), MedianMs([&] {
+               QPainter painter(&frame);
+               painter.setOpacity(128 / 255.0);
+               painter.drawImage(all, incoming, all);
+           }));
+    Report(QStringLiteral("wipe copy of a full screen 1920x1080"),
+           MedianMs([&] { SurfaceCopies::Copy(frame, QPoint(0, 0), incoming, all); }));
+    Report(QStringLiteral("fast stretch of a full screen 1920x1080 (zoom frame)"), MedianMs([&] {
+               SurfaceCopies::StretchFast(frame, all, incoming, QRect(96, 54, 1728, 972));
+           }));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("JPEGMEM"))
+        qputenv("JPEGMEM", "256M"); // as the program itself runs
+    QGuiApplication app(argc, argv);
+
+    QString folder;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            Runs = qMax(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
+            std::printf("usage: orrisdeck_bench [--runs N] [folder of JPEG files]\n");
+            return 0;
+        } else
+            folder = args[i];
+    }
+
+    BenchDialogs dialogs;
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary folder\n");
+        return 1;
+    }
+    std::printf("median of %d runs\n", Runs);
+
+    QStringList slides;    // pictures for thumbnails and slides
+    QStringList rotations; // copies that may be turned
+    if (folder.isEmpty()) {
+        std::printf("generating camera-like pictures in %s ...\n", qPrintable(work.path()));
+        const QString plain = work.filePath(QStringLiteral("camera24.jpg"));
+        const QString withThumb = work.filePath(QStringLiteral("camera24_exifthumb.jpg"));
+        const QString turn = work.filePath(QStringLiteral("camera22.jpg"));
+        if (!BenchPictures::WriteCameraJpeg(plain, QSize(6000, 4000)) ||
+            !BenchPictures::WriteCameraJpeg(turn, QSize(5760, 3840)) ||
+            !QFile::copy(plain, withThumb)) {
+            std::fprintf(stderr, "cannot write the pictures\n");
+            return 1;
+        }
+        const QString error = BenchPictures::EmbedExifThumbnail(withThumb);
+        if (!error.isEmpty())
+            std::fprintf(stderr, "no EXIF thumbnail: %s\n", qPrintable(error));
+        slides << plain << withThumb;
+        rotations << turn;
+    } else {
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.JPG")},
+                                                 QDir::Files, QDir::Name)) {
+            slides << dir.filePath(name);
+            const QString copy = work.filePath(name);
+            if (QFile::copy(dir.filePath(name), copy))
+                rotations << copy; // never turn the user's own files
+        }
+        if (slides.isEmpty()) {
+            std::fprintf(stderr, "no .jpg files in %s\n", qPrintable(folder));
+            return 1;
+        }
+    }
+
+    for (const QString& path : slides)
+        BenchThumbnail(path, dialogs);
+    for (const QString& path : slides) {
+        BenchSlide(path, QSize(1024, 768), dialogs);
+        BenchSlide(path, QSize(1920, 1080), dialogs);
+    }
+    BenchFrames();
+    for (const QString& path : rotations)
+        BenchRotation(path, dialogs);
+    if (dialogs.shown > 0)
+        std::printf("%d message(s) shown during the runs (see above)\n", dialogs.shown);
+    return 0;
+}
