@@ -21,11 +21,14 @@ bool WriteCameraJpeg(const QString& path, const QSize& size) {
             int r = int(90 + 80 * fy + 40 * std::sin(fx * 17.0) * std::cos(fy * 11.0));
             int g = int(120 + 60 * std::sin(fx * 5.0 + fy * 3.0));
             int b = fy < 0.45 ? int(200 - 90 * fy) : int(60 + 50 * std::cos(fx * 29.0));
-            // Sensor noise of a few levels, as in real camera files.
+            // Fine texture and sensor noise, mostly in brightness, as in real camera files:
+            // they give the file a photo's size (about 3 bits a pixel at quality 90).
             const quint32 noise = random.generate();
-            r += int(noise & 15) - 8;
-            g += int((noise >> 4) & 15) - 8;
-            b += int((noise >> 8) & 15) - 8;
+            const int grain =
+                int(noise & 31) - 16 + int(14 * std::sin(x * 0.9) * std::sin(y * 1.3));
+            r += grain + int((noise >> 5) & 7) - 4;
+            g += grain + int((noise >> 8) & 7) - 4;
+            b += grain + int((noise >> 11) & 7) - 4;
             line[x] = qRgb(qBound(0, r, 255), qBound(0, g, 255), qBound(0, b, 255));
         }
     }

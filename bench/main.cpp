@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -38,34 +39,52 @@ public:
 
 int Runs = 9;
 
-// Median in milliseconds of Runs timed calls after one untimed warm-up call.
-double MedianMs(const std::function<void()>& work) {
-    work();
-    std::vector<double> times;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+// Processor time of the whole process (all threads) in milliseconds. On a busy machine the
+// elapsed time includes waiting for a processor; this does not.
+double ProcessCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-void Report(const QString& name, double ms, double targetMs = 0) {
+struct Timing {
+    double elapsedMs = 0;
+    double cpuMs = 0;
+};
+
+// Medians in milliseconds of Runs timed calls after one untimed warm-up call.
+Timing MedianMs(const std::function<void()>& work) {
+    work();
+    std::vector<double> elapsed, cpu;
+    for (int i = 0; i < Runs; ++i) {
+        QElapsedTimer timer;
+        const double cpuStart = ProcessCpuMs();
+        timer.start();
+        work();
+        elapsed.push_back(timer.nsecsElapsed() / 1e6);
+        cpu.push_back(ProcessCpuMs() - cpuStart);
+    }
+    std::sort(elapsed.begin(), elapsed.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {elapsed[elapsed.size() / 2], cpu[cpu.size() / 2]};
+}
+
+void Report(const QString& name, const Timing& timing, double targetMs = 0) {
     QString verdict;
     if (targetMs > 0)
         verdict = QStringLiteral("target %1 ms: %2")
                       .arg(targetMs)
-                      .arg(ms <= targetMs ? QStringLiteral("met") : QStringLiteral("MISSED"));
-    std::printf("%-58s %9.3f ms   %s\n", qPrintable(name), ms, qPrintable(verdict));
+                      .arg(timing.elapsedMs <= targetMs ? QStringLiteral("met")
+                                                        : QStringLiteral("MISSED"));
+    std::printf("%-56s %9.3f ms %9.3f ms   %s\n", qPrintable(name), timing.elapsedMs, timing.cpuMs,
+                qPrintable(verdict));
     std::fflush(stdout);
 }
 
 void BenchThumbnail(const QString& path, BenchDialogs& dialogs) {
     const bool embedded = BenchPictures::HasExifThumbnail(path);
     QImage cell(100, 100, QImage::Format_RGB32);
-    const double ms = MedianMs([&] {
+    const Timing ms = MedianMs([&] {
         cell.fill(QColor(0xC0, 0xC0, 0xC0));
         MakeThumbnail(path, cell, 100, false, QCoreApplication::applicationDirPath(), dialogs);
     });
@@ -77,7 +96,7 @@ void BenchThumbnail(const QString& path, BenchDialogs& dialogs) {
 
 void BenchSlide(const QString& path, const QSize& screen, BenchDialogs& dialogs) {
     PictureScaler scaler(screen, dialogs);
-    const double ms = MedianMs([&] { scaler.LoadandScalePic(path, false); });
+    const Timing ms = MedianMs([&] { scaler.LoadandScalePic(path, false); });
     Report(QStringLiteral("LoadandScalePic %1 -> %2x%3")
                .arg(QFileInfo(path).fileName())
                .arg(screen.width())
@@ -86,7 +105,7 @@ void BenchSlide(const QString& path, const QSize& screen, BenchDialogs& dialogs)
 }
 
 void BenchRotation(const QString& path, BenchDialogs& dialogs) {
-    const double ms = MedianMs([&] { RotateJPEG(path, dialogs); });
+    const Timing ms = MedianMs([&] { RotateJPEG(path, dialogs); });
     Report(QStringLiteral("RotateJPEG %1").arg(QFileInfo(path).fileName()), ms, 600);
 }
 
@@ -139,7 +158,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot create a temporary folder\n");
         return 1;
     }
-    std::printf("median of %d runs\n", Runs);
+    std::printf("median of %d runs: elapsed and processor time (all threads)\n", Runs);
 
     QStringList slides;    // pictures for thumbnails and slides
     QStringList rotations; // copies that may be turned

@@ -76,8 +76,10 @@ QSize PictureDecoder::ReducedJpegSize(const QSize& pixelSize, const QSize& targe
     QSize best = pixelSize;
     for (int i = 0; factors && i < count; ++i) {
         const tjscalingfactor f = factors[i];
-        if (f.num > f.denom)
-            continue; // never enlarge while decoding
+        // Only the halving scales: libjpeg-turbo has vector code for them, while the others
+        // (3/8, 7/8, ...) run plain C and decode slower than the full size does.
+        if (f.num != 1 || (f.denom != 1 && f.denom != 2 && f.denom != 4 && f.denom != 8))
+            continue;
         const QSize scaled(TJSCALED(pixelSize.width(), f), TJSCALED(pixelSize.height(), f));
         if (scaled.width() >= target.width() && scaled.height() >= target.height() &&
             qint64(scaled.width()) * scaled.height() < qint64(best.width()) * best.height())

@@ -43,9 +43,10 @@ public:
     PictureInfo open(const QString& path);
 
     // Decodes the opened picture into image (Format_RGB32), reusing image's memory when it
-    // already has the right size and is not shared. A JPEG is decoded at the largest reduced
-    // scale (1/8 steps) whose result still covers target in both directions; an empty target,
-    // or one at least the picture's size, decodes the full size. Returns "" or the error.
+    // already has the right size and is not shared. A JPEG is decoded at the smallest of the
+    // scales 1/2, 1/4, 1/8 whose result still covers target in both directions; an empty
+    // target, or one at least the picture's size, decodes the full size. Returns "" or the
+    // error.
     QString decode(QImage& image, const QSize& target = QSize());
 
     // open() and decode() in one call.

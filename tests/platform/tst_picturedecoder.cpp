@@ -167,7 +167,7 @@ private slots:
         QTest::newRow("one side larger")
             << QSize(2000, 500) << QSize(1024, 768) << QSize(2000, 500);
         QTest::newRow("24MP to 1920x1280")
-            << QSize(6000, 4000) << QSize(1920, 1280) << QSize(2250, 1500);
+            << QSize(6000, 4000) << QSize(1920, 1280) << QSize(3000, 2000);
         QTest::newRow("24MP to 1024x683")
             << QSize(6000, 4000) << QSize(1024, 683) << QSize(1500, 1000);
         QTest::newRow("exactly a half")
@@ -185,10 +185,10 @@ private slots:
     void decodesJpegReducedKeepingRealSize() {
         const QString file = save("big.jpg", QSize(2048, 1536), "JPG");
         PictureDecoder decoder;
-        const DecodedPicture picture = decoder.load(file, QSize(700, 500));
+        const DecodedPicture picture = decoder.load(file, QSize(520, 380));
         QVERIFY2(picture.ok(), qPrintable(picture.error));
         QCOMPARE(picture.pixelSize, QSize(2048, 1536));
-        QCOMPARE(picture.image.size(), QSize(768, 576)); // 3/8
+        QCOMPARE(picture.image.size(), QSize(1024, 768)); // 1/4 would be too narrow
         QVERIFY(NearColour(picture.image.pixel(400, 300), Orange));
     }
 
