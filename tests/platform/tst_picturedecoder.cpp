@@ -289,6 +289,19 @@ private slots:
         }
     }
 
+    // A one-channel JPEG comes out as grey RGB, opaque.
+    void decodesGreyscaleJpeg() {
+        QImage grey(64, 48, QImage::Format_Grayscale8);
+        grey.fill(QColor(90, 90, 90));
+        QVERIFY(grey.save(path("grey.jpg"), "JPG", 50));
+        PictureDecoder decoder;
+        const DecodedPicture picture = decoder.load(path("grey.jpg"));
+        QVERIFY2(picture.ok(), qPrintable(picture.error));
+        QCOMPARE(picture.image.format(), QImage::Format_RGB32);
+        QVERIFY(NearColour(picture.image.pixel(30, 20), QColor(90, 90, 90), 3));
+        QCOMPARE(qAlpha(picture.image.pixel(30, 20)), 255);
+    }
+
     void decodeWithoutOpenFails() {
         PictureDecoder decoder;
         QImage image;
