@@ -1,18 +1,11 @@
 #include "SlideshowText.h"
 
-#include <QStringDecoder>
+#include "platform/Text.h"
 
 namespace SlideshowText {
 
 QString Decode(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder windows("windows-1252");
-    if (windows.isValid())
-        return windows.decode(bytes);
-    return QString::fromLatin1(bytes);
+    return Text::DecodeUtf8OrWindows1252(bytes);
 }
 
 QStringList SplitLines(const QString& text) {

@@ -1,23 +1,11 @@
 #include "PropertyValues.h"
 
-#include <QStringDecoder>
+#include "platform/Text.h"
+
 #include <QtEndian>
 #include <algorithm>
 
 namespace {
-
-// Camera texts are meant to be ASCII; UTF-8 is taken when the bytes are valid UTF-8,
-// otherwise the Windows code page that older software wrote.
-QString DecodeText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder windows("windows-1252");
-    if (windows.isValid())
-        return windows.decode(bytes);
-    return QString::fromLatin1(bytes);
-}
 
 // A date part: spaces around it are allowed, otherwise only digits.
 std::optional<int> DatePart(const QString& text, int position, int length) {
@@ -62,7 +50,8 @@ QString PropertyValueText(const PropertyItem& item) {
     case 2: { // ASCII, up to the first zero byte
         const QByteArray bytes = item.value.left(available);
         const int end = bytes.indexOf('\0');
-        return DecodeText(end < 0 ? bytes : bytes.left(end));
+        // Camera texts are meant to be ASCII; other bytes are read as UTF-8 or Windows-1252.
+        return Text::DecodeUtf8OrWindows1252(end < 0 ? bytes : bytes.left(end));
     }
     case 3: // short
         if (available < 2)

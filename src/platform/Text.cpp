@@ -1,5 +1,6 @@
 #include "Text.h"
 
+#include <QStringDecoder>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -99,6 +100,18 @@ QString FileNameOf(const QString& path) {
     const int cut =
         std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(cut + 1);
+}
+
+QString DecodeUtf8OrWindows1252(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    // Debian's Qt has ICU, so the decoder exists; fromLatin1 would map 0x80-0x9F wrongly.
+    QStringDecoder windows("windows-1252");
+    if (windows.isValid())
+        return windows.decode(bytes);
+    return QString::fromLatin1(bytes);
 }
 
 QString JoinPath(const QString& folder, const QString& name) {

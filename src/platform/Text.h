@@ -25,6 +25,10 @@ bool EndsWithNoCase(const QString& text, const QString& suffix);
 // there is none). Both count as separators so that files written on Windows still open.
 QString FileNameOf(const QString& path);
 
+// Text from files written elsewhere: UTF-8 when the bytes are valid UTF-8 (a leading
+// byte-order mark is dropped), otherwise Windows-1252, which older Windows software wrote.
+QString DecodeUtf8OrWindows1252(const QByteArray& bytes);
+
 // Joins a folder and a name with one "/".
 QString JoinPath(const QString& folder, const QString& name);
 
