@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The display check on real screens: refused below 800 x 600, warned above 1024 x 768.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib.bash"
 
 # 640 x 480: the message, then the program ends without a window and writes nothing.
 start_screen 640x480
@@ -9,7 +9,7 @@ program=$APP_PID
 wait_for_message "Your monitor is set to 640 by 480" || fail "no refusal at 640 x 480"
 grep -qF "Please use Control Panel to change resolution to at least 800 x 600" \
     "$ORRISDECK_MESSAGE_LOG" || fail "refusal text incomplete"
-press Return
+answer "$program" Return
 wait_for_exit "$program" || fail "the program did not end after the refusal"
 [ ! -e "$XDG_CONFIG_HOME/Quenneth/Orrisdeck.conf" ] || fail "settings written after refusal"
 rm -f "$ORRISDECK_MESSAGE_LOG"
@@ -19,7 +19,7 @@ start_screen 1280x1024
 start_program
 program=$APP_PID
 wait_for_message "(or Cancel to proceed without change)" || fail "no warning at 1280 x 1024"
-press Return
+answer "$program" Return
 wait_for_exit "$program" || fail "OK on the warning did not end the program"
 rm -f "$ORRISDECK_MESSAGE_LOG"
 
@@ -27,7 +27,7 @@ rm -f "$ORRISDECK_MESSAGE_LOG"
 start_program
 program=$APP_PID
 wait_for_message "Your monitor is set to 1280 by 1024" || fail "no warning on the second start"
-press Escape
+answer "$program" Escape
 wait_for_window ORRISDECK || fail "Cancel on the warning did not start the program"
 kill "$program"
 echo "PASS"

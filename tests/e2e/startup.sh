@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up as the user sees it: the main window at 1024 x 768, a second copy refused,
 # and the settings written when the window closes.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib.bash"
 
 start_screen 1024x768
 start_program
@@ -11,10 +11,10 @@ wait_for_window ORRISDECK || fail "the main window did not appear"
 start_program
 second=$APP_PID
 wait_for_message "Orrisdeck is already running" || fail "the second copy did not refuse"
-press Return
+answer "$second" Return
 wait_for_exit "$second" || fail "the second copy did not end"
 kill -0 "$first" 2>/dev/null || fail "the first copy ended too"
-xdotool search --onlyvisible --name "^ORRISDECK\$" >/dev/null || fail "the first window is gone"
+find_window ORRISDECK >/dev/null || fail "the first window is gone"
 
 # File, Exit closes the window and writes the settings.
 activate ORRISDECK

@@ -48,13 +48,21 @@ start_program() {
     APP_PIDS+=("$APP_PID")
 }
 
+# find_window TITLE: prints the id of the newest visible window whose title is exactly
+# TITLE (xdotool's own name match ignores case, and "ORRISDECK" is not "Orrisdeck").
+find_window() {
+    local window found=""
+    for window in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && found=$window
+    done
+    [ -n "$found" ] && echo "$found"
+}
+
 # wait_for_window TITLE: waits (bounded) until a window with that exact title is mapped.
 wait_for_window() {
     local i
-    for i in $(seq 1 100); do
-        if xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; then
-            return 0
-        fi
+    for i in $(seq 1 200); do
+        find_window "$1" >/dev/null && return 0
         sleep 0.1
     done
     return 1
@@ -73,9 +81,10 @@ wait_for_message() {
 }
 
 # wait_for_exit PID: waits (bounded) until the process ended; its exit code is in EXIT_CODE.
+# Sanitizer builds start and end slowly, hence the generous bound.
 wait_for_exit() {
     local i
-    for i in $(seq 1 100); do
+    for i in $(seq 1 300); do
         if ! kill -0 "$1" 2>/dev/null; then
             set +e
             wait "$1"
@@ -93,16 +102,24 @@ wait_for_exit() {
 activate() {
     local window x y
     wait_for_window "$1" || fail "no window titled $1"
-    window=$(xdotool search --onlyvisible --name "^$1\$" | tail -n 1)
-    [ -n "$window" ] || fail "no window titled $1"
+    window=$(find_window "$1") || fail "no window titled $1"
     x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
     y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
     xdotool mousemove $((x + 3)) $((y + 3)) click 1
     sleep 0.3
 }
 
-# press KEY: answers the message box on screen with a key.
-press() {
-    activate Orrisdeck
-    xdotool key "$1"
+# answer PID KEY: answers the message box of process PID with a key and waits until the
+# box is gone; a key that arrives before the box takes input is sent again.
+answer() {
+    local i
+    for i in 1 2 3 4 5; do
+        activate Orrisdeck
+        xdotool key "$2"
+        sleep 1
+        if ! kill -0 "$1" 2>/dev/null || ! find_window Orrisdeck >/dev/null; then
+            return 0
+        fi
+    done
+    fail "the message box did not take the key $2"
 }
