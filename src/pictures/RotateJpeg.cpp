@@ -18,11 +18,14 @@ void ReportError(Dialogs& dialogs, const QString& description) {
                     QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }
 
-// Only a turn by the re-encoding path loses quality; the question follows the 16-pixel
-// rule that users know, whatever the file's block size.
-bool MayLoseQuality(const QSize& size, const QString& path) {
-    return (size.width() % 16 != 0 || size.height() % 16 != 0) &&
-           Text::EndsWithNoCase(path, QStringLiteral("jpg"));
+// Only a turn by the re-encoding path loses quality. The question follows the 16-pixel
+// rule that users know, and is also asked for the rare files whose blocks are larger
+// (4:1:1 uses 32 x 8), so that no picture loses quality without being asked.
+bool MayLoseQuality(const JpegHeader& header, const QString& path) {
+    const QSize size = header.size;
+    const bool offGrid = size.width() % 16 != 0 || size.height() % 16 != 0 ||
+                         !JpegTransform::FitsWholeBlocks(header);
+    return offGrid && Text::EndsWithNoCase(path, QStringLiteral("jpg"));
 }
 
 bool UserAcceptsQualityLoss(Dialogs& dialogs) {
@@ -55,7 +58,7 @@ void RotateJPEG(const QString& path, Dialogs& dialogs) {
         ReportError(dialogs, header.error);
         return;
     }
-    if (MayLoseQuality(header.size, path) && !UserAcceptsQualityLoss(dialogs))
+    if (MayLoseQuality(header, path) && !UserAcceptsQualityLoss(dialogs))
         return;
 
     const JpegRotation turned = JpegTransform::RotateClockwise(original);

@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <cmath>
 #include <exiv2/exiv2.hpp>
+#include <turbojpeg.h>
 #include <unistd.h>
 
 namespace {
@@ -58,6 +59,24 @@ QString WritePicture(const QString& path, QSize size) {
         return QString();
     SetMake(path, Maker);
     return path;
+}
+
+// A JPEG of the pattern in 4:1:1 subsampling, whose blocks are 32 x 8 pixels.
+QString WritePicture411(const QString& path, QSize size) {
+    const QImage image = Pattern(size.width(), size.height());
+    tjhandle handle = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long length = 0;
+    const int status =
+        tjCompress2(handle, image.constBits(), image.width(), int(image.bytesPerLine()),
+                    image.height(), TJPF_BGRX, &jpeg, &length, TJSAMP_411, 90, 0);
+    QFile file(path);
+    const bool written =
+        status == 0 && file.open(QIODevice::WriteOnly) &&
+        file.write(reinterpret_cast<const char*>(jpeg), qint64(length)) == qint64(length);
+    tjFree(jpeg);
+    tjDestroy(handle);
+    return written ? path : QString();
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -160,12 +179,16 @@ void TestRotateJpeg::questionGuardsLossyTurns_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("asks");
+    QTest::addColumn<bool>("subsampled411");
 
-    QTest::newRow("1000 x 750") << "a.jpg" << QSize(1000, 750) << true;
-    QTest::newRow("height only") << "b.jpg" << QSize(1600, 760) << true;
-    QTest::newRow("name in capitals") << "C.JPG" << QSize(1000, 750) << true;
-    QTest::newRow("multiples of 16") << "d.jpg" << QSize(1008, 752) << false;
-    QTest::newRow("name not ending in jpg") << "e.jpeg" << QSize(1000, 750) << false;
+    QTest::newRow("1000 x 750") << "a.jpg" << QSize(1000, 750) << true << false;
+    QTest::newRow("height only") << "b.jpg" << QSize(1600, 760) << true << false;
+    QTest::newRow("name in capitals") << "C.JPG" << QSize(1000, 750) << true << false;
+    QTest::newRow("multiples of 16") << "d.jpg" << QSize(1008, 752) << false << false;
+    QTest::newRow("name not ending in jpg") << "e.jpeg" << QSize(1000, 750) << false << false;
+    // Multiples of 16 that are not whole 32-pixel blocks cannot turn without loss.
+    QTest::newRow("4:1:1 off its blocks") << "f.jpg" << QSize(1008, 752) << true << true;
+    QTest::newRow("4:1:1 on its blocks") << "g.jpg" << QSize(1024, 752) << false << true;
 }
 
 // Answered No: a question leaves the file as it was, with no temporary file written.
@@ -173,8 +196,11 @@ void TestRotateJpeg::questionGuardsLossyTurns() {
     QFETCH(QString, name);
     QFETCH(QSize, size);
     QFETCH(bool, asks);
+    QFETCH(bool, subsampled411);
     QTemporaryDir dir;
-    const QString picture = WritePicture(dir.filePath(name), size);
+    const QString picture = subsampled411 ? WritePicture411(dir.filePath(name), size)
+                                          : WritePicture(dir.filePath(name), size);
+    QVERIFY(!picture.isEmpty());
     const QByteArray before = ReadAll(picture);
 
     FakeDialogs dialogs;
