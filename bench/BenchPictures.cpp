@@ -8,7 +8,12 @@
 
 namespace BenchPictures {
 
-bool WriteCameraJpeg(const QString& path, const QSize& size) {
+bool WriteCameraJpeg(const QString& path, const QSize& size, Detail detail) {
+    // Amplitudes of the brightness grain, the texture and the colour noise.
+    const bool dense = detail == Detail::Dense;
+    const int grainMask = dense ? 31 : 7;
+    const double texture = dense ? 14 : 6;
+    const int colourMask = dense ? 7 : 3;
     QImage image(size, QImage::Format_RGB32);
     QRandomGenerator random(42);
     const double w = size.width(), h = size.height();
@@ -21,14 +26,14 @@ bool WriteCameraJpeg(const QString& path, const QSize& size) {
             int r = int(90 + 80 * fy + 40 * std::sin(fx * 17.0) * std::cos(fy * 11.0));
             int g = int(120 + 60 * std::sin(fx * 5.0 + fy * 3.0));
             int b = fy < 0.45 ? int(200 - 90 * fy) : int(60 + 50 * std::cos(fx * 29.0));
-            // Fine texture and sensor noise, mostly in brightness, as in real camera files:
-            // they give the file a photo's size (about 3 bits a pixel at quality 90).
+            // Fine texture and sensor noise, mostly in brightness, as in real camera files.
             const quint32 noise = random.generate();
-            const int grain =
-                int(noise & 31) - 16 + int(14 * std::sin(x * 0.9) * std::sin(y * 1.3));
-            r += grain + int((noise >> 5) & 7) - 4;
-            g += grain + int((noise >> 8) & 7) - 4;
-            b += grain + int((noise >> 11) & 7) - 4;
+            const int grain = int(noise & grainMask) - (grainMask + 1) / 2 +
+                              int(texture * std::sin(x * 0.9) * std::sin(y * 1.3));
+            const int half = (colourMask + 1) / 2;
+            r += grain + int((noise >> 5) & colourMask) - half;
+            g += grain + int((noise >> 8) & colourMask) - half;
+            b += grain + int((noise >> 11) & colourMask) - half;
             line[x] = qRgb(qBound(0, r, 255), qBound(0, g, 255), qBound(0, b, 255));
         }
     }

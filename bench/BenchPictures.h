@@ -7,8 +7,13 @@
 // saved as JPEG at quality 90, so that the file size and decoding work resemble a photo.
 namespace BenchPictures {
 
+// How much fine detail and sensor noise a picture carries. The decoding cost of a JPEG
+// follows the size of its compressed data, so both ends are measured: Typical comes out
+// near 1.5 bits a pixel like an everyday photo, Dense near 3 like a detailed, noisy one.
+enum class Detail { Typical, Dense };
+
 // Writes a picture of size to path; false when it could not be saved.
-bool WriteCameraJpeg(const QString& path, const QSize& size);
+bool WriteCameraJpeg(const QString& path, const QSize& size, Detail detail);
 
 // Stores a JPEG thumbnail 160 pixels wide of the picture in its EXIF block, as cameras do.
 // Returns "" or the reason it failed.

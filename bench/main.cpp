@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -164,20 +165,36 @@ int main(int argc, char** argv) {
     QStringList rotations; // copies that may be turned
     if (folder.isEmpty()) {
         std::printf("generating camera-like pictures in %s ...\n", qPrintable(work.path()));
-        const QString plain = work.filePath(QStringLiteral("camera24.jpg"));
-        const QString withThumb = work.filePath(QStringLiteral("camera24_exifthumb.jpg"));
-        const QString turn = work.filePath(QStringLiteral("camera22.jpg"));
-        if (!BenchPictures::WriteCameraJpeg(plain, QSize(6000, 4000)) ||
-            !BenchPictures::WriteCameraJpeg(turn, QSize(5760, 3840)) ||
-            !QFile::copy(plain, withThumb)) {
-            std::fprintf(stderr, "cannot write the pictures\n");
-            return 1;
+        using BenchPictures::Detail;
+        struct Generated {
+            const char* name;
+            QSize size;
+            Detail detail;
+            bool forTurn;
+        };
+        const Generated pictures[] = {
+            {"camera12.jpg", QSize(4000, 3000), Detail::Typical, false},
+            {"camera24.jpg", QSize(6000, 4000), Detail::Typical, false},
+            {"camera24_dense.jpg", QSize(6000, 4000), Detail::Dense, false},
+            {"camera22.jpg", QSize(5760, 3840), Detail::Typical, true},
+            {"camera22_dense.jpg", QSize(5760, 3840), Detail::Dense, true},
+        };
+        for (const Generated& picture : pictures) {
+            const QString path = work.filePath(QLatin1String(picture.name));
+            if (!BenchPictures::WriteCameraJpeg(path, picture.size, picture.detail)) {
+                std::fprintf(stderr, "cannot write the pictures\n");
+                return 1;
+            }
+            (picture.forTurn ? rotations : slides) << path;
         }
-        const QString error = BenchPictures::EmbedExifThumbnail(withThumb);
+        // The same typical 24 MP picture with a camera's EXIF thumbnail.
+        const QString withThumb = work.filePath(QStringLiteral("camera24_exifthumb.jpg"));
+        const QString error = QFile::copy(slides[1], withThumb)
+                                  ? BenchPictures::EmbedExifThumbnail(withThumb)
+                                  : QStringLiteral("cannot copy");
         if (!error.isEmpty())
             std::fprintf(stderr, "no EXIF thumbnail: %s\n", qPrintable(error));
-        slides << plain << withThumb;
-        rotations << turn;
+        slides << withThumb;
     } else {
         const QDir dir(folder);
         for (const QString& name : dir.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.JPG")},
@@ -193,6 +210,13 @@ int main(int argc, char** argv) {
         }
     }
 
+    for (const QString& path : slides + rotations) {
+        const QFileInfo file(path);
+        const QSize size = QImageReader(path).size();
+        std::printf("%-24s %5.1f MP %6.2f MB %5.2f bits a pixel\n", qPrintable(file.fileName()),
+                    size.width() * double(size.height()) / 1e6, file.size() / 1e6,
+                    8.0 * file.size() / (double(size.width()) * size.height()));
+    }
     for (const QString& path : slides)
         BenchThumbnail(path, dialogs);
     for (const QString& path : slides) {
