@@ -2,6 +2,7 @@
 #include "app/SetupForm.h"
 #include "platform/AppContext.h"
 #include "support/Fakes.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,17 +22,6 @@ struct Harness {
     FakeSoundPlayer sound;
     AppContext context{dialogs, settings, screen, clock, sound};
 };
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool Enabled(const SetupForm& window, const char* name) {
     const QAction* action = window.findChild<QAction*>(QLatin1String(name));
@@ -154,8 +144,9 @@ void TestSetupForm::storedSpeedsBecomeTheSliders() {
 
 void TestSetupForm::commandLineOpensTheNamedSlideshow() {
     QTemporaryDir folder;
-    WriteFile(folder.filePath("Holiday.ssh"),
-              "10\r\n7,4,5\r\n\r\n/pics/a.jpg#5###\r\n/pics/b.jpg##50, 512, 384#Cut##0\r\n");
+    QVERIFY(
+        WriteBytes(folder.filePath("Holiday.ssh"),
+                   "10\r\n7,4,5\r\n\r\n/pics/a.jpg#5###\r\n/pics/b.jpg##50, 512, 384#Cut##0\r\n"));
     Harness h;
     h.settings.values.insert("ssaddr", folder.path());
     SetupForm window(h.context);
@@ -201,7 +192,7 @@ void TestSetupForm::saveAsksForFolderAndNameThenWrites() {
 
     QCOMPARE(h.context.slideshowFolder, folder.path());
     QCOMPARE(h.dialogs.messages(), QStringList{QStringLiteral("Slideshow saved")});
-    QCOMPARE(ReadFile(folder.filePath("Garden.ssh")),
+    QCOMPARE(ReadBytes(folder.filePath("Garden.ssh")),
              QByteArray("2\r\n12,3,3\r\n\r\n/pics/a.jpg#####\r\n"));
     QCOMPARE(window.findChild<QComboBox*>("cmbSlideshow")->currentText(), QStringLiteral("Garden"));
     QVERIFY(!window.slideshow().SlideshowChanged);

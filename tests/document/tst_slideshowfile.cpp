@@ -2,6 +2,7 @@
 #include "document/SlideshowReader.h"
 #include "document/SlideshowWriter.h"
 #include "support/Fakes.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,17 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const QString ErrorStart = QStringLiteral("ERROR in subroutine:- SetupSlideshow (");
 
@@ -61,7 +51,7 @@ void SlideshowFileTest::init() {
 }
 
 ReadOutcome SlideshowFileTest::readBytes(const QByteArray& bytes, Slideshow& show) {
-    WriteBytes(dir_->filePath("Show.ssh"), bytes);
+    [&] { QVERIFY(WriteBytes(dir_->filePath("Show.ssh"), bytes)); }();
     return SetupSlideshow(show, dir_->path(), "Show", dialogs_);
 }
 
@@ -271,9 +261,9 @@ void SlideshowFileTest::lineEndsAndEncodings() {
 
 void SlideshowFileTest::exportedSlideshowReadsFromItsFolder() {
     QVERIFY(QDir(dir_->path()).mkdir("Trip"));
-    WriteBytes(dir_->filePath("Trip/Trip.ssh"), "2\r\n9,3,3\r\nsong.mp3\r\n"
-                                                "a.jpg#4####Off\r\n"
-                                                "C:\\pics\\b.jpg#####\r\n");
+    QVERIFY(WriteBytes(dir_->filePath("Trip/Trip.ssh"), "2\r\n9,3,3\r\nsong.mp3\r\n"
+                                                        "a.jpg#4####Off\r\n"
+                                                        "C:\\pics\\b.jpg#####\r\n"));
     Slideshow show;
     const ReadOutcome outcome = SetupSlideshow(show, dir_->path(), "Trip (exp)", dialogs_);
     QCOMPARE(int(outcome.result), int(ReadOutcome::Result::Read));
@@ -287,7 +277,7 @@ void SlideshowFileTest::exportedSlideshowReadsFromItsFolder() {
     QCOMPARE(show.slides.at(1).Name, folder + "/b.jpg");
 
     // Opening a saved slideshow afterwards switches the flag back.
-    WriteBytes(dir_->filePath("Holiday.ssh"), "2\r\n9,3,3\r\n\r\n/p/a.jpg#####\r\n");
+    QVERIFY(WriteBytes(dir_->filePath("Holiday.ssh"), "2\r\n9,3,3\r\n\r\n/p/a.jpg#####\r\n"));
     QVERIFY(!SetupSlideshow(show, dir_->path(), "Holiday", dialogs_).exported);
     QVERIFY(!show.ExportedSlideshow);
     QCOMPARE(show.SoundFile, QString());
@@ -295,11 +285,11 @@ void SlideshowFileTest::exportedSlideshowReadsFromItsFolder() {
 
 void SlideshowFileTest::exportedNamesStayInTheirFolder() {
     QVERIFY(QDir(dir_->path()).mkdir("Trip"));
-    WriteBytes(dir_->filePath("Trip/Trip.ssh"), "2\r\n9,3,3\r\n../../etc/song.mp3\r\n"
-                                                "../../etc/passwd#####\r\n"
-                                                "a.jpg#####\r\n"
-                                                "sub\\..#####\r\n"
-                                                "c.jpg#####\r\n");
+    QVERIFY(WriteBytes(dir_->filePath("Trip/Trip.ssh"), "2\r\n9,3,3\r\n../../etc/song.mp3\r\n"
+                                                        "../../etc/passwd#####\r\n"
+                                                        "a.jpg#####\r\n"
+                                                        "sub\\..#####\r\n"
+                                                        "c.jpg#####\r\n"));
     Slideshow show;
     const ReadOutcome outcome = SetupSlideshow(show, dir_->path(), "Trip (exp)", dialogs_);
     const QString folder = dir_->filePath("Trip");

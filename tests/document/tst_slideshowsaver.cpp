@@ -3,6 +3,7 @@
 #include "document/SlideshowReader.h"
 #include "document/SlideshowSaver.h"
 #include "support/Fakes.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,17 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const QString Overwrite =
     QStringLiteral("There is already a slideshow of that name\r\nDo you want to overwrite it?");
@@ -76,7 +66,7 @@ void SlideshowSaverTest::init() {
 QString SlideshowSaverTest::picture(const QString& relative) {
     const QString file = path(relative);
     QDir().mkpath(QFileInfo(file).path());
-    WriteBytes(file, "picture " + relative.toUtf8());
+    [&] { QVERIFY(WriteBytes(file, "picture " + relative.toUtf8())); }();
     return file;
 }
 
@@ -146,7 +136,7 @@ void SlideshowSaverTest::missingFolderIsOfferedToBeCreated() {
 }
 
 void SlideshowSaverTest::nameQuestionAndOverwriteQuestion() {
-    WriteBytes(folder() + "/Holiday.ssh", "old");
+    QVERIFY(WriteBytes(folder() + "/Holiday.ssh", "old"));
     Slideshow show;
     show.slides[0].Name = picture("p/a.jpg");
     show.SlideshowChanged = true;
@@ -188,7 +178,7 @@ void SlideshowSaverTest::emptyAnswerWritesNothing() {
 }
 
 void SlideshowSaverTest::typedNameOverwritesWithoutQuestion() {
-    WriteBytes(folder() + "/Holiday.ssh", "old");
+    QVERIFY(WriteBytes(folder() + "/Holiday.ssh", "old"));
     Slideshow show;
     show.slides[0].Name = picture("p/a.jpg");
     // An export entry in the list saves under the name without its ending.
@@ -330,8 +320,8 @@ void SlideshowSaverTest::failedWriteLeavesEarlierFiles() {
     QFETCH(QString, description);
     const QString exportFolder = folder() + "/Trip";
     QVERIFY(QDir().mkpath(exportFolder));
-    WriteBytes(folder() + "/Trip.ssh", "old save\r\n");
-    WriteBytes(exportFolder + "/Trip.ssh", "old export\r\n");
+    QVERIFY(WriteBytes(folder() + "/Trip.ssh", "old save\r\n"));
+    QVERIFY(WriteBytes(exportFolder + "/Trip.ssh", "old export\r\n"));
 
     Slideshow show;
     show.slides[0].Name = picture("p/a.jpg");

@@ -1,5 +1,6 @@
 #include "pictures/Thumbnail.h"
 #include "support/Fakes.h"
+#include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -29,16 +30,11 @@ QImage Marked(const QSize& size) {
     return image;
 }
 
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 bool WritePicture(const QString& path, const QImage& image, const char* format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    return image.save(&buffer, format, 95) && WriteFile(path, bytes);
+    return image.save(&buffer, format, 95) && WriteBytes(path, bytes);
 }
 
 // The smallest rectangle holding every pixel that is not the grey background.
@@ -261,7 +257,7 @@ void TestThumbnail::undecodableLeavesGrey() {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     const QString path = dir_.filePath(name);
-    QVERIFY(WriteFile(path, bytes));
+    QVERIFY(WriteBytes(path, bytes));
     QVERIFY(AllGrey(draw(path)));
     QVERIFY(AllGrey(draw(path, 100, true)));
     QCOMPARE(dialogs_.messages(), QStringList());

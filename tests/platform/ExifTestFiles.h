@@ -2,9 +2,11 @@
 
 // Small picture files with EXIF data, written by exiv2 inside a test's temporary folder.
 
+#include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QString>
+#include <QtEndian>
 #include <exiv2/exiv2.hpp>
 #include <string>
 #include <utility>
@@ -19,6 +21,23 @@ struct Entry {
     std::string value;
     int type = 0;
 };
+
+// Property values as the reader delivers them: in the host's byte order.
+inline QByteArray HostBytes32(std::initializer_list<qint32> values) {
+    QByteArray bytes;
+    for (qint32 value : values) {
+        char raw[4];
+        qToUnaligned(value, raw);
+        bytes.append(raw, 4);
+    }
+    return bytes;
+}
+
+inline QByteArray HostBytes16(qint16 value) {
+    char raw[2];
+    qToUnaligned(value, raw);
+    return QByteArray(raw, 2);
+}
 
 // A plain JPEG of the given size without metadata.
 inline bool WriteJpeg(const QString& path, int width = 16, int height = 8) {

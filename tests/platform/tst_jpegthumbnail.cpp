@@ -1,4 +1,5 @@
 #include "platform/JpegThumbnail.h"
+#include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -32,11 +33,6 @@ QImage Halves(const QSize& size) {
         for (int x = size.width() / 2; x < size.width(); ++x)
             image.setPixel(x, y, Blue);
     return image;
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Stores a blue JPEG thumbnail of stored size in the EXIF block of the file at path.
@@ -109,7 +105,7 @@ void TestJpegThumbnail::scaledDecode() {
     QFETCH(QSize, picture);
     QFETCH(QSize, asked);
     const QString path = dir_.filePath(QStringLiteral("halves.jpg"));
-    QVERIFY(WriteFile(path, EncodeJpeg(Halves(picture))));
+    QVERIFY(WriteBytes(path, EncodeJpeg(Halves(picture))));
 
     JpegThumbnailer jpeg;
     QVERIFY(jpeg.open(path));
@@ -146,7 +142,7 @@ void TestJpegThumbnail::storedThumbnail() {
     QFETCH(QSize, asked);
     QFETCH(bool, usesStored);
     const QString path = dir_.filePath(QStringLiteral("camera.jpg"));
-    QVERIFY(WriteFile(path, EncodeJpeg(Filled(picture, Red))));
+    QVERIFY(WriteBytes(path, EncodeJpeg(Filled(picture, Red))));
     QVERIFY(StoreThumbnail(path, stored));
 
     JpegThumbnailer jpeg;
@@ -163,14 +159,14 @@ void TestJpegThumbnail::refusesHugeHeader() {
     // A small file claiming 30000 x 30000 would take gigabytes to decode; a thumbnail
     // stored in it must not let it through either.
     const QString path = dir_.filePath(QStringLiteral("bomb.jpg"));
-    QVERIFY(WriteFile(path, EncodeJpeg(Filled(QSize(64, 48), Red))));
+    QVERIFY(WriteBytes(path, EncodeJpeg(Filled(QSize(64, 48), Red))));
     QVERIFY(StoreThumbnail(path, QSize(160, 120)));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bomb = WithClaimedSize(file.readAll(), 30000, 30000);
     file.close();
     QVERIFY(!bomb.isEmpty());
-    QVERIFY(WriteFile(path, bomb));
+    QVERIFY(WriteBytes(path, bomb));
 
     JpegThumbnailer jpeg;
     QVERIFY(!jpeg.open(path));
@@ -203,7 +199,7 @@ void TestJpegThumbnail::damagedFiles() {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, opens);
     const QString path = dir_.filePath(QStringLiteral("damaged.jpg"));
-    QVERIFY(WriteFile(path, bytes));
+    QVERIFY(WriteBytes(path, bytes));
 
     JpegThumbnailer jpeg;
     QCOMPARE(jpeg.open(path), opens);
@@ -220,7 +216,7 @@ void TestJpegThumbnail::damagedExifNeverCrashes() {
     // 0xFF in turn: offsets and counts then point anywhere. The result is always either
     // refused or a thumbnail of the size asked (the sanitizer build checks the reads).
     const QString path = dir_.filePath(QStringLiteral("exif.jpg"));
-    QVERIFY(WriteFile(path, EncodeJpeg(Filled(QSize(160, 120), Red))));
+    QVERIFY(WriteBytes(path, EncodeJpeg(Filled(QSize(160, 120), Red))));
     QVERIFY(StoreThumbnail(path, QSize(80, 60)));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -236,7 +232,7 @@ void TestJpegThumbnail::damagedExifNeverCrashes() {
         for (const char value : {'\x00', '\xFF'}) {
             QByteArray bytes = original;
             bytes[at] = value;
-            QVERIFY(WriteFile(damaged, bytes));
+            QVERIFY(WriteBytes(damaged, bytes));
             JpegThumbnailer jpeg;
             if (!jpeg.open(damaged))
                 continue;
@@ -257,7 +253,7 @@ void TestJpegThumbnail::frameHeaderBehindLargeHead() {
     app2.append(QByteArray(0xFFFF - 2, 'p'));
     const QByteArray big = plain.left(2) + app2 + app2 + app2 + plain.mid(2);
     const QString path = dir_.filePath(QStringLiteral("big-head.jpg"));
-    QVERIFY(WriteFile(path, big));
+    QVERIFY(WriteBytes(path, big));
 
     JpegThumbnailer jpeg;
     QVERIFY(jpeg.open(path));
@@ -269,4 +265,5 @@ void TestJpegThumbnail::frameHeaderBehindLargeHead() {
 }
 
 QTEST_MAIN(TestJpegThumbnail)
+#include "support/TestFiles.h"
 #include "tst_jpegthumbnail.moc"

@@ -1,4 +1,5 @@
 #include "platform/PictureDecoder.h"
+#include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -20,16 +21,6 @@ QImage Solid(const QSize& size, const QColor& colour = Orange) {
 // Dots per inch as Qt's dots per metre.
 int Dpm(double dpi) {
     return qRound(dpi / 0.0254);
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool NearColour(QRgb pixel, const QColor& colour, int tolerance = 12) {

@@ -6,26 +6,10 @@
 #include <QtEndian>
 
 using ExifTestFiles::Entry;
+using ExifTestFiles::HostBytes16;
+using ExifTestFiles::HostBytes32;
 
-namespace {
-
-QByteArray HostBytes32(std::initializer_list<qint32> values) {
-    QByteArray bytes;
-    for (qint32 value : values) {
-        char raw[4];
-        qToUnaligned(value, raw);
-        bytes.append(raw, 4);
-    }
-    return bytes;
-}
-
-QByteArray HostBytes16(qint16 value) {
-    char raw[2];
-    qToUnaligned(value, raw);
-    return QByteArray(raw, 2);
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestPropertyItems : public QObject {
     Q_OBJECT
