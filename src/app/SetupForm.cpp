@@ -206,8 +206,9 @@ void SetupForm::SetupSlideshow(const QString& name) {
 
     applySlideshowValues();
     SetupSoundControls();
+    // Reading selects slot 0, so the counter shows the first of all the slots.
     if (outcome.listReplaced)
-        slideCount_->setText(QString::number(slideshow_.slides.size()));
+        slideCount_->setText(QStringLiteral("1 of %1").arg(slideshow_.slides.size()));
     if (outcome.result == ReadOutcome::Result::Read && outcome.slidesRead > 0) {
         controls_.EnableControl(QStringLiteral("menuPlay"));
         if (!slideshow_.ExportedSlideshow)

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -161,6 +162,7 @@ void TestSetupForm::commandLineOpensTheNamedSlideshow() {
     QCOMPARE(SliderValue(window, "slZoomSpeed"), 5);
     QVERIFY(Enabled(window, "menuPlay"));
     QVERIFY(Enabled(window, "menuSaveslideshow"));
+    QCOMPARE(window.findChild<QLabel*>("lblGrid2")->text(), QStringLiteral("1 of 8"));
     // The list still names no slideshow: saving will ask for a name.
     QCOMPARE(window.findChild<QComboBox*>("cmbSlideshow")->currentText(), QString());
 }
