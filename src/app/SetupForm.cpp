@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -175,16 +176,16 @@ void SetupForm::applyPictureDefaults() {
 }
 
 void SetupForm::applySlideshowValues() {
-    // Copy first: setting one control writes its value back into the slideshow.
-    const Slideshow values = slideshow_;
-    settings_->displayTimeDefault()->setCurrentIndex(values.defaultDisplayTimeIndex);
-    settings_->fadeRate()->setValue(values.fadeRate);
-    settings_->wipeRate()->setValue(values.wipeRate);
-    settings_->zoomSpeed()->setValue(values.zoomSpeed);
-    slideshow_.defaultDisplayTimeIndex = values.defaultDisplayTimeIndex;
-    slideshow_.fadeRate = values.fadeRate;
-    slideshow_.wipeRate = values.wipeRate;
-    slideshow_.zoomSpeed = values.zoomSpeed;
+    // The controls show the slideshow's values; they do not write them back, so values a
+    // control cannot show (an index past the list) stay in the slideshow as read.
+    const QSignalBlocker time(settings_->displayTimeDefault());
+    const QSignalBlocker fade(settings_->fadeRate());
+    const QSignalBlocker wipe(settings_->wipeRate());
+    const QSignalBlocker zoom(settings_->zoomSpeed());
+    settings_->displayTimeDefault()->setCurrentIndex(slideshow_.defaultDisplayTimeIndex);
+    settings_->fadeRate()->setValue(slideshow_.fadeRate);
+    settings_->wipeRate()->setValue(slideshow_.wipeRate);
+    settings_->zoomSpeed()->setValue(slideshow_.zoomSpeed);
 }
 
 void SetupForm::SetupSlideshow(const QString& name) {

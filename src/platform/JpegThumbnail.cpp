@@ -2,6 +2,7 @@
 
 #include "platform/ImageLimits.h"
 #include "platform/JpegThumbnailScan.h"
+#include "platform/PictureDecoder.h"
 
 #include <cmath>
 #include <memory>
@@ -42,23 +43,6 @@ QSize HeaderSize(tjhandle handle, const uchar* data, qsizetype length) {
     return QSize(width, height);
 }
 
-// The smallest decoding scale whose result still covers target; full size when none does.
-QSize ScaledDecodeSize(const QSize& picture, const QSize& target) {
-    int count = 0;
-    const tjscalingfactor* factors = tjGetScalingFactors(&count);
-    QSize best = picture;
-    for (int i = 0; factors && i < count; ++i) {
-        const tjscalingfactor factor = factors[i];
-        if (factor.num > factor.denom)
-            continue;
-        const QSize scaled(TJSCALED(picture.width(), factor), TJSCALED(picture.height(), factor));
-        if (scaled.width() >= target.width() && scaled.height() >= target.height() &&
-            qint64(scaled.width()) * scaled.height() < qint64(best.width()) * best.height())
-            best = scaled;
-    }
-    return best;
-}
-
 } // namespace
 
 QImage DecodeJpegThumbnail(const uchar* data, qsizetype length, const QSize& size) {
@@ -71,7 +55,9 @@ QImage DecodeJpegThumbnail(const uchar* data, qsizetype length, const QSize& siz
     if (!PictureSizeAllowed(picture))
         return QImage();
 
-    const QSize decoded = ScaledDecodeSize(picture, size);
+    // The same choice of scale as for slides: the smallest halving scale that still covers
+    // the size asked for.
+    const QSize decoded = PictureDecoder::ReducedJpegSize(picture, size);
     QImage image(decoded, QImage::Format_RGB32);
     if (image.isNull())
         return QImage();
