@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QMutex>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -65,21 +66,58 @@ QImage DecodeFullPicture(const QString& path, QString* error) {
     return decoded.image;
 }
 
+// Shared between the renderer and its worker, so that a worker still running when the
+// renderer goes away finds the queue closed instead of a dangling pointer.
+struct SlideRenderer::Queue {
+    QMutex mutex;
+    QList<QPair<int, RenderRequest>> waiting;
+    bool workerRunning = false;
+    QPointer<SlideRenderer> owner;
+};
+
+SlideRenderer::SlideRenderer(QObject* parent) : QObject(parent), queue_(std::make_shared<Queue>()) {
+    queue_->owner = this;
+}
+
+SlideRenderer::~SlideRenderer() {
+    const QMutexLocker lock(&queue_->mutex);
+    queue_->waiting.clear();
+}
+
 void SlideRenderer::request(int ticket, const RenderRequest& request) {
-    QPointer<SlideRenderer> self(this);
-    QThreadPool::globalInstance()->start([self, ticket, request] {
-        RenderedSlide slide = RenderSlide(request);
-        // Delivered on the renderer's thread; dropped when the renderer is gone.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, ticket, slide = std::move(slide)] {
-                if (self)
-                    emit self->rendered(ticket, slide);
-            },
-            Qt::QueuedConnection);
+    const QMutexLocker lock(&queue_->mutex);
+    queue_->waiting.append({ticket, request});
+    while (queue_->waiting.size() > MaxWaiting)
+        queue_->waiting.removeFirst();
+    if (queue_->workerRunning)
+        return;
+    queue_->workerRunning = true;
+    std::shared_ptr<Queue> queue = queue_;
+    QThreadPool::globalInstance()->start([queue] {
+        for (;;) {
+            QPair<int, RenderRequest> next;
+            {
+                const QMutexLocker lock(&queue->mutex);
+                if (queue->waiting.isEmpty()) {
+                    queue->workerRunning = false;
+                    return;
+                }
+                next = queue->waiting.takeFirst();
+            }
+            RenderedSlide slide = RenderSlide(next.second);
+            const int ticket = next.first;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [queue, ticket, slide = std::move(slide)] {
+                    if (SlideRenderer* owner = queue->owner.data())
+                        emit owner->rendered(ticket, slide);
+                },
+                Qt::QueuedConnection);
+        }
     });
 }
 
 void ImmediateSlideRenderer::request(int ticket, const RenderRequest& request) {
+    ++requests;
     emit rendered(ticket, RenderSlide(request));
 }

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 
 // One slide's picture ready for the screen. Plain data: made on a worker thread, read on
 // the user-interface thread.
@@ -38,21 +39,32 @@ RenderedSlide RenderSlide(const RenderRequest& request);
 // Decodes the picture at path at its full size; null image with the reason on failure.
 QImage DecodeFullPicture(const QString& path, QString* error);
 
-// Renders slides on a worker thread and hands each back through a queued signal with the
-// number it was asked with; the asker drops answers it no longer wants.
+// Renders slides on a worker thread, one at a time, and hands each back through a queued
+// signal with the number it was asked with; the asker drops answers it no longer wants.
+// Only the newest requests wait their turn, so keys pressed in quick succession do not pile
+// up decoding work.
 class SlideRenderer : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    // At most this many requests wait; older waiting ones are dropped.
+    static constexpr int MaxWaiting = 2;
+
+    explicit SlideRenderer(QObject* parent = nullptr);
+    ~SlideRenderer() override;
     virtual void request(int ticket, const RenderRequest& request);
 
 signals:
     void rendered(int ticket, const RenderedSlide& slide);
+
+private:
+    struct Queue;
+    std::shared_ptr<Queue> queue_;
 };
 
 // Renders at once on the calling thread and emits before returning (tests, export).
 class ImmediateSlideRenderer final : public SlideRenderer {
 public:
     using SlideRenderer::SlideRenderer;
+    int requests = 0;
     void request(int ticket, const RenderRequest& request) override;
 };
