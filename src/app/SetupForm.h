@@ -1,9 +1,11 @@
 #pragma once
 
 #include "document/Slideshow.h"
+#include "editor/EditorSelection.h"
 #include "platform/ControlStates.h"
 
 #include <QMainWindow>
+#include <memory>
 
 struct AppContext;
 class QComboBox;
@@ -11,6 +13,8 @@ class QLabel;
 class QProgressBar;
 class QTabWidget;
 class SettingsTab;
+class SlideshowForm;
+enum class PlayMode;
 
 // The main window: the editor of the one open slideshow. It owns the Slideshow and the
 // slideshow-wide controls and wires the menu commands to the routines that do the work.
@@ -18,6 +22,7 @@ class SetupForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit SetupForm(AppContext& context, QWidget* parent = nullptr);
+    ~SetupForm() override;
 
     // Start-up after the window exists: settings, choice lists, the slideshow list and
     // the stored speeds. Then, when commandLine is not empty, opens the slideshow it names.
@@ -25,6 +30,9 @@ public:
 
     Slideshow& slideshow() { return slideshow_; }
     ControlStates& controls() { return controls_; }
+    EditorSelection& selection() { return selection_; }
+    // The player window, made with the main window.
+    SlideshowForm& player() { return *player_; }
 
     // Reads the slideshow of list entry name into the open slideshow.
     void SetupSlideshow(const QString& name);
@@ -44,6 +52,12 @@ private:
     // The save prompt at shutdown.
     void offerToSave();
     void showProgress(int i, const QString& label);
+    // The Play commands: auto and record from slot 0, manual from the selected slot.
+    void playShow(PlayMode mode);
+    // A show ended on slot: the editor selects it.
+    void showEnded(int slot);
+    // Recording changed slots: the slideshow is marked changed and can be saved.
+    void markChanged();
 
     AppContext& context_;
     Slideshow slideshow_;
@@ -54,4 +68,6 @@ private:
     QLabel* slideCount_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QLabel* progressLabel_ = nullptr;
+    EditorSelection selection_;
+    std::unique_ptr<SlideshowForm> player_;
 };

@@ -98,6 +98,7 @@ void ShowController::beginSlot(double start) {
     panoramaSlide_ = plan_.panorama;
 
     const double now = clock_.seconds();
+    emit slideBegun(selectedSlide_, start, now);
     showSound_.slideBegins(plan_, now);
     // The picture changes once a fade-out of the sound is over.
     phase_ = showSound_.fading() ? Phase::SoundFade : Phase::Loading;
