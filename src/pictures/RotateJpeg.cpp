@@ -18,14 +18,10 @@ void ReportError(Dialogs& dialogs, const QString& description) {
                     QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }
 
-// Only a turn by the re-encoding path loses quality. The question follows the 16-pixel
-// rule that users know, and is also asked for the rare files whose blocks are larger
-// (4:1:1 uses 32 x 8), so that no picture loses quality without being asked.
+// Only a turn by the re-encoding path loses quality, so only that one is asked about.
 bool MayLoseQuality(const JpegHeader& header, const QString& path) {
-    const QSize size = header.size;
-    const bool offGrid = size.width() % 16 != 0 || size.height() % 16 != 0 ||
-                         !JpegTransform::FitsWholeBlocks(header);
-    return offGrid && Text::EndsWithNoCase(path, QStringLiteral("jpg"));
+    return !JpegTransform::TurnsLosslessly(header) &&
+           Text::EndsWithNoCase(path, QStringLiteral("jpg"));
 }
 
 bool UserAcceptsQualityLoss(Dialogs& dialogs) {

@@ -103,6 +103,12 @@ JpegHeader ReadHeader(const QByteArray& jpeg) {
         return header;
     }
     header.size = QSize(width, height);
+    // A file whose data ends inside a segment (a damaged EXIF block, say) reads as one
+    // without a frame header.
+    if (width <= 0 || height <= 0) {
+        header.error = QStringLiteral("The picture cannot be read (no picture data)");
+        return header;
+    }
     if (!PictureSizeAllowed(header.size)) {
         header.error = QStringLiteral("Picture too large (%1 x %2 pixels)").arg(width).arg(height);
         return header;
@@ -111,22 +117,30 @@ JpegHeader ReadHeader(const QByteArray& jpeg) {
         header.error = QStringLiteral("Unsupported chroma subsampling");
         return header;
     }
+    header.frame = ScanJpegHeader(jpeg);
+    if (header.frame.result != JpegHeaderScan::Result::Complete ||
+        header.frame.size != header.size) {
+        header.error = QStringLiteral("The picture cannot be read (damaged markers)");
+        return header;
+    }
     header.ok = true;
     return header;
 }
 
-bool FitsWholeBlocks(const JpegHeader& header) {
+bool TurnsLosslessly(const JpegHeader& header) {
     if (!header.ok)
         return false;
-    return header.size.width() % tjMCUWidth[header.subsampling] == 0 &&
-           header.size.height() % tjMCUHeight[header.subsampling] == 0;
+    // A single component is coded in 8 x 8 blocks whatever its sampling factors say.
+    const int blockHeight =
+        header.frame.components == 1 ? 8 : 8 * qMax(header.frame.maxVerticalSampling, 1);
+    return header.size.height() % blockHeight == 0;
 }
 
 JpegRotation RotateClockwise(const QByteArray& jpeg) {
     const JpegHeader header = ReadHeader(jpeg);
     if (!header.ok)
         return Refused(header.error);
-    return FitsWholeBlocks(header) ? RotateLossless(jpeg) : RotateReencoded(jpeg);
+    return TurnsLosslessly(header) ? RotateLossless(jpeg) : RotateReencoded(jpeg);
 }
 
 JpegRotation RotateLossless(const QByteArray& jpeg) {
