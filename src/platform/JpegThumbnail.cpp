@@ -1,6 +1,7 @@
 #include "platform/JpegThumbnail.h"
 
 #include "platform/ImageLimits.h"
+#include "platform/JpegMemory.h"
 #include "platform/JpegThumbnailScan.h"
 #include "platform/PictureDecoder.h"
 
@@ -58,6 +59,10 @@ QImage DecodeJpegThumbnail(const uchar* data, qsizetype length, const QSize& siz
     // The same choice of scale as for slides: the smallest halving scale that still covers
     // the size asked for.
     const QSize decoded = PictureDecoder::ReducedJpegSize(picture, size);
+    const JpegHeaderScan frame =
+        ScanJpegHeader(QByteArray::fromRawData(reinterpret_cast<const char*>(data), length));
+    if (!JpegMemory::Refusal(JpegMemory::DecodeBytes(frame, decoded, 4), picture).isEmpty())
+        return QImage();
     QImage image(decoded, QImage::Format_RGB32);
     if (image.isNull())
         return QImage();

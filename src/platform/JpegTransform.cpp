@@ -2,6 +2,7 @@
 
 #include "ImageLimits.h"
 #include "JpegMarkers.h"
+#include "JpegMemory.h"
 
 #include <new>
 #include <turbojpeg.h>
@@ -147,6 +148,10 @@ JpegRotation RotateLossless(const QByteArray& jpeg) {
     const JpegHeader header = ReadHeader(jpeg);
     if (!header.ok)
         return Refused(header.error);
+    const QString noMemory =
+        JpegMemory::Refusal(JpegMemory::LosslessTurnBytes(header.frame) + jpeg.size(), header.size);
+    if (!noMemory.isEmpty())
+        return Refused(noMemory);
     TurboHandle transformer(tjInitTransform());
     if (!transformer.get())
         return Refused(transformer.error());
@@ -183,6 +188,10 @@ JpegRotation RotateReencoded(const QByteArray& jpeg, int quality) {
         bytesPerPixel = 4;
     }
 
+    const QString noMemory = JpegMemory::Refusal(
+        JpegMemory::ReencodedTurnBytes(header.frame) + jpeg.size(), header.size);
+    if (!noMemory.isEmpty())
+        return Refused(noMemory);
     TurboHandle decoder(tjInitDecompress());
     TurboHandle encoder(tjInitCompress());
     if (!decoder.get() || !encoder.get())

@@ -1,6 +1,7 @@
 #include "PictureDecoder.h"
 
 #include "ImageLimits.h"
+#include "JpegMemory.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -198,6 +199,12 @@ QString PictureDecoder::decode(QImage& image, const QSize& target) {
 
 QString PictureDecoder::decodeJpeg(QImage& image, const QSize& target) {
     const QSize size = ReducedJpegSize(pixelSize_, target);
+    const QString noMemory =
+        JpegMemory::Refusal(JpegMemory::DecodeBytes(ScanJpegHeader(bytes_), size, 4), pixelSize_);
+    if (!noMemory.isEmpty()) {
+        image = QImage();
+        return noMemory;
+    }
     if (image.size() != size || image.format() != QImage::Format_RGB32)
         image = QImage(size, QImage::Format_RGB32);
     if (image.isNull())

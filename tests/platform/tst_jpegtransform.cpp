@@ -113,6 +113,7 @@ private slots:
     void turnIsClockwiseAndKeepsEveryPixel_data();
     void turnIsClockwiseAndKeepsEveryPixel();
     void losslessTurnRefusesPartialBlocks();
+    void largePhotoTurns();
     void damagedDataIsRefused_data();
     void damagedDataIsRefused();
     void reencodingCarriesTheMetadataOver();
@@ -249,6 +250,18 @@ void TestJpegTransform::losslessTurnRefusesPartialBlocks() {
     const JpegRotation turned = JpegTransform::RotateLossless(MakeJpeg(256, 190, TJSAMP_420));
     QVERIFY(!turned.ok);
     QVERIFY(!turned.error.isEmpty());
+}
+
+// A 24 MP 4:4:4 photo: a lossless turn holds the coefficients twice, about 290 MB.
+void TestJpegTransform::largePhotoTurns() {
+    const QByteArray jpeg = MakeJpeg(6000, 4000, TJSAMP_444);
+    QVERIFY(!jpeg.isEmpty());
+    const JpegRotation turned = JpegTransform::RotateClockwise(jpeg);
+    QVERIFY2(turned.ok, qPrintable(turned.error));
+    QVERIFY(turned.lossless);
+    const JpegHeader header = JpegTransform::ReadHeader(turned.data);
+    QCOMPARE(header.size, QSize(4000, 6000));
+    QCOMPARE(header.subsampling, int(TJSAMP_444));
 }
 
 void TestJpegTransform::damagedDataIsRefused_data() {
