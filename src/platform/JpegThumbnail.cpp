@@ -38,8 +38,12 @@ QSize HeaderSize(tjhandle handle, const uchar* data, qsizetype length) {
     int height = 0;
     int subsampling = 0;
     int colourspace = 0;
-    if (length <= 0 || tjDecompressHeader3(handle, data, static_cast<unsigned long>(length), &width,
-                                           &height, &subsampling, &colourspace) != 0)
+    if (length <= 0)
+        return QSize();
+    // A warning (stray bytes before a marker, say) still leaves a readable header.
+    if (tjDecompressHeader3(handle, data, static_cast<unsigned long>(length), &width, &height,
+                            &subsampling, &colourspace) != 0 &&
+        tjGetErrorCode(handle) != TJERR_WARNING)
         return QSize();
     return QSize(width, height);
 }

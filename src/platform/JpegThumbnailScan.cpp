@@ -126,8 +126,11 @@ JpegHeaderScan ScanJpegHeader(const QByteArray& data) {
             scan.result = JpegHeaderScan::Result::Truncated;
             return scan;
         }
-        if (bytes.u8(pos) != 0xFF)
-            return scan; // markers must follow each other directly
+        if (bytes.u8(pos) != 0xFF) { // stray bytes: go on at the next marker
+            ++scan.strayBytes;
+            ++pos;
+            continue;
+        }
         uint32_t marker = bytes.u8(pos + 1);
         if (marker == 0xFF) { // fill byte before a marker
             ++pos;

@@ -316,6 +316,41 @@ private slots:
         QVERIFY(NearColour(picture.image.pixel(1990, 750), Qt::blue));
     }
 
+    void strayBytesBeforeAMarker_data() {
+        QTest::addColumn<int>("marker");
+        QTest::newRow("before DQT") << 0xDB;
+        QTest::newRow("before SOF") << 0xC0;
+    }
+    // Decoders warn about bytes between segments and read on: the picture shows and has a
+    // thumbnail, but it is never turned in place.
+    void strayBytesBeforeAMarker() {
+        QFETCH(int, marker);
+        QByteArray jpeg = HalvesJpeg(QSize(320, 240), TJSAMP_420, 0);
+        const qsizetype at = jpeg.indexOf(QByteArray("\xFF", 1) + char(marker));
+        QVERIFY(at > 0);
+        jpeg.insert(at, "\x12\x34\x00", 3);
+        QVERIFY(WriteBytes(path("stray.jpg"), jpeg));
+
+        PictureDecoder decoder;
+        const DecodedPicture picture = decoder.load(path("stray.jpg"));
+        QVERIFY2(picture.ok(), qPrintable(picture.error));
+        QCOMPARE(picture.image.size(), QSize(320, 240));
+        QVERIFY(NearColour(picture.image.pixel(10, 120), Orange));
+        QVERIFY(NearColour(picture.image.pixel(310, 120), Qt::blue));
+
+        JpegThumbnailer thumbnailer;
+        QVERIFY(thumbnailer.open(path("stray.jpg")));
+        QCOMPARE(thumbnailer.pictureSize(), QSize(320, 240));
+        const QImage thumbnail = thumbnailer.thumbnail(QSize(80, 60));
+        QCOMPARE(thumbnail.size(), QSize(80, 60));
+        QVERIFY(NearColour(thumbnail.pixel(5, 30), Orange));
+        QVERIFY(NearColour(thumbnail.pixel(75, 30), Qt::blue));
+
+        const JpegRotation turned = JpegTransform::RotateClockwise(jpeg);
+        QVERIFY(!turned.ok);
+        QVERIFY2(turned.error.contains("extraneous"), qPrintable(turned.error));
+    }
+
     // Damaged pictures that still decode are shown as far as they go; content that is not
     // JPEG in a ".jpg" file is decoded for what it is.
     void decodesDamagedAndMislabelledPictures() {
