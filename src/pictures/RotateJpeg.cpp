@@ -2,6 +2,7 @@
 
 #include "RotatedFile.h"
 #include "platform/Dialogs.h"
+#include "platform/ExifOrientation.h"
 #include "platform/JpegTransform.h"
 #include "platform/Text.h"
 
@@ -40,7 +41,7 @@ bool UserAcceptsQualityLoss(Dialogs& dialogs) {
 
 } // namespace
 
-void RotateJPEG(const QString& path, Dialogs& dialogs) {
+void RotateJPEG(const QString& path, Dialogs& dialogs, bool upright) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ReportError(dialogs, file.errorString());
@@ -61,7 +62,11 @@ void RotateJPEG(const QString& path, Dialogs& dialogs) {
     if (MayLoseQuality(header, path) && !UserAcceptsQualityLoss(dialogs))
         return;
 
-    const JpegRotation turned = JpegTransform::RotateClockwise(original);
+    // A mirror turns the direction of a turn round: seen in a mirror, the stored pixels
+    // turning counter-clockwise turn clockwise.
+    const bool mirrored = upright && ExifOrientation::Mirrors(ExifOrientation::FromJpeg(original));
+    const JpegRotation turned = JpegTransform::RotateQuarter(
+        original, mirrored ? QuarterTurn::CounterClockwise : QuarterTurn::Clockwise);
     if (!turned.ok) {
         ReportError(dialogs, turned.error);
         return;

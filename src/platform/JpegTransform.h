@@ -21,6 +21,9 @@ struct JpegRotation {
     QString error;
 };
 
+// Which way a quarter turn moves the stored pixels.
+enum class QuarterTurn { Clockwise, CounterClockwise };
+
 // Quarter turns of JPEG files held in memory. Damaged data (anything the decoder warns
 // about) is refused, never turned: a rotation rewrites the user's photo.
 namespace JpegTransform {
@@ -39,11 +42,15 @@ bool FitsWholeBlocks(const JpegHeader& header);
 // decoded, turned and encoded again with every pixel and the metadata kept.
 JpegRotation RotateClockwise(const QByteArray& jpeg);
 
+// The same for a turn either way.
+JpegRotation RotateQuarter(const QByteArray& jpeg, QuarterTurn turn);
+
 // The lossless turn alone (tjTransform); refuses sizes that are not whole blocks.
-JpegRotation RotateLossless(const QByteArray& jpeg);
+JpegRotation RotateLossless(const QByteArray& jpeg, QuarterTurn turn = QuarterTurn::Clockwise);
 
 // The re-encoding turn alone: same chroma subsampling (axes swapped), the APP and COM
 // segments of the original carried over.
-JpegRotation RotateReencoded(const QByteArray& jpeg, int quality = ReencodeQuality);
+JpegRotation RotateReencoded(const QByteArray& jpeg, int quality = ReencodeQuality,
+                             QuarterTurn turn = QuarterTurn::Clockwise);
 
 } // namespace JpegTransform
