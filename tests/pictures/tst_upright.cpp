@@ -1,5 +1,6 @@
 // Photos stored on their side with an EXIF Orientation: every view shows them as the upright
 // picture when asked to, and exactly as stored when not.
+#include "pictures/PictureProperties.h"
 #include "pictures/PictureScaler.h"
 #include "pictures/RotateJpeg.h"
 #include "pictures/Thumbnail.h"
@@ -217,6 +218,30 @@ private slots:
         const QImage seenBefore = upright ? files.upright : Stored(files.upright, orientation);
         const double difference = MeanDifference(turned.image, TurnedClockwise(seenBefore));
         QVERIFY2(difference < JpegTolerance, qPrintable(Why(difference)));
+    }
+
+    // The picture's property list tells what the file holds, not what is shown.
+    void propertyListKeepsStoredValues_data() {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QString>("orientationRow");
+        QTest::newRow("6") << 6 << "Portrait";
+        QTest::newRow("8") << 8 << "Landscape";
+        QTest::newRow("5") << 5 << "Landscape";
+    }
+    void propertyListKeepsStoredValues() {
+        QFETCH(int, orientation);
+        QFETCH(QString, orientationRow);
+        const Files files = write(orientation, QSize(480, 640));
+        QVERIFY(!files.tagged.isEmpty());
+        FakeDialogs dialogs;
+        const PropertyListing listing = ShowPictureProperties(files.tagged, dialogs, QLocale::c());
+        QVERIFY(listing.listed);
+        QVERIFY(!listing.rows.isEmpty());
+        QCOMPARE(listing.rows.first().label, QStringLiteral("Image size"));
+        QCOMPARE(listing.rows.first().value, QStringLiteral("640 x 480 pixels"));
+        QCOMPARE(listing.rows.last().label, QStringLiteral("Orientation"));
+        QCOMPARE(listing.rows.last().value, orientationRow);
+        QVERIFY(dialogs.shown.isEmpty());
     }
 
     // The rotate button's thumbnail shows the same turn before the file is touched.
