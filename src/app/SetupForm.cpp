@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "MainMenu.h"
 #include "PictureDefaults.h"
+#include "UprightSetting.h"
 #include "document/SlideshowNames.h"
 #include "document/SlideshowReader.h"
 #include "document/SlideshowSaver.h"
@@ -120,6 +121,8 @@ void SetupForm::buildWindow() {
             [this](int value) { slideshow_.zoomSpeed = value; });
     connect(settings_, &SettingsTab::panRateChanged, this,
             [this](int value) { context_.panRate = value; });
+    connect(settings_, &SettingsTab::uprightChanged, this,
+            [this](bool upright) { context_.upright = upright; });
 }
 
 void SetupForm::connectMenu() {
@@ -142,6 +145,8 @@ void SetupForm::FormLoad(const QString& commandLine) {
 
     context_.pictureFolder = context_.settings.ReadSettingValue(QStringLiteral("pixfldr"));
     context_.slideshowFolder = context_.settings.ReadSettingValue(QStringLiteral("ssaddr"));
+    settings_->upright()->setChecked(ReadUprightSetting(context_.settings));
+    context_.upright = settings_->upright()->isChecked();
 
     // The list of saved slideshows is filled by the slideshow library; until it has
     // entries it stays empty and disabled.
@@ -300,5 +305,6 @@ void SetupForm::closeEvent(QCloseEvent* event) {
     WriteShutdownSettings(context_.settings, context_.slideshowFolder, context_.pictureFolder,
                           settings_->panRate()->value(), settings_->zoomSpeed()->value(),
                           settings_->fadeRate()->value(), settings_->wipeRate()->value());
+    WriteUprightSetting(context_.settings, settings_->upright()->isChecked());
     event->accept();
 }
