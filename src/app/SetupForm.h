@@ -1,16 +1,17 @@
 #pragma once
 
 #include "document/Slideshow.h"
+#include "editor/EditorSelection.h"
 #include "platform/ControlStates.h"
 
 #include <QMainWindow>
 
 struct AppContext;
 class QComboBox;
-class QLabel;
-class QProgressBar;
 class QTabWidget;
 class SettingsTab;
+class SourceFolder;
+class StripPanel;
 
 // The main window: the editor of the one open slideshow. It owns the Slideshow and the
 // slideshow-wide controls and wires the menu commands to the routines that do the work.
@@ -25,6 +26,10 @@ public:
 
     Slideshow& slideshow() { return slideshow_; }
     ControlStates& controls() { return controls_; }
+    EditorSelection& selection() { return selection_; }
+    // The two thumbnail strips with their labels, and the source folder command.
+    StripPanel& strips() { return *strips_; }
+    SourceFolder& sourceFolder() { return *sourceFolder_; }
 
     // Reads the slideshow of list entry name into the open slideshow.
     void SetupSlideshow(const QString& name);
@@ -48,10 +53,10 @@ private:
     AppContext& context_;
     Slideshow slideshow_;
     ControlStates controls_;
+    EditorSelection selection_;
     QComboBox* slideshowList_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     SettingsTab* settings_ = nullptr;
-    QLabel* slideCount_ = nullptr;
-    QProgressBar* progressBar_ = nullptr;
-    QLabel* progressLabel_ = nullptr;
+    StripPanel* strips_ = nullptr;
+    SourceFolder* sourceFolder_ = nullptr;
 };
