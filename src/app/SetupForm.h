@@ -6,11 +6,14 @@
 #include <QMainWindow>
 
 struct AppContext;
+class HelpMenu;
+class OptionsForm;
 class QComboBox;
 class QLabel;
 class QProgressBar;
 class QTabWidget;
 class SettingsTab;
+class SlideshowLibrary;
 
 // The main window: the editor of the one open slideshow. It owns the Slideshow and the
 // slideshow-wide controls and wires the menu commands to the routines that do the work.
@@ -25,6 +28,10 @@ public:
 
     Slideshow& slideshow() { return slideshow_; }
     ControlStates& controls() { return controls_; }
+    SlideshowLibrary& library() { return *library_; }
+    // The options dialog; made by FormLoad.
+    OptionsForm* options() const { return options_; }
+    HelpMenu& helpMenu() { return *helpMenu_; }
 
     // Reads the slideshow of list entry name into the open slideshow.
     void SetupSlideshow(const QString& name);
@@ -41,8 +48,12 @@ private:
     void applySlideshowValues();
     // Opens the slideshow's sound file in the sound player, or reports it missing.
     void SetupSoundControls();
-    // The save prompt at shutdown.
+    // The save prompt shared by opening, New slideshow and shutdown.
     void offerToSave();
+    // Empties the open slideshow and the slide details for New slideshow.
+    void startNewSlideshow();
+    // Shows the options dialog with the controls frozen; the list is refilled after.
+    void showOptions();
     void showProgress(int i, const QString& label);
 
     AppContext& context_;
@@ -54,4 +65,7 @@ private:
     QLabel* slideCount_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QLabel* progressLabel_ = nullptr;
+    SlideshowLibrary* library_ = nullptr;
+    OptionsForm* options_ = nullptr;
+    HelpMenu* helpMenu_ = nullptr;
 };
