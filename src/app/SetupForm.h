@@ -8,13 +8,16 @@
 #include <memory>
 
 struct AppContext;
+class HelpMenu;
+class OptionsForm;
 class QComboBox;
-class QLabel;
-class QProgressBar;
 class QTabWidget;
 class SettingsTab;
 class SlideshowForm;
 enum class PlayMode;
+class SourceFolder;
+class StripPanel;
+class SlideshowLibrary;
 
 // The main window: the editor of the one open slideshow. It owns the Slideshow and the
 // slideshow-wide controls and wires the menu commands to the routines that do the work.
@@ -31,6 +34,13 @@ public:
     Slideshow& slideshow() { return slideshow_; }
     ControlStates& controls() { return controls_; }
     EditorSelection& selection() { return selection_; }
+    // The two thumbnail strips with their labels, and the source folder command.
+    StripPanel& strips() { return *strips_; }
+    SourceFolder& sourceFolder() { return *sourceFolder_; }
+    SlideshowLibrary& library() { return *library_; }
+    // The options dialog; made by FormLoad.
+    OptionsForm* options() const { return options_; }
+    HelpMenu& helpMenu() { return *helpMenu_; }
     // The player window, made with the main window.
     SlideshowForm& player() { return *player_; }
 
@@ -49,8 +59,12 @@ private:
     void applySlideshowValues();
     // Opens the slideshow's sound file in the sound player, or reports it missing.
     void SetupSoundControls();
-    // The save prompt at shutdown.
+    // The save prompt shared by opening, New slideshow and shutdown.
     void offerToSave();
+    // Empties the open slideshow and the slide details for New slideshow.
+    void startNewSlideshow();
+    // Shows the options dialog with the controls frozen; the list is refilled after.
+    void showOptions();
     void showProgress(int i, const QString& label);
     // The Play commands: auto and record from slot 0, manual from the selected slot.
     void playShow(PlayMode mode);
@@ -62,12 +76,14 @@ private:
     AppContext& context_;
     Slideshow slideshow_;
     ControlStates controls_;
+    EditorSelection selection_;
     QComboBox* slideshowList_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     SettingsTab* settings_ = nullptr;
-    QLabel* slideCount_ = nullptr;
-    QProgressBar* progressBar_ = nullptr;
-    QLabel* progressLabel_ = nullptr;
-    EditorSelection selection_;
+    StripPanel* strips_ = nullptr;
+    SourceFolder* sourceFolder_ = nullptr;
+    SlideshowLibrary* library_ = nullptr;
+    OptionsForm* options_ = nullptr;
+    HelpMenu* helpMenu_ = nullptr;
     std::unique_ptr<SlideshowForm> player_;
 };
