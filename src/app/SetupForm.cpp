@@ -70,6 +70,7 @@ SetupForm::SetupForm(AppContext& context, QWidget* parent)
     player_->setSettingsSource([this] {
         ShowSettings show;
         show.fillScreen = settings_->fillScreen()->isChecked();
+        show.upright = context_.upright;
         show.defaultTransition = settings_->transition()->currentText();
         show.fadeRate = slideshow_.fadeRate;
         show.wipeRate = slideshow_.wipeRate;

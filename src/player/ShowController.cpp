@@ -325,7 +325,7 @@ QImage ShowController::fullPicture() {
     if (!slide.fullPicture.isNull())
         return slide.fullPicture;
     // Not rendered ahead with the slide: decoded now, once, for this zoom.
-    return DecodeFullPicture(slide.path, nullptr);
+    return DecodeFullPicture(slide.path, settings_.upright, nullptr);
 }
 
 void ShowController::requestRender(const QString& path, bool wantFull) {
@@ -342,8 +342,8 @@ void ShowController::requestRender(const QString& path, bool wantFull) {
         else
             ++it;
     }
-    renderer_.request(ticket,
-                      RenderRequest{path, settings_.screen, settings_.fillScreen, wantFull});
+    renderer_.request(ticket, RenderRequest{path, settings_.screen, settings_.fillScreen, wantFull,
+                                            settings_.upright});
 }
 
 void ShowController::renderAhead() {
