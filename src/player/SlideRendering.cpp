@@ -52,8 +52,16 @@ RenderedSlide RenderSlide(const RenderRequest& request) {
         slide.fullPicture = loaded.size() == slide.pixelSize
                                 ? loaded
                                 : DecodeFullPicture(request.path, request.upright, nullptr);
+        slide.halfPicture = HalfPicture(slide.fullPicture);
     }
     return slide;
+}
+
+QImage HalfPicture(const QImage& picture) {
+    if (picture.width() < 2 || picture.height() < 2)
+        return QImage();
+    return picture.scaled(picture.width() / 2, picture.height() / 2, Qt::IgnoreAspectRatio,
+                          Qt::SmoothTransformation);
 }
 
 QImage DecodeFullPicture(const QString& path, bool upright, QString* error) {
