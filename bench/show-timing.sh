@@ -16,10 +16,11 @@ printf '[General]\nssaddr=%s\n' "$shows" >"$XDG_CONFIG_HOME/Quenneth/Orrisdeck.c
 echo "generating photos ..."
 sizes=(4000x3000 6000x4000 4000x3000 6000x4000 5000x3750 6000x4000)
 for i in "${!sizes[@]}"; do
-    convert -size "${sizes[$i]}" "plasma:fractal" -seed $((i + 1)) +noise Gaussian -quality 90 \
-        "$pictures/photo$i.jpg" 2>/dev/null ||
-        convert -size "${sizes[$i]}" "gradient:" +noise Gaussian -quality 90 "$pictures/photo$i.jpg"
+    # Shading with grain: about 2 bits a pixel at quality 90, like a detailed photo.
+    convert -size "${sizes[$i]}" -seed $((i + 1)) "gradient:#$((i + 2))06080-#e0c0$((i + 1))0" \
+        -attenuate 0.35 +noise Gaussian -quality 90 "$pictures/photo$i.jpg"
 done
+ls -l "$pictures" | awk 'NR > 1 {printf "  %s %.1f MB\n", $9, $5 / 1e6}'
 convert -size 1080x9000 gradient:navy-gold -rotate 90 +noise Gaussian -quality 90 \
     "$pictures/panorama_harbour.jpg"
 
@@ -57,6 +58,7 @@ for i in $(seq 1 1200); do
     sleep 0.1
 done
 echo "60-second show at $SIZE: $(measure "$ORRISDECK_FRAME_LOG")"
+[ -n "${BENCH_LOGS:-}" ] && cp "$ORRISDECK_FRAME_LOG" "$BENCH_LOGS/" 
 kill "$program"
 wait_for_exit "$program" || true
 

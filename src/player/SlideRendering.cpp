@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 
 namespace {
@@ -26,6 +27,18 @@ public:
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QString pickFolder(const QString&, const QString&) override { return {}; }
 };
+
+// The player's own worker: one thread, so that thumbnails being made on the shared pool
+// never hold up the next slide, at low priority, so that it never holds up the frames.
+QThreadPool& RenderPool() {
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool(QCoreApplication::instance());
+        made->setMaxThreadCount(1);
+        made->setThreadPriority(QThread::LowPriority);
+        return made;
+    }();
+    return *pool;
+}
 
 } // namespace
 
@@ -102,7 +115,7 @@ void SlideRenderer::request(int ticket, const RenderRequest& request) {
         return;
     queue_->workerRunning = true;
     std::shared_ptr<Queue> queue = queue_;
-    QThreadPool::globalInstance()->start([queue] {
+    RenderPool().start([queue] {
         for (;;) {
             QPair<int, RenderRequest> next;
             {
