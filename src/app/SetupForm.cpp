@@ -1,8 +1,12 @@
 #include "SetupForm.h"
 
 #include "CommandLine.h"
+#include "HelpMenu.h"
 #include "MainMenu.h"
+#include "MainWindowKeys.h"
 #include "PictureDefaults.h"
+#include "SlideshowLibrary.h"
+#include "UprightSetting.h"
 #include "document/SlideshowNames.h"
 #include "document/SlideshowReader.h"
 #include "document/SlideshowSaver.h"
@@ -11,6 +15,7 @@
 #include "editor/StripPanel.h"
 #include "editor/ThumbnailStrip.h"
 #include "options/KeyAssignmentsText.h"
+#include "options/OptionsForm.h"
 #include "platform/AppContext.h"
 #include "platform/Dialogs.h"
 #include "platform/SettingsStore.h"
@@ -56,6 +61,9 @@ SetupForm::SetupForm(AppContext& context, QWidget* parent)
     MainMenu::Build(*this);
     buildWindow();
     connectMenu();
+    helpMenu_ = new HelpMenu(*this, context_);
+    new MainWindowKeys(*this, context_, MainMenu::Find(*this, QStringLiteral("menuPlay")),
+                       MainMenu::Find(*this, QStringLiteral("menuManualPlay")));
 }
 
 void SetupForm::buildWindow() {
@@ -79,6 +87,11 @@ void SetupForm::buildWindow() {
     currentLayout->addWidget(slideshowList_);
     currentLayout->addStretch();
     layout->addWidget(current);
+    SlideshowLibrary::Hooks hooks;
+    hooks.offerToSave = [this] { offerToSave(); };
+    hooks.open = [this](const QString& entry) { SetupSlideshow(entry); };
+    hooks.startNew = [this] { startNewSlideshow(); };
+    library_ = new SlideshowLibrary(*slideshowList_, context_, controls_, slideshow_, hooks, this);
 
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("SSTab1"));
@@ -114,6 +127,8 @@ void SetupForm::buildWindow() {
             [this](int value) { slideshow_.zoomSpeed = value; });
     connect(settings_, &SettingsTab::panRateChanged, this,
             [this](int value) { context_.panRate = value; });
+    connect(settings_, &SettingsTab::uprightChanged, this,
+            [this](bool upright) { context_.upright = upright; });
 }
 
 void SetupForm::connectMenu() {
@@ -125,6 +140,8 @@ void SetupForm::connectMenu() {
     on("menuExportSlideshow", [this] { SaveSlideshow(true); });
     on("menuExit", [this] { close(); });
     on("menuOpenSource", [this] { sourceFolder_->OpenSourceFolder(); });
+    on("menuNewSlideshow", [this] { library_->NewSlideshow(); });
+    on("menuOptions", [this] { showOptions(); });
 }
 
 void SetupForm::FormLoad(const QString& commandLine) {
@@ -137,12 +154,10 @@ void SetupForm::FormLoad(const QString& commandLine) {
 
     context_.pictureFolder = context_.settings.ReadSettingValue(QStringLiteral("pixfldr"));
     context_.slideshowFolder = context_.settings.ReadSettingValue(QStringLiteral("ssaddr"));
+    settings_->upright()->setChecked(ReadUprightSetting(context_.settings));
+    context_.upright = settings_->upright()->isChecked();
 
-    // The list of saved slideshows is filled by the slideshow library; until it has
-    // entries it stays empty and disabled.
-    slideshowList_->clear();
-    slideshowList_->setEditText(QString());
-    controls_.DisableControl(QStringLiteral("cmbslideshow"));
+    library_->SetupSSList();
 
     controls_.DisableControl(QStringLiteral("lblSource"));
     controls_.DisableControl(QStringLiteral("btnRotate"));
@@ -161,8 +176,53 @@ void SetupForm::FormLoad(const QString& commandLine) {
         // Playing from the command line ("a" or "m") starts once the player exists.
     }
 
-    context_.keys =
-        LoadKeyAssignments(context_.settings.ReadSettingValue(QStringLiteral("keys")), false);
+    // The options dialog is made hidden now and keeps its state for the whole run.
+    options_ = new OptionsForm(context_, this);
+    connect(options_, &OptionsForm::slideshowFolderStored, library_,
+            &SlideshowLibrary::SetupSSList);
+    connect(options_, &QDialog::finished, this, [this] {
+        controls_.RestoreControls();
+        library_->SetupSSList();
+    });
+    options_->SetupKeys(false);
+}
+
+void SetupForm::showOptions() {
+    if (options_ == nullptr || options_->isVisible())
+        return;
+    controls_.FreezeControls();
+    options_->open();
+}
+
+void SetupForm::startNewSlideshow() {
+    controls_.DisableControl(QStringLiteral("menuPlay"));
+    controls_.DisableControl(QStringLiteral("menuEdit"));
+    // An empty slideshow: no sound file, not exported, StripColumns empty slots.
+    slideshow_ = Slideshow();
+    strips_->clearCounters();
+    strips_->FillStrip(StripKind::Slideshow);
+    for (const char* name :
+         {"cmbDisplayTime", "cmbPreZoom", "cmbTrans", "btnSetZoom", "btnClearZoom", "lblXY"})
+        controls_.DisableControl(QLatin1String(name));
+    // The slide details, wherever the window shows them.
+    for (const char* name : {"lblSoundFile", "lblSoundPos", "lblCaption", "lblXY"}) {
+        if (auto* label = findChild<QLabel*>(QLatin1String(name))) {
+            label->clear();
+            label->setToolTip(QString());
+        }
+    }
+    if (auto* transition = findChild<QComboBox*>(QStringLiteral("cmbTrans")))
+        transition->setCurrentIndex(transition->findText(QStringLiteral("Default")));
+    if (auto* time = findChild<QComboBox*>(QStringLiteral("cmbDisplayTime")))
+        time->setCurrentIndex(-1);
+    if (auto* zoom = findChild<QComboBox*>(QStringLiteral("cmbPreZoom")))
+        zoom->setCurrentIndex(4);
+    applyPictureDefaults();
+    slideshow_.defaultDisplayTimeIndex = settings_->displayTimeDefault()->currentIndex();
+    slideshow_.fadeRate = settings_->fadeRate()->value();
+    slideshow_.wipeRate = settings_->wipeRate()->value();
+    slideshow_.zoomSpeed = settings_->zoomSpeed()->value();
+    SetupSoundControls();
 }
 
 void SetupForm::applyPictureDefaults() {
@@ -252,20 +312,15 @@ void SetupForm::SaveSlideshow(bool exporting) {
         context_.slideshowFolder = chosen;
         folder = chosen;
         listText = QStringLiteral("Select slideshow");
-        slideshowList_->setEditText(listText);
+        library_->setListText(listText);
     };
     auto progress = [this](int i, int, const QString& label) { showProgress(i, label); };
 
     SlideshowSaver saver(context_.dialogs, chooseFolder, progress);
     const SaveOutcome outcome = saver.SaveSlideshow(slideshow_, context_.slideshowFolder,
                                                     slideshowList_->currentText(), exporting);
-    if (outcome.written) {
-        if (slideshowList_->findText(outcome.listEntry, Qt::MatchFixedString) < 0) {
-            slideshowList_->addItem(outcome.listEntry);
-            slideshowList_->model()->sort(0);
-        }
-        slideshowList_->setEditText(outcome.listEntry);
-    }
+    if (outcome.written)
+        library_->showSaved(outcome.listEntry);
     strips_->hideProgress();
     controls_.RestoreControls();
 }
@@ -292,5 +347,7 @@ void SetupForm::closeEvent(QCloseEvent* event) {
     WriteShutdownSettings(context_.settings, context_.slideshowFolder, context_.pictureFolder,
                           settings_->panRate()->value(), settings_->zoomSpeed()->value(),
                           settings_->fadeRate()->value(), settings_->wipeRate()->value());
+    WriteUprightSetting(context_.settings, settings_->upright()->isChecked());
+    helpMenu_->CloseHelp();
     event->accept();
 }

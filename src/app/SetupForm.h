@@ -7,11 +7,14 @@
 #include <QMainWindow>
 
 struct AppContext;
+class HelpMenu;
+class OptionsForm;
 class QComboBox;
 class QTabWidget;
 class SettingsTab;
 class SourceFolder;
 class StripPanel;
+class SlideshowLibrary;
 
 // The main window: the editor of the one open slideshow. It owns the Slideshow and the
 // slideshow-wide controls and wires the menu commands to the routines that do the work.
@@ -30,6 +33,10 @@ public:
     // The two thumbnail strips with their labels, and the source folder command.
     StripPanel& strips() { return *strips_; }
     SourceFolder& sourceFolder() { return *sourceFolder_; }
+    SlideshowLibrary& library() { return *library_; }
+    // The options dialog; made by FormLoad.
+    OptionsForm* options() const { return options_; }
+    HelpMenu& helpMenu() { return *helpMenu_; }
 
     // Reads the slideshow of list entry name into the open slideshow.
     void SetupSlideshow(const QString& name);
@@ -46,8 +53,12 @@ private:
     void applySlideshowValues();
     // Opens the slideshow's sound file in the sound player, or reports it missing.
     void SetupSoundControls();
-    // The save prompt at shutdown.
+    // The save prompt shared by opening, New slideshow and shutdown.
     void offerToSave();
+    // Empties the open slideshow and the slide details for New slideshow.
+    void startNewSlideshow();
+    // Shows the options dialog with the controls frozen; the list is refilled after.
+    void showOptions();
     void showProgress(int i, const QString& label);
 
     AppContext& context_;
@@ -59,4 +70,7 @@ private:
     SettingsTab* settings_ = nullptr;
     StripPanel* strips_ = nullptr;
     SourceFolder* sourceFolder_ = nullptr;
+    SlideshowLibrary* library_ = nullptr;
+    OptionsForm* options_ = nullptr;
+    HelpMenu* helpMenu_ = nullptr;
 };
