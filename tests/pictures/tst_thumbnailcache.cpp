@@ -3,6 +3,7 @@
 #include "pictures/Thumbnail.h"
 #include "pictures/ThumbnailCache.h"
 #include "support/Fakes.h"
+#include "support/OrientedPictures.h"
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
@@ -49,6 +50,8 @@ private slots:
     void changedPictureIsMadeAgain();
     void cellGeometryAsMakeThumbnail_data();
     void cellGeometryAsMakeThumbnail();
+    void orientedPhotoAsMakeThumbnail_data();
+    void orientedPhotoAsMakeThumbnail();
     void unreadablePictureGetsFailureEntry_data();
     void unreadablePictureGetsFailureEntry();
     void placeholdersAreNotStored();
@@ -182,6 +185,37 @@ void TestThumbnailCache::cellGeometryAsMakeThumbnail() {
     QCOMPARE(made.image.size(), direct.size());
     QCOMPARE(PictureArea(made.image), PictureArea(direct));
     QCOMPARE(PictureArea(cached.image), PictureArea(direct));
+}
+
+void TestThumbnailCache::orientedPhotoAsMakeThumbnail_data() {
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("upright");
+    QTest::newRow("normal") << 1 << true;
+    QTest::newRow("turned clockwise") << 6 << true;
+    QTest::newRow("turned anticlockwise") << 8 << true;
+    QTest::newRow("upside down") << 3 << true;
+    QTest::newRow("turned, shown as stored") << 6 << false;
+}
+
+void TestThumbnailCache::orientedPhotoAsMakeThumbnail() {
+    QFETCH(int, orientation);
+    QFETCH(bool, upright);
+    using namespace OrientedPictures;
+    const QString path = pictures_ + QStringLiteral("/photo.jpg");
+    QVERIFY(WriteJpeg(path, Stored(Quarters(QSize(600, 400)), orientation), orientation));
+
+    QImage direct = GreyCellSquare(120);
+    FakeDialogs dialogs;
+    MakeThumbnail(path, direct, 119.625, false, ProgramFolder, dialogs, upright);
+    const ThumbnailCache cache(root_);
+    const CellThumbnail made = MakeCellThumbnail(path, 119.625, ProgramFolder, cache, upright);
+    const CellThumbnail again = MakeCellThumbnail(path, 119.625, ProgramFolder, cache, upright);
+    // The desktop's cache holds pictures upright; shown as stored, nothing is kept there.
+    QCOMPARE(again.fromCache, upright);
+    QCOMPARE(PictureArea(made.image), PictureArea(direct));
+    QVERIFY2(MeanDifference(made.image, direct) < JpegTolerance,
+             qPrintable(QString::number(MeanDifference(made.image, direct))));
+    QVERIFY(MeanDifference(again.image, direct) < JpegTolerance);
 }
 
 void TestThumbnailCache::unreadablePictureGetsFailureEntry_data() {
