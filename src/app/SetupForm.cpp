@@ -204,7 +204,9 @@ void SetupForm::startNewSlideshow() {
     // An empty slideshow: no sound file, not exported, StripColumns empty slots.
     slideshow_ = Slideshow();
     strips_->clearCounters();
-    strips_->FillStrip(StripKind::Slideshow);
+    // As many empty slots as the source list has entries.
+    strips_->ClearStrip(StripKind::Slideshow);
+    strips_->PadSlideshowStrip();
     for (const char* name :
          {"cmbDisplayTime", "cmbPreZoom", "cmbTrans", "btnSetZoom", "btnClearZoom", "lblXY"})
         controls_.DisableControl(QLatin1String(name));
