@@ -17,15 +17,11 @@
 
 namespace {
 
-// Environment that must be in place before Qt Multimedia or libjpeg start; a value the
-// user set wins.
+// Environment that must be in place before Qt Multimedia starts; a value the user set wins.
 void PrepareEnvironment() {
     // The FFmpeg backend of Qt 6.4 crashes on machines without an audio device.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    // Caps libjpeg's working memory for every decode in the process.
-    if (qEnvironmentVariableIsEmpty("JPEGMEM"))
-        qputenv("JPEGMEM", "256M");
 }
 
 } // namespace

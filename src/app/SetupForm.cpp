@@ -6,10 +6,15 @@
 #include "MainWindowKeys.h"
 #include "PictureDefaults.h"
 #include "SlideshowLibrary.h"
+#include "UprightSetting.h"
 #include "document/SlideshowNames.h"
 #include "document/SlideshowReader.h"
 #include "document/SlideshowSaver.h"
 #include "editor/SettingsTab.h"
+#include "editor/SourceFolder.h"
+#include "editor/StripPanel.h"
+#include "editor/ThumbnailStrip.h"
+#include "options/KeyAssignmentsText.h"
 #include "options/OptionsForm.h"
 #include "platform/AppContext.h"
 #include "platform/Dialogs.h"
@@ -30,18 +35,11 @@
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel* MakeBoxLabel(const char* name) {
-    auto* label = new QLabel;
-    label->setObjectName(QLatin1String(name));
-    label->setFrameShape(QFrame::Box);
-    label->setAutoFillBackground(true);
-    return label;
-}
 
 // Restores the normal pointer when the busy one is no longer needed, on every way out.
 class BusyPointer {
@@ -70,7 +68,14 @@ SetupForm::SetupForm(AppContext& context, QWidget* parent)
 
 void SetupForm::buildWindow() {
     auto* central = new QWidget;
-    auto* layout = new QVBoxLayout(central);
+    // The strips are placed from the window's left edge; the controls above keep margins.
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* layout = new QVBoxLayout;
+    const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    layout->setContentsMargins(margin, margin, margin, margin / 2);
+    outer->addLayout(layout, 1);
 
     auto* current = new QGroupBox(tr("Current slideshow"));
     auto* currentLayout = new QHBoxLayout(current);
@@ -92,28 +97,19 @@ void SetupForm::buildWindow() {
     tabs_->setObjectName(QStringLiteral("SSTab1"));
     settings_ = new SettingsTab;
     tabs_->addTab(settings_, tr("Settings"));
-    layout->addWidget(tabs_);
-    layout->addStretch();
+    layout->addWidget(tabs_, 1);
 
-    auto* status = new QHBoxLayout;
-    slideCount_ = MakeBoxLabel("lblGrid2");
-    slideCount_->setMinimumWidth(80);
-    auto* heading = new QLabel(tr("Slideshow"));
-    heading->setObjectName(QStringLiteral("Label3"));
-    heading->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
-    progressBar_ = new QProgressBar;
-    progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
-    progressBar_->setTextVisible(false);
-    progressBar_->hide();
-    progressLabel_ = MakeBoxLabel("lblProgress");
-    progressLabel_->setMinimumWidth(150);
-    progressLabel_->hide();
-    status->addWidget(slideCount_);
-    status->addWidget(heading);
-    status->addWidget(progressBar_, 2);
-    status->addWidget(progressLabel_, 1);
-    status->addStretch();
-    layout->addLayout(status);
+    strips_ = new StripPanel(context_, slideshow_, selection_, controls_);
+    outer->addWidget(strips_);
+    sourceFolder_ = new SourceFolder(context_, *strips_, slideshow_, selection_, controls_, this);
+    // Until the selection display takes over, a filled strip selects its first column.
+    connect(strips_, &StripPanel::filled, this, [this](StripKind kind) {
+        if (kind == StripKind::Source)
+            selection_.SelectedSource = 0;
+        else
+            selection_.SelectedSlide = 0;
+        strips_->showCounters(kind, 0);
+    });
 
     setCentralWidget(central);
 
@@ -131,6 +127,8 @@ void SetupForm::buildWindow() {
             [this](int value) { slideshow_.zoomSpeed = value; });
     connect(settings_, &SettingsTab::panRateChanged, this,
             [this](int value) { context_.panRate = value; });
+    connect(settings_, &SettingsTab::uprightChanged, this,
+            [this](bool upright) { context_.upright = upright; });
 }
 
 void SetupForm::connectMenu() {
@@ -141,6 +139,7 @@ void SetupForm::connectMenu() {
     on("menuSaveslideshow", [this] { SaveSlideshow(false); });
     on("menuExportSlideshow", [this] { SaveSlideshow(true); });
     on("menuExit", [this] { close(); });
+    on("menuOpenSource", [this] { sourceFolder_->OpenSourceFolder(); });
     on("menuNewSlideshow", [this] { library_->NewSlideshow(); });
     on("menuOptions", [this] { showOptions(); });
 }
@@ -155,12 +154,20 @@ void SetupForm::FormLoad(const QString& commandLine) {
 
     context_.pictureFolder = context_.settings.ReadSettingValue(QStringLiteral("pixfldr"));
     context_.slideshowFolder = context_.settings.ReadSettingValue(QStringLiteral("ssaddr"));
+    settings_->upright()->setChecked(ReadUprightSetting(context_.settings));
+    context_.upright = settings_->upright()->isChecked();
 
     library_->SetupSSList();
 
+    controls_.DisableControl(QStringLiteral("lblSource"));
+    controls_.DisableControl(QStringLiteral("btnRotate"));
+    strips_->ClearStrip(StripKind::Source);
+    strips_->ClearStrip(StripKind::Slideshow);
+    selection_ = EditorSelection();
     for (const char* name : {"menuPlay", "menuEdit", "menuSaveSlideshow"})
         controls_.DisableControl(QLatin1String(name));
-    slideCount_->clear();
+    strips_->clearCounters();
+    strips_->hideProgress();
     applyPictureDefaults();
 
     if (!commandLine.isEmpty()) {
@@ -192,7 +199,8 @@ void SetupForm::startNewSlideshow() {
     controls_.DisableControl(QStringLiteral("menuEdit"));
     // An empty slideshow: no sound file, not exported, StripColumns empty slots.
     slideshow_ = Slideshow();
-    slideCount_->clear();
+    strips_->clearCounters();
+    strips_->FillStrip(StripKind::Slideshow);
     for (const char* name :
          {"cmbDisplayTime", "cmbPreZoom", "cmbTrans", "btnSetZoom", "btnClearZoom", "lblXY"})
         controls_.DisableControl(QLatin1String(name));
@@ -260,9 +268,9 @@ void SetupForm::SetupSlideshow(const QString& name) {
 
     applySlideshowValues();
     SetupSoundControls();
-    // Reading selects slot 0, so the counter shows the first of all the slots.
+    // The strip shows the slots read, and slot 0 is selected.
     if (outcome.listReplaced)
-        slideCount_->setText(QStringLiteral("1 of %1").arg(slideshow_.slides.size()));
+        strips_->FillStrip(StripKind::Slideshow);
     if (outcome.result == ReadOutcome::Result::Read && outcome.slidesRead > 0) {
         controls_.EnableControl(QStringLiteral("menuPlay"));
         if (!slideshow_.ExportedSlideshow)
@@ -291,11 +299,7 @@ void SetupForm::SetupSoundControls() {
 void SetupForm::SaveSlideshow(bool exporting) {
     BusyPointer busy;
     controls_.FreezeControls();
-    progressBar_->setRange(0, int(slideshow_.slides.size()));
-    progressBar_->setValue(0);
-    progressBar_->show();
-    progressLabel_->show();
-    controls_.EnableControl(QStringLiteral("lblprogress"));
+    strips_->showProgress(QString(), int(slideshow_.slides.size()));
 
     // Without a slideshows folder the user chooses one first.
     auto chooseFolder = [this](QString& folder, QString& listText) {
@@ -313,21 +317,16 @@ void SetupForm::SaveSlideshow(bool exporting) {
     auto progress = [this](int i, int, const QString& label) { showProgress(i, label); };
 
     SlideshowSaver saver(context_.dialogs, chooseFolder, progress);
-    progressLabel_->clear();
     const SaveOutcome outcome = saver.SaveSlideshow(slideshow_, context_.slideshowFolder,
                                                     slideshowList_->currentText(), exporting);
     if (outcome.written)
         library_->showSaved(outcome.listEntry);
-    progressBar_->hide();
-    progressLabel_->hide();
+    strips_->hideProgress();
     controls_.RestoreControls();
 }
 
 void SetupForm::showProgress(int i, const QString& label) {
-    progressLabel_->setText(label);
-    progressBar_->setValue(i);
-    progressLabel_->repaint();
-    progressBar_->repaint();
+    strips_->setProgress(i, label);
 }
 
 void SetupForm::offerToSave() {
@@ -348,6 +347,7 @@ void SetupForm::closeEvent(QCloseEvent* event) {
     WriteShutdownSettings(context_.settings, context_.slideshowFolder, context_.pictureFolder,
                           settings_->panRate()->value(), settings_->zoomSpeed()->value(),
                           settings_->fadeRate()->value(), settings_->wipeRate()->value());
+    WriteUprightSetting(context_.settings, settings_->upright()->isChecked());
     helpMenu_->CloseHelp();
     event->accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/Slideshow.h"
+#include "editor/EditorSelection.h"
 #include "platform/ControlStates.h"
 
 #include <QMainWindow>
@@ -9,10 +10,10 @@ struct AppContext;
 class HelpMenu;
 class OptionsForm;
 class QComboBox;
-class QLabel;
-class QProgressBar;
 class QTabWidget;
 class SettingsTab;
+class SourceFolder;
+class StripPanel;
 class SlideshowLibrary;
 
 // The main window: the editor of the one open slideshow. It owns the Slideshow and the
@@ -28,6 +29,10 @@ public:
 
     Slideshow& slideshow() { return slideshow_; }
     ControlStates& controls() { return controls_; }
+    EditorSelection& selection() { return selection_; }
+    // The two thumbnail strips with their labels, and the source folder command.
+    StripPanel& strips() { return *strips_; }
+    SourceFolder& sourceFolder() { return *sourceFolder_; }
     SlideshowLibrary& library() { return *library_; }
     // The options dialog; made by FormLoad.
     OptionsForm* options() const { return options_; }
@@ -59,12 +64,12 @@ private:
     AppContext& context_;
     Slideshow slideshow_;
     ControlStates controls_;
+    EditorSelection selection_;
     QComboBox* slideshowList_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     SettingsTab* settings_ = nullptr;
-    QLabel* slideCount_ = nullptr;
-    QProgressBar* progressBar_ = nullptr;
-    QLabel* progressLabel_ = nullptr;
+    StripPanel* strips_ = nullptr;
+    SourceFolder* sourceFolder_ = nullptr;
     SlideshowLibrary* library_ = nullptr;
     OptionsForm* options_ = nullptr;
     HelpMenu* helpMenu_ = nullptr;
