@@ -86,6 +86,9 @@ void OptionsForm::buildWindow() {
     howTo->setWordWrap(true);
     functionLabel_ = new QLabel;
     functionLabel_->setObjectName(QStringLiteral("Label1"));
+    // Wide enough for the longest function, so the key box does not move.
+    functionLabel_->setMinimumWidth(
+        functionLabel_->fontMetrics().horizontalAdvance(QLatin1String(FunctionTexts[1])) + 4);
     keyBox_ = new QLineEdit;
     keyBox_->setObjectName(QStringLiteral("Text2"));
     keyBox_->setReadOnly(true);
@@ -94,6 +97,8 @@ void OptionsForm::buildWindow() {
     keyList_->setRootIsDecorated(false);
     keyList_->setColumnCount(2);
     keyList_->setHeaderLabels({QStringLiteral("Function"), QStringLiteral("Key")});
+    // The two columns share the list's width, whatever the list's size.
+    keyList_->header()->setSectionResizeMode(QHeaderView::Stretch);
     auto* reset = MakeButton("btnDefaults", QStringLiteral("Reset"));
     auto* keyRow = new QHBoxLayout;
     keyRow->addWidget(functionLabel_);
@@ -145,10 +150,6 @@ void OptionsForm::SetupKeys(bool reset) {
     for (int row = 1; row <= 4; ++row)
         keyList_->addTopLevelItem(
             new QTreeWidgetItem({QLatin1String(FunctionTexts[row - 1]), assignment(row).name}));
-    // Each column half the list's width less 100 twips.
-    const int width = keyList_->width() / 2 - 100 / TwipsPerPixel;
-    keyList_->setColumnWidth(0, width);
-    keyList_->setColumnWidth(1, width);
     selectFunction(1);
 }
 
