@@ -173,21 +173,32 @@ void OptionsForm::captureKey(int code) {
     QApplication::beep();
 }
 
+// The same physical key on press and release; events made without a scan code (tests,
+// some input methods) are matched by their key.
+quint32 OptionsForm::KeyId(const QKeyEvent& key) {
+    return key.nativeScanCode() != 0 ? key.nativeScanCode() : quint32(key.key()) | 0x80000000u;
+}
+
 bool OptionsForm::eventFilter(QObject* watched, QEvent* event) {
-    // A key event not taken by the widget that has the focus travels on to its parents;
-    // each press starts a new key, and its release is captured once, where it arrives
-    // first.
+    // A key is captured when it is released after being pressed here. The release of a
+    // key pressed elsewhere (the Alt+O that opened the dialog, the Return that closed the
+    // folder picker) assigns nothing. A key event not taken by the focused widget travels
+    // on to its parents; the first release seen captures, the rest find the key gone.
     if (event->type() == QEvent::KeyPress) {
-        captured_ = nullptr;
-    } else if (event->type() == QEvent::KeyRelease && event != captured_) {
+        pressed_.insert(KeyId(*static_cast<QKeyEvent*>(event)));
+    } else if (event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat()) {
-            captured_ = event;
+        if (!key->isAutoRepeat() && pressed_.remove(KeyId(*key))) {
             if (const int code = VirtualKeyCode(*key))
                 captureKey(code);
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void OptionsForm::showEvent(QShowEvent* event) {
+    pressed_.clear();
+    QDialog::showEvent(event);
 }
 
 void OptionsForm::keyPressEvent(QKeyEvent* event) {

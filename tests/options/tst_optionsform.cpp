@@ -62,6 +62,7 @@ private slots:
     void releasedKeyIsAssignedToTheSelectedFunction_data();
     void releasedKeyIsAssignedToTheSelectedFunction();
     void keysAreCapturedOnTheFolderTabToo();
+    void keyPressedBeforeTheDialogOpenedIsNotCaptured();
     void resetThenCancelKeepsDefaultsUntilTheEnd();
     void okStoresFolderAndKeys();
     void browseStartsAtThePictureFolder_data();
@@ -146,6 +147,19 @@ void OptionsFormTest::keysAreCapturedOnTheFolderTabToo() {
     QCOMPARE(KeyColumn(*form).first(), QStringLiteral("F2"));
     // Typed keys never change the folder that OK stores.
     QCOMPARE(Child<QLineEdit>(*form, "Text1")->text(), QString());
+}
+
+void OptionsFormTest::keyPressedBeforeTheDialogOpenedIsNotCaptured() {
+    Harness h;
+    auto form = ShowOptions(h);
+    // Alt+O opened the dialog: both keys come up inside it.
+    QTest::keyRelease(Child<QLineEdit>(*form, "Text1"), Qt::Key_O, Qt::AltModifier);
+    QTest::keyRelease(Child<QLineEdit>(*form, "Text1"), Qt::Key_Alt);
+    QCOMPARE(h.context.keys.leftButton.code, 33);
+    QCOMPARE(KeyColumn(*form).first(), QStringLiteral("PAGE UP"));
+    // A key pressed here is captured once, however far its events travel.
+    QTest::keyClick(Child<QLineEdit>(*form, "Text1"), Qt::Key_O);
+    QCOMPARE(h.context.keys.leftButton.code, 79);
 }
 
 void OptionsFormTest::resetThenCancelKeepsDefaultsUntilTheEnd() {
