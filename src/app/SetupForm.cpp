@@ -200,13 +200,20 @@ void SetupForm::showOptions() {
 
 void SetupForm::startNewSlideshow() {
     controls_.DisableControl(QStringLiteral("menuPlay"));
-    controls_.DisableControl(QStringLiteral("menuEdit"));
-    // An empty slideshow: no sound file, not exported, StripColumns empty slots.
+    const bool haveSource = !strips_->SourceList().isEmpty();
+    if (haveSource) {
+        for (const char* name : {"menuEdit", "menuAddAll", "menuInsertSlide", "menuDeleteSlide"})
+            controls_.EnableControl(QLatin1String(name));
+    } else {
+        controls_.DisableControl(QStringLiteral("menuEdit"));
+    }
+    // An empty slideshow: no sound file, not exported, one empty slot per source picture
+    // (without a source folder the StripColumns empty slots of a cleared strip).
     slideshow_ = Slideshow();
-    strips_->clearCounters();
-    // As many empty slots as the source list has entries.
     strips_->ClearStrip(StripKind::Slideshow);
-    strips_->PadSlideshowStrip();
+    if (haveSource)
+        strips_->PadSlideshowStrip();
+    strips_->clearCounters();
     for (const char* name :
          {"cmbDisplayTime", "cmbPreZoom", "cmbTrans", "btnSetZoom", "btnClearZoom", "lblXY"})
         controls_.DisableControl(QLatin1String(name));
