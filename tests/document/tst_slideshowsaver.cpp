@@ -3,6 +3,7 @@
 #include "document/SlideshowReader.h"
 #include "document/SlideshowSaver.h"
 #include "support/Fakes.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -36,6 +37,7 @@ private slots:
     void exportFromItsOwnFolderKeepsThePictures();
     void failedWriteLeavesEarlierFiles_data();
     void failedWriteLeavesEarlierFiles();
+    void fileSizeLimitGivesTheSystemReason();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -353,6 +355,32 @@ void SlideshowSaverTest::failedWriteLeavesEarlierFiles() {
         QDir(folder()).entryList(QDir::Files) + QDir(exportFolder).entryList(QDir::Files);
     for (const QString& name : left)
         QVERIFY2(!name.contains(".ssh.") && !name.contains(".jpg."), qPrintable(name));
+}
+
+// A write refused by a file-size limit (a full disk alike) says why, and changes nothing.
+void SlideshowSaverTest::fileSizeLimitGivesTheSystemReason() {
+    Slideshow show;
+    show.slides[0].Name = picture("p/small.jpg");
+    show.slides[1].Name = path("p/large.jpg");
+    QVERIFY(WriteBytes(show.slides[1].Name, QByteArray(256 * 1024, 'x')));
+    QVERIFY(save(show, "Trip", true).written);
+    const QByteArray earlier = ReadBytes(folder() + "/Trip/Trip.ssh");
+    dialogs_.shown.clear();
+
+    show.slides[1].Name = path("p/larger.jpg");
+    QVERIFY(WriteBytes(show.slides[1].Name, QByteArray(512 * 1024, 'y')));
+    SaveOutcome outcome;
+    {
+        const FileSizeLimit limit(384 * 1024);
+        QVERIFY(limit.active());
+        outcome = save(show, "Trip", true);
+    }
+    QVERIFY(!outcome.written);
+    QCOMPARE(dialogs_.messages().size(), 1);
+    QVERIFY2(dialogs_.messages().at(0).contains("File too large"),
+             qPrintable(dialogs_.messages().at(0)));
+    QCOMPARE(ReadBytes(folder() + "/Trip/Trip.ssh"), earlier);
+    QVERIFY(!QFile::exists(folder() + "/Trip/larger.jpg"));
 }
 
 QTEST_MAIN(SlideshowSaverTest)

@@ -1,5 +1,8 @@
 #include "pictures/RotateJpeg.h"
+#include "pictures/RotatedFile.h"
 #include "support/Fakes.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,6 +133,7 @@ private slots:
     void unusablePictureIsReported_data();
     void unusablePictureIsReported();
     void linkedPictureIsTurnedThroughTheLink();
+    void refusedReplacementSaysWhy();
 
 private:
     QTemporaryDir dir_;
@@ -352,6 +356,20 @@ void TestRotateJpeg::unusablePictureIsReported_data() {
     buffer.open(QIODevice::WriteOnly);
     Pattern(160, 120).save(&buffer, "PNG");
 
+    // An EXIF block cut short, or one whose length runs past the end of the file: the
+    // picture behind it cannot be found.
+    const QByteArray small = ReadAll(WritePicture(path("small.jpg"), QSize(160, 120)));
+    const qsizetype exif = small.indexOf("\xFF\xE1");
+    QVERIFY(exif > 0);
+    QByteArray overrun = small;
+    overrun[exif + 2] = char(0xFF);
+    overrun[exif + 3] = char(0xFF);
+    QVERIFY(small.size() < exif + 0xFFFF);
+
+    QTest::newRow("EXIF block truncated")
+        << small.left(exif + 40) << "The picture cannot be read (no picture data)";
+    QTest::newRow("EXIF block overruns its segment")
+        << overrun << "The picture cannot be read (no picture data)";
     QTest::newRow("empty") << QByteArray() << "Not a JPEG file";
     QTest::newRow("truncated") << jpeg.left(jpeg.size() / 2) << QString();
     QTest::newRow("corrupt") << corrupt << QString();
@@ -400,6 +418,23 @@ void TestRotateJpeg::linkedPictureIsTurnedThroughTheLink() {
     QCOMPARE(dialogs.messages(), QStringList());
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(SizeOf(picture), QSize(1200, 1600));
+}
+
+// The turned picture cannot be written in full (a file-size limit, a full disk alike):
+// the system's reason is given and the picture stays as it was.
+void TestRotateJpeg::refusedReplacementSaysWhy() {
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("p.jpg");
+    QVERIFY(WriteBytes(picture, "the picture"));
+    QString error;
+    {
+        const FileSizeLimit limit(64 * 1024);
+        QVERIFY(limit.active());
+        QVERIFY(!RotatedFile::ReplacePicture(picture, QByteArray(128 * 1024, 'x'), &error));
+    }
+    QVERIFY2(error.contains("File too large"), qPrintable(error));
+    QCOMPARE(ReadAll(picture), QByteArray("the picture"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.jpg"});
 }
 
 QTEST_MAIN(TestRotateJpeg)
