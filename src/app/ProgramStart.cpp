@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "DisplayCheck.h"
+#include "ProgramFiles.h"
 #include "SetupForm.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
@@ -49,8 +50,10 @@ int RunOrrisdeck(int argc, char* argv[]) {
     SteadyClock clock;
     QtSoundPlayer sound;
     AppContext context(dialogs, settings, screen, clock, sound);
-    context.programFolder = QApplication::applicationDirPath();
-    context.helpFile = Text::JoinPath(context.programFolder, QStringLiteral("Orrisdeck.HLP"));
+    // In a build the program's files sit beside it; installed, in its data folder.
+    context.programFolder = ProgramFiles::ResourceFolder(
+        QApplication::applicationDirPath(), QStringLiteral(ORRISDECK_INSTALLED_RESOURCES));
+    context.helpFile = Text::JoinPath(context.programFolder, ProgramFiles::HelpFileName);
 
     if (!CheckDisplay(screen, dialogs, context.screenMetrics))
         return 0;

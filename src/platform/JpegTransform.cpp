@@ -66,19 +66,22 @@ int TurnedSubsampling(int subsampling) {
     return subsampling;
 }
 
-// Pixel (x, y) of a width x height picture goes to (height - 1 - y, x).
+// Pixel (x, y) of a width x height picture goes to (height - 1 - y, x) turning clockwise,
+// to (y, width - 1 - x) turning counter-clockwise.
 std::vector<unsigned char> TurnPixels(const std::vector<unsigned char>& pixels, int width,
-                                      int height, int bytesPerPixel) {
+                                      int height, int bytesPerPixel, QuarterTurn turn) {
     std::vector<unsigned char> turned(pixels.size());
     const size_t step = size_t(bytesPerPixel);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* from = pixels.data() + size_t(y) * size_t(width) * step;
-        unsigned char* to = turned.data() + size_t(height - 1 - y) * step;
-        for (int x = 0; x < width; ++x) {
+    const size_t w = size_t(width), h = size_t(height);
+    const bool clockwise = turn == QuarterTurn::Clockwise;
+    for (size_t y = 0; y < h; ++y) {
+        const unsigned char* from = pixels.data() + y * w * step;
+        for (size_t x = 0; x < w; ++x) {
+            const size_t at = clockwise ? x * h + (h - 1 - y) : (w - 1 - x) * h + y;
+            unsigned char* to = turned.data() + at * step;
             for (size_t c = 0; c < step; ++c)
                 to[c] = from[c];
             from += step;
-            to += size_t(height) * step;
         }
     }
     return turned;
@@ -128,23 +131,34 @@ JpegHeader ReadHeader(const QByteArray& jpeg) {
     return header;
 }
 
-bool TurnsLosslessly(const JpegHeader& header) {
+bool TurnsLosslessly(const JpegHeader& header, QuarterTurn turn) {
     if (!header.ok)
         return false;
     // A single component is coded in 8 x 8 blocks whatever its sampling factors say.
-    const int blockHeight =
-        header.frame.components == 1 ? 8 : 8 * qMax(header.frame.maxVerticalSampling, 1);
-    return header.size.height() % blockHeight == 0;
+    const bool grey = header.frame.components == 1;
+    // Clockwise the bottom edge becomes the left one; counter-clockwise the right edge
+    // becomes the top one. Only that edge must be whole blocks.
+    if (turn == QuarterTurn::Clockwise) {
+        const int blockHeight = grey ? 8 : 8 * qMax(header.frame.maxVerticalSampling, 1);
+        return header.size.height() % blockHeight == 0;
+    }
+    const int blockWidth = grey ? 8 : 8 * qMax(header.frame.maxHorizontalSampling, 1);
+    return header.size.width() % blockWidth == 0;
 }
 
 JpegRotation RotateClockwise(const QByteArray& jpeg) {
+    return RotateQuarter(jpeg, QuarterTurn::Clockwise);
+}
+
+JpegRotation RotateQuarter(const QByteArray& jpeg, QuarterTurn turn) {
     const JpegHeader header = ReadHeader(jpeg);
     if (!header.ok)
         return Refused(header.error);
-    return TurnsLosslessly(header) ? RotateLossless(jpeg) : RotateReencoded(jpeg);
+    return TurnsLosslessly(header, turn) ? RotateLossless(jpeg, turn)
+                                         : RotateReencoded(jpeg, ReencodeQuality, turn);
 }
 
-JpegRotation RotateLossless(const QByteArray& jpeg) {
+JpegRotation RotateLossless(const QByteArray& jpeg, QuarterTurn direction) {
     const JpegHeader header = ReadHeader(jpeg);
     if (!header.ok)
         return Refused(header.error);
@@ -157,7 +171,7 @@ JpegRotation RotateLossless(const QByteArray& jpeg) {
         return Refused(transformer.error());
 
     tjtransform turn{};
-    turn.op = TJXOP_ROT90;
+    turn.op = direction == QuarterTurn::Clockwise ? TJXOP_ROT90 : TJXOP_ROT270;
     turn.options = TJXOPT_PERFECT; // never leave unturned edge strips behind
     TurboBuffer out;
     if (tjTransform(transformer.get(), BytesOf(jpeg), static_cast<unsigned long>(jpeg.size()), 1,
@@ -171,7 +185,7 @@ JpegRotation RotateLossless(const QByteArray& jpeg) {
     return result;
 }
 
-JpegRotation RotateReencoded(const QByteArray& jpeg, int quality) {
+JpegRotation RotateReencoded(const QByteArray& jpeg, int quality, QuarterTurn turn) {
     const JpegHeader header = ReadHeader(jpeg);
     if (!header.ok)
         return Refused(header.error);
@@ -202,7 +216,8 @@ JpegRotation RotateReencoded(const QByteArray& jpeg, int quality) {
         if (tjDecompress2(decoder.get(), BytesOf(jpeg), static_cast<unsigned long>(jpeg.size()),
                           pixels.data(), width, 0, height, pixelFormat, SafeFlags) != 0)
             return Refused(decoder.error());
-        const std::vector<unsigned char> turned = TurnPixels(pixels, width, height, bytesPerPixel);
+        const std::vector<unsigned char> turned =
+            TurnPixels(pixels, width, height, bytesPerPixel, turn);
         pixels = {};
 
         TurboBuffer out;

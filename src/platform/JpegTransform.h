@@ -24,6 +24,9 @@ struct JpegRotation {
     QString error;
 };
 
+// Which way a quarter turn moves the stored pixels.
+enum class QuarterTurn { Clockwise, CounterClockwise };
+
 // Quarter turns of JPEG files held in memory. Damaged data (anything the decoder warns
 // about) is refused, never turned: a rotation rewrites the user's photo.
 namespace JpegTransform {
@@ -35,21 +38,25 @@ constexpr int ReencodeQuality = 95;
 // over the size limit.
 JpegHeader ReadHeader(const QByteArray& jpeg);
 
-// True when a quarter turn clockwise can move the coefficients without touching a pixel:
+// True when a quarter turn can move the coefficients without touching a pixel. Clockwise
 // the bottom edge must be whole MCU blocks (16 rows for 4:2:0, 8 for 4:4:4 and grey, ...),
-// as it becomes the left edge. A partial block on the right edge moves to the bottom,
-// where it may stay partial.
-bool TurnsLosslessly(const JpegHeader& header);
+// as it becomes the left edge; a partial block on the right edge moves to the bottom,
+// where it may stay partial. Counter-clockwise the same holds for the right edge.
+bool TurnsLosslessly(const JpegHeader& header, QuarterTurn turn = QuarterTurn::Clockwise);
 
 // A quarter turn clockwise: lossless when TurnsLosslessly(), otherwise decoded, turned and
 // encoded again with every pixel and the metadata kept.
 JpegRotation RotateClockwise(const QByteArray& jpeg);
 
+// The same for a turn either way.
+JpegRotation RotateQuarter(const QByteArray& jpeg, QuarterTurn turn);
+
 // The lossless turn alone (tjTransform); refuses pictures it cannot turn perfectly.
-JpegRotation RotateLossless(const QByteArray& jpeg);
+JpegRotation RotateLossless(const QByteArray& jpeg, QuarterTurn turn = QuarterTurn::Clockwise);
 
 // The re-encoding turn alone: same chroma subsampling (axes swapped), the APP and COM
 // segments of the original carried over.
-JpegRotation RotateReencoded(const QByteArray& jpeg, int quality = ReencodeQuality);
+JpegRotation RotateReencoded(const QByteArray& jpeg, int quality = ReencodeQuality,
+                             QuarterTurn turn = QuarterTurn::Clockwise);
 
 } // namespace JpegTransform
