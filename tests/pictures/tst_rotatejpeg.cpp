@@ -1,5 +1,6 @@
 #include "pictures/RotateJpeg.h"
 #include "pictures/RotatedFile.h"
+#include "platform/JpegThumbnail.h"
 #include "support/Fakes.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
@@ -82,6 +83,58 @@ QString WriteTurboPicture(const QString& path, QSize size, int subsampling) {
     return written ? path : QString();
 }
 
+// Red on the left half, blue on the right.
+QImage Halves(const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line + size.width() / 2, line + size.width(), qRgb(0, 0, 255));
+    }
+    return image;
+}
+
+// Stores thumbnail in the file's EXIF block, as a camera does.
+bool StoreExifThumbnail(const QString& path, const QImage& thumbnail) {
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!thumbnail.save(&buffer, "JPG", 85))
+        return false;
+    try {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        image->readMetadata();
+        Exiv2::ExifData exif = image->exifData();
+        Exiv2::ExifThumb(exif).setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(jpeg.data()),
+                                                long(jpeg.size()));
+        image->setExifData(exif);
+        image->writeMetadata();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The thumbnail stored in the file's EXIF block, decoded; null when there is none.
+QImage StoredThumbnail(const QString& path) {
+    try {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        image->readMetadata();
+        const Exiv2::DataBuf data = Exiv2::ExifThumbC(image->exifData()).copy();
+        return QImage::fromData(data.pData_, int(data.size_), "JPEG");
+    } catch (const std::exception&) {
+        return QImage();
+    }
+}
+
+bool IsRed(QRgb pixel) {
+    return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+}
+
+bool IsBlue(QRgb pixel) {
+    return qBlue(pixel) > 200 && qRed(pixel) < 60 && qGreen(pixel) < 60;
+}
+
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
@@ -122,6 +175,8 @@ class TestRotateJpeg : public QObject {
 private slots:
     void alignedPictureTurnsWithoutQuestion();
     void fourTurnsGiveBackEveryPixel();
+    void storedThumbnailTurnsWithThePicture_data();
+    void storedThumbnailTurnsWithThePicture();
     void questionGuardsLossyTurns_data();
     void questionGuardsLossyTurns();
     void partialRightEdgeTurnsLosslessly_data();
@@ -179,6 +234,58 @@ void TestRotateJpeg::fourTurnsGiveBackEveryPixel() {
     QCOMPARE(dialogs.messages(), QStringList());
     const QImage after(picture);
     QVERIFY(after == before);
+}
+
+void TestRotateJpeg::storedThumbnailTurnsWithThePicture_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("thumbnailSize");
+    QTest::addColumn<bool>("lossless"); // the thumbnail's blocks allow a lossless turn
+    QTest::newRow("square") << QSize(1024, 1024) << QSize(160, 160) << true;
+    QTest::newRow("landscape, thumbnail encoded again")
+        << QSize(1024, 768) << QSize(160, 120) << false;
+}
+
+// The strips and file managers draw from the stored thumbnail: it must show the picture
+// the way it now stands.
+void TestRotateJpeg::storedThumbnailTurnsWithThePicture() {
+    QFETCH(QSize, size);
+    QFETCH(QSize, thumbnailSize);
+    QFETCH(bool, lossless);
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("halves.jpg");
+    QVERIFY(Halves(size).save(picture, "JPG", 90));
+    QVERIFY(StoreExifThumbnail(picture, Halves(thumbnailSize)));
+    const QImage before = StoredThumbnail(picture);
+    QCOMPARE(before.size(), thumbnailSize);
+
+    FakeDialogs dialogs;
+    RotateJPEG(picture, dialogs);
+    QCOMPARE(dialogs.messages(), QStringList());
+    QCOMPARE(SizeOf(picture), size.transposed());
+    const QImage turned = StoredThumbnail(picture);
+    QCOMPARE(turned.size(), thumbnailSize.transposed());
+    const int middle = turned.width() / 2;
+    QVERIFY(IsRed(turned.pixel(middle, 5)));
+    QVERIFY(IsBlue(turned.pixel(middle, turned.height() - 5)));
+
+    JpegThumbnailer strip;
+    QVERIFY(strip.open(picture));
+    const QImage drawn =
+        strip.thumbnail(QSize(thumbnailSize.height() / 2, thumbnailSize.width() / 2));
+    QVERIFY(strip.usedEmbedded());
+    QVERIFY(IsRed(drawn.pixel(drawn.width() / 2, 3)));
+    QVERIFY(IsBlue(drawn.pixel(drawn.width() / 2, drawn.height() - 3)));
+
+    for (int turn = 2; turn <= 4; ++turn)
+        RotateJPEG(picture, dialogs);
+    QCOMPARE(dialogs.messages(), QStringList());
+    const QImage after = StoredThumbnail(picture);
+    QCOMPARE(after.size(), thumbnailSize);
+    if (lossless)
+        QVERIFY(after == before);
+    else
+        QVERIFY(IsRed(after.pixel(5, after.height() / 2)) &&
+                IsBlue(after.pixel(after.width() - 5, after.height() / 2)));
 }
 
 void TestRotateJpeg::questionGuardsLossyTurns_data() {
