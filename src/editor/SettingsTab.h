@@ -7,7 +7,7 @@ class QComboBox;
 class QSlider;
 
 // The "Settings" tab: the slideshow-wide default display time and transition, the
-// speed sliders and "Fill screen".
+// speed sliders, "Fill screen" and "Show pictures upright".
 class SettingsTab : public QWidget {
     Q_OBJECT
 public:
@@ -20,9 +20,11 @@ public:
     QSlider* zoomSpeed() const { return zoomSpeed_; }
     QSlider* panRate() const { return panRate_; }
     QCheckBox* fillScreen() const { return fillScreen_; }
+    QCheckBox* upright() const { return upright_; }
 
 signals:
     void panRateChanged(int rate);
+    void uprightChanged(bool upright);
 
 private:
     QComboBox* displayTimeDefault_;
@@ -32,4 +34,5 @@ private:
     QSlider* zoomSpeed_;
     QSlider* panRate_;
     QCheckBox* fillScreen_;
+    QCheckBox* upright_;
 };
