@@ -86,6 +86,10 @@ ExportVideoDialog::ExportVideoDialog(Dialogs& dialogs, FrameSourceFactory makeSo
     layout->addWidget(progress_);
     layout->addLayout(buttons);
 
+    // The proposed file's extension chooses the format first offered.
+    VideoFormat proposedFormat;
+    if (VideoFormatOfFile(file_, &proposedFormat))
+        format_->setCurrentIndex(proposedFormat == VideoFormat::Mp4 ? 0 : 1);
     connect(format_, &QComboBox::currentIndexChanged, this, &ExportVideoDialog::showFile);
     connect(chooseButton_, &QPushButton::clicked, this, &ExportVideoDialog::chooseFile);
     connect(exportButton_, &QPushButton::clicked, this, &ExportVideoDialog::startExport);
