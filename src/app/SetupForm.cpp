@@ -7,6 +7,7 @@
 #include "PictureDefaults.h"
 #include "SlideshowLibrary.h"
 #include "UprightSetting.h"
+#include "VideoExportMenu.h"
 #include "document/SlideshowNames.h"
 #include "document/SlideshowReader.h"
 #include "document/SlideshowSaver.h"
@@ -170,6 +171,8 @@ void SetupForm::connectMenu() {
     on("menuOpenSource", [this] { sourceFolder_->OpenSourceFolder(); });
     on("menuNewSlideshow", [this] { library_->NewSlideshow(); });
     on("menuOptions", [this] { showOptions(); });
+    on("menuExportVideo",
+       [this] { ShowExportVideoDialog(*this, context_, slideshow_, *settings_); });
 }
 
 void SetupForm::FormLoad(const QString& commandLine) {
