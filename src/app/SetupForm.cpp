@@ -7,12 +7,14 @@
 #include "PictureDefaults.h"
 #include "SlideshowLibrary.h"
 #include "UprightSetting.h"
+#include "VideoExportMenu.h"
 #include "document/SlideshowNames.h"
 #include "document/SlideshowReader.h"
 #include "document/SlideshowSaver.h"
 #include "editor/SettingsTab.h"
 #include "editor/SourceFolder.h"
 #include "editor/StripPanel.h"
+#include "editor/ThumbnailLoader.h"
 #include "editor/ThumbnailStrip.h"
 #include "options/KeyAssignmentsText.h"
 #include "options/OptionsForm.h"
@@ -149,8 +151,10 @@ void SetupForm::buildWindow() {
             [this](int value) { slideshow_.zoomSpeed = value; });
     connect(settings_, &SettingsTab::panRateChanged, this,
             [this](int value) { context_.panRate = value; });
-    connect(settings_, &SettingsTab::uprightChanged, this,
-            [this](bool upright) { context_.upright = upright; });
+    connect(settings_, &SettingsTab::uprightChanged, this, [this](bool upright) {
+        context_.upright = upright;
+        strips_->loader().setUpright(upright);
+    });
 }
 
 void SetupForm::connectMenu() {
@@ -167,6 +171,8 @@ void SetupForm::connectMenu() {
     on("menuOpenSource", [this] { sourceFolder_->OpenSourceFolder(); });
     on("menuNewSlideshow", [this] { library_->NewSlideshow(); });
     on("menuOptions", [this] { showOptions(); });
+    on("menuExportVideo",
+       [this] { ShowExportVideoDialog(*this, context_, slideshow_, *settings_); });
 }
 
 void SetupForm::FormLoad(const QString& commandLine) {
@@ -181,6 +187,7 @@ void SetupForm::FormLoad(const QString& commandLine) {
     context_.slideshowFolder = context_.settings.ReadSettingValue(QStringLiteral("ssaddr"));
     settings_->upright()->setChecked(ReadUprightSetting(context_.settings));
     context_.upright = settings_->upright()->isChecked();
+    strips_->loader().setUpright(context_.upright);
 
     library_->SetupSSList();
 
@@ -225,11 +232,20 @@ void SetupForm::showOptions() {
 
 void SetupForm::startNewSlideshow() {
     controls_.DisableControl(QStringLiteral("menuPlay"));
-    controls_.DisableControl(QStringLiteral("menuEdit"));
-    // An empty slideshow: no sound file, not exported, StripColumns empty slots.
+    const bool haveSource = !strips_->SourceList().isEmpty();
+    if (haveSource) {
+        for (const char* name : {"menuEdit", "menuAddAll", "menuInsertSlide", "menuDeleteSlide"})
+            controls_.EnableControl(QLatin1String(name));
+    } else {
+        controls_.DisableControl(QStringLiteral("menuEdit"));
+    }
+    // An empty slideshow: no sound file, not exported, one empty slot per source picture
+    // (without a source folder the StripColumns empty slots of a cleared strip).
     slideshow_ = Slideshow();
+    strips_->ClearStrip(StripKind::Slideshow);
+    if (haveSource)
+        strips_->PadSlideshowStrip();
     strips_->clearCounters();
-    strips_->FillStrip(StripKind::Slideshow);
     for (const char* name :
          {"cmbDisplayTime", "cmbPreZoom", "cmbTrans", "btnSetZoom", "btnClearZoom", "lblXY"})
         controls_.DisableControl(QLatin1String(name));
