@@ -98,7 +98,6 @@ void ShowController::beginSlot(double start) {
     panoramaSlide_ = plan_.panorama;
 
     const double now = clock_.seconds();
-    emit slideBegun(selectedSlide_, start, now);
     showSound_.slideBegins(plan_, now);
     // The picture changes once a fade-out of the sound is over.
     phase_ = showSound_.fading() ? Phase::SoundFade : Phase::Loading;
@@ -124,6 +123,7 @@ void ShowController::showPicture(const RenderedSlide& rendered) {
         return;
     }
     const double now = clock_.seconds();
+    emit slideBegun(selectedSlide_, slideStart_, now);
     stage_ = std::make_unique<SlideStage>(screen_, rendered);
     renderAhead();
     if (useTransition_) {

@@ -73,7 +73,8 @@ signals:
     void scheduleChanged();
     void pointerChanged(bool shown);
     void promptChanged(bool shown);
-    // A slide's turn began: due is when it was due, at when it began (clock seconds).
+    // A slide's picture starts to come in: due is when its turn began (when it was due in
+    // auto mode), at is now (clock seconds).
     void slideBegun(int slot, double due, double at);
     // Recording wrote slot fields.
     void slideshowChanged();

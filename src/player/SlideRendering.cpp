@@ -73,8 +73,30 @@ RenderedSlide RenderSlide(const RenderRequest& request) {
 QImage HalfPicture(const QImage& picture) {
     if (picture.width() < 2 || picture.height() < 2)
         return QImage();
-    return picture.scaled(picture.width() / 2, picture.height() / 2, Qt::IgnoreAspectRatio,
-                          Qt::SmoothTransformation);
+    const QImage source = picture.format() == QImage::Format_RGB32
+                              ? picture
+                              : picture.convertToFormat(QImage::Format_RGB32);
+    QImage half(source.width() / 2, source.height() / 2, QImage::Format_RGB32);
+    // Each pixel the rounded mean of a 2 x 2 block, two channels at a time.
+    for (int y = 0; y < half.height(); ++y) {
+        const auto* top = reinterpret_cast<const quint32*>(source.constScanLine(2 * y));
+        const auto* bottom = reinterpret_cast<const quint32*>(source.constScanLine(2 * y + 1));
+        auto* out = reinterpret_cast<quint32*>(half.scanLine(y));
+        for (int x = 0; x < half.width(); ++x) {
+            const quint32 a = top[2 * x], b = top[2 * x + 1], c = bottom[2 * x],
+                          d = bottom[2 * x + 1];
+            const quint32 redBlue =
+                (((a & 0xff00ff) + (b & 0xff00ff) + (c & 0xff00ff) + (d & 0xff00ff) + 0x020002) >>
+                 2) &
+                0xff00ff;
+            const quint32 green = ((((a >> 8) & 0xff) + ((b >> 8) & 0xff) + ((c >> 8) & 0xff) +
+                                    ((d >> 8) & 0xff) + 2) >>
+                                   2)
+                                  << 8;
+            out[x] = 0xff000000u | redBlue | green;
+        }
+    }
+    return half;
 }
 
 QImage DecodeFullPicture(const QString& path, bool upright, QString* error) {

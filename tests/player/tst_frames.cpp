@@ -2,6 +2,7 @@
 // arithmetic, zoom and pan motion, and the auto show as a function of time.
 #include "player/AutoShowComposer.h"
 #include "player/PanMotion.h"
+#include "player/SlideRendering.h"
 #include "player/TransitionEffects.h"
 #include "player/ZoomMotion.h"
 
@@ -36,6 +37,7 @@ private slots:
     void zoomFrames_data();
     void zoomFrames();
     void zoomCornerIsClamped();
+    void halfPictureAverages();
     void panMotion();
     void autoShowTimeline();
     void autoShowEndsAtMissingPicture();
@@ -147,6 +149,21 @@ void TestFrames::zoomCornerIsClamped() {
     const ZoomMotion zoom(QRectF(0, 0, 1024, 768), QSize(3072, 2304), QSizeF(3072, 2304),
                           QSize(1024, 768), false, QPointF(1020, 5), 20);
     QCOMPARE(zoom.sourceAt(1), QRect(2048, 0, 1024, 768));
+}
+
+void TestFrames::halfPictureAverages() {
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 0, 0));
+    picture.setPixel(0, 0, qRgb(255, 10, 1));
+    picture.setPixel(1, 0, qRgb(255, 20, 2));
+    picture.setPixel(0, 1, qRgb(255, 30, 0));
+    picture.setPixel(1, 1, qRgb(254, 40, 0));
+    picture.setPixel(3, 1, qRgb(0, 200, 255));
+    const QImage half = HalfPicture(picture);
+    QCOMPARE(half.size(), QSize(2, 1));
+    QCOMPARE(half.pixel(0, 0), qRgb(255, 25, 1)); // 254.75, 25, 0.75 rounded
+    QCOMPARE(half.pixel(1, 0), qRgb(0, 50, 64));
+    QVERIFY(HalfPicture(QImage(1, 5, QImage::Format_RGB32)).isNull());
 }
 
 void TestFrames::panMotion() {
