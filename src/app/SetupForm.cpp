@@ -6,13 +6,19 @@
 #include "document/SlideshowNames.h"
 #include "document/SlideshowReader.h"
 #include "document/SlideshowSaver.h"
+#include "editor/ExifTab.h"
+#include "editor/PictureTab.h"
+#include "editor/SelectionDetails.h"
 #include "editor/SettingsTab.h"
+#include "editor/SoundSync.h"
 #include "options/KeyAssignmentsText.h"
 #include "platform/AppContext.h"
 #include "platform/Dialogs.h"
+#include "platform/Screen.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Text.h"
+#include "player/BigPicForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabWidget>
@@ -104,6 +111,7 @@ void SetupForm::buildWindow() {
     status->addStretch();
     layout->addLayout(status);
 
+    buildDetails();
     setCentralWidget(central);
 
     // The slideshow-wide controls write straight into the open slideshow.
@@ -120,6 +128,47 @@ void SetupForm::buildWindow() {
             [this](int value) { slideshow_.zoomSpeed = value; });
     connect(settings_, &SettingsTab::panRateChanged, this,
             [this](int value) { context_.panRate = value; });
+}
+
+SetupForm::~SetupForm() = default;
+
+void SetupForm::buildDetails() {
+    Dialogs& dialogs = context_.dialogs;
+    picture_ = new PictureTab(slideshow_, selection_, controls_, dialogs);
+    soundSync_ = new SoundSync(slideshow_, selection_, controls_, dialogs, context_.sound, this);
+    const int valueWidth = context_.screenMetrics.width / 3 - 100;
+    exif_ = new ExifTab(valueWidth > 0 ? valueWidth : 240);
+    tabs_->addTab(picture_, tr("Picture"));
+    tabs_->addTab(soundSync_->soundPage(), tr("Sound"));
+    tabs_->addTab(exif_, tr("EXIF"));
+    tabs_->addTab(soundSync_->soundFilePage(), tr("Sound File"));
+
+    SelectionDetails::Views views;
+    views.picture = picture_;
+    views.sound = soundSync_;
+    views.exif = exif_;
+    views.slideshowCounter = slideCount_;
+    details_ =
+        std::make_unique<SelectionDetails>(slideshow_, selection_, controls_, dialogs, views);
+
+    connect(tabs_, &QTabWidget::currentChanged, soundSync_, &SoundSync::tabChanged);
+    connect(settings_->resetPictures(), &QPushButton::clicked, picture_,
+            &PictureTab::resetAllPictures);
+    connect(settings_->resetSounds(), &QPushButton::clicked, soundSync_,
+            &SoundSync::resetAllSounds);
+
+    preview_ = new BigPicForm(this);
+    connect(preview_, &BigPicForm::closed, this, [this] { show(); });
+}
+
+void SetupForm::ShowPreview() {
+    const QString& path = selection_.SelectedPicturePath;
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    const int screenHeight = context_.screenMetrics.height > 0 ? context_.screenMetrics.height
+                                                               : context_.screen.size().height();
+    preview_->ShowPicture(path, settings_->fillScreen()->isChecked(), screenHeight);
+    hide();
 }
 
 void SetupForm::connectMenu() {
@@ -151,6 +200,11 @@ void SetupForm::FormLoad(const QString& commandLine) {
 
     for (const char* name : {"menuPlay", "menuEdit", "menuSaveSlideshow"})
         controls_.DisableControl(QLatin1String(name));
+    // Nothing is selected yet; the sound controls wait for a sound file.
+    selection_ = EditorSelection();
+    details_->SelectPic(StripKind::Slideshow, -1);
+    controls_.DisableControl(QStringLiteral("lblCaption"));
+    soundSync_->SetupSoundControls();
     slideCount_->clear();
     applyPictureDefaults();
 
@@ -206,7 +260,7 @@ void SetupForm::SetupSlideshow(const QString& name) {
         return;
 
     applySlideshowValues();
-    SetupSoundControls();
+    soundSync_->SetupSoundControls();
     // Reading selects slot 0, so the counter shows the first of all the slots.
     if (outcome.listReplaced)
         slideCount_->setText(QStringLiteral("1 of %1").arg(slideshow_.slides.size()));
@@ -218,21 +272,10 @@ void SetupForm::SetupSlideshow(const QString& name) {
                                     "lblXY", "cmbTrans", "slFadeRate", "slWipeRate", "slZoomSpeed"})
             controls_.EnableControl(QLatin1String(control));
     }
-}
-
-void SetupForm::SetupSoundControls() {
-    SoundPlayer& sound = context_.sound;
-    if (!slideshow_.SoundFile.isEmpty() && QFileInfo(slideshow_.SoundFile).isFile()) {
-        sound.setAutoStart(false);
-        sound.setFileName(slideshow_.SoundFile);
-        return;
+    if (outcome.listReplaced) {
+        selection_.SelectedSlide = 0;
+        details_->SelectPic(StripKind::Slideshow, 0);
     }
-    if (!slideshow_.SoundFile.isEmpty()) {
-        context_.dialogs.message(QStringLiteral("Sound file '") + slideshow_.SoundFile +
-                                 QStringLiteral("' not found"));
-        slideshow_.SoundFile.clear();
-    }
-    sound.setFileName(QString());
 }
 
 void SetupForm::SaveSlideshow(bool exporting) {

@@ -1,16 +1,23 @@
 #pragma once
 
 #include "document/Slideshow.h"
+#include "editor/EditorSelection.h"
 #include "platform/ControlStates.h"
 
 #include <QMainWindow>
+#include <memory>
 
 struct AppContext;
 class QComboBox;
 class QLabel;
 class QProgressBar;
 class QTabWidget;
+class BigPicForm;
+class ExifTab;
+class PictureTab;
+class SelectionDetails;
 class SettingsTab;
+class SoundSync;
 
 // The main window: the editor of the one open slideshow. It owns the Slideshow and the
 // slideshow-wide controls and wires the menu commands to the routines that do the work.
@@ -18,6 +25,7 @@ class SetupForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit SetupForm(AppContext& context, QWidget* parent = nullptr);
+    ~SetupForm() override;
 
     // Start-up after the window exists: settings, choice lists, the slideshow list and
     // the stored speeds. Then, when commandLine is not empty, opens the slideshow it names.
@@ -25,6 +33,14 @@ public:
 
     Slideshow& slideshow() { return slideshow_; }
     ControlStates& controls() { return controls_; }
+    EditorSelection& selection() { return selection_; }
+    SelectionDetails& details() { return *details_; }
+    SoundSync& soundSync() { return *soundSync_; }
+    BigPicForm& preview() { return *preview_; }
+
+    // Shows the picture last selected in the preview window, when its file exists, and
+    // hides the main window until the preview closes.
+    void ShowPreview();
 
     // Reads the slideshow of list entry name into the open slideshow.
     void SetupSlideshow(const QString& name);
@@ -36,11 +52,10 @@ protected:
 
 private:
     void buildWindow();
+    void buildDetails();
     void connectMenu();
     void applyPictureDefaults();
     void applySlideshowValues();
-    // Opens the slideshow's sound file in the sound player, or reports it missing.
-    void SetupSoundControls();
     // The save prompt at shutdown.
     void offerToSave();
     void showProgress(int i, const QString& label);
@@ -48,9 +63,15 @@ private:
     AppContext& context_;
     Slideshow slideshow_;
     ControlStates controls_;
+    EditorSelection selection_;
     QComboBox* slideshowList_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     SettingsTab* settings_ = nullptr;
+    PictureTab* picture_ = nullptr;
+    SoundSync* soundSync_ = nullptr;
+    ExifTab* exif_ = nullptr;
+    std::unique_ptr<SelectionDetails> details_;
+    BigPicForm* preview_ = nullptr;
     QLabel* slideCount_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QLabel* progressLabel_ = nullptr;

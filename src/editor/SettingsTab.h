@@ -3,11 +3,12 @@
 #include <QWidget>
 
 class QCheckBox;
+class QPushButton;
 class QComboBox;
 class QSlider;
 
 // The "Settings" tab: the slideshow-wide default display time and transition, the
-// speed sliders and "Fill screen".
+// speed sliders, "Fill screen" and the buttons that reset every slide's settings.
 class SettingsTab : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +21,8 @@ public:
     QSlider* zoomSpeed() const { return zoomSpeed_; }
     QSlider* panRate() const { return panRate_; }
     QCheckBox* fillScreen() const { return fillScreen_; }
+    QPushButton* resetPictures() const { return resetPictures_; }
+    QPushButton* resetSounds() const { return resetSounds_; }
 
 signals:
     void panRateChanged(int rate);
@@ -32,4 +35,6 @@ private:
     QSlider* zoomSpeed_;
     QSlider* panRate_;
     QCheckBox* fillScreen_;
+    QPushButton* resetPictures_;
+    QPushButton* resetSounds_;
 };
