@@ -8,6 +8,7 @@
 #include "document/SlideshowSaver.h"
 #include "editor/ExifTab.h"
 #include "editor/PictureTab.h"
+#include "editor/RotateButton.h"
 #include "editor/SelectionDetails.h"
 #include "editor/SettingsTab.h"
 #include "editor/SoundSync.h"
@@ -104,6 +105,8 @@ void SetupForm::buildWindow() {
     progressLabel_ = MakeBoxLabel("lblProgress");
     progressLabel_->setMinimumWidth(150);
     progressLabel_->hide();
+    rotate_ = new RotateButton(controls_, context_.dialogs);
+    status->addWidget(rotate_);
     status->addWidget(slideCount_);
     status->addWidget(heading);
     status->addWidget(progressBar_, 2);
@@ -159,6 +162,10 @@ void SetupForm::buildDetails() {
 
     preview_ = new BigPicForm(this);
     connect(preview_, &BigPicForm::closed, this, [this] { show(); });
+}
+
+QStringList SetupForm::sourceList() const {
+    return QStringList();
 }
 
 void SetupForm::ShowPreview() {

@@ -15,6 +15,7 @@ class QTabWidget;
 class BigPicForm;
 class ExifTab;
 class PictureTab;
+class RotateButton;
 class SelectionDetails;
 class SettingsTab;
 class SoundSync;
@@ -37,6 +38,8 @@ public:
     SelectionDetails& details() { return *details_; }
     SoundSync& soundSync() { return *soundSync_; }
     BigPicForm& preview() { return *preview_; }
+    // The pictures of the source strip, in column order.
+    QStringList sourceList() const;
 
     // Shows the picture last selected in the preview window, when its file exists, and
     // hides the main window until the preview closes.
@@ -72,6 +75,7 @@ private:
     ExifTab* exif_ = nullptr;
     std::unique_ptr<SelectionDetails> details_;
     BigPicForm* preview_ = nullptr;
+    RotateButton* rotate_ = nullptr;
     QLabel* slideCount_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QLabel* progressLabel_ = nullptr;
