@@ -8,10 +8,14 @@
 #include "document/SlideshowSaver.h"
 #include "editor/ExifTab.h"
 #include "editor/PictureTab.h"
-#include "editor/RotateButton.h"
+#include "editor/RotateCommand.h"
 #include "editor/SelectionDetails.h"
 #include "editor/SettingsTab.h"
+#include "editor/SlideshowEditing.h"
 #include "editor/SoundSync.h"
+#include "editor/SourceFolder.h"
+#include "editor/StripPanel.h"
+#include "editor/ThumbnailStrip.h"
 #include "options/KeyAssignmentsText.h"
 #include "platform/AppContext.h"
 #include "platform/Dialogs.h"
@@ -35,18 +39,12 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel* MakeBoxLabel(const char* name) {
-    auto* label = new QLabel;
-    label->setObjectName(QLatin1String(name));
-    label->setFrameShape(QFrame::Box);
-    label->setAutoFillBackground(true);
-    return label;
-}
 
 // Restores the normal pointer when the busy one is no longer needed, on every way out.
 class BusyPointer {
@@ -72,7 +70,14 @@ SetupForm::SetupForm(AppContext& context, QWidget* parent)
 
 void SetupForm::buildWindow() {
     auto* central = new QWidget;
-    auto* layout = new QVBoxLayout(central);
+    // The strips are placed from the window's left edge; the controls above keep margins.
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* layout = new QVBoxLayout;
+    const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    layout->setContentsMargins(margin, margin, margin, margin / 2);
+    outer->addLayout(layout, 1);
 
     auto* current = new QGroupBox(tr("Current slideshow"));
     auto* currentLayout = new QHBoxLayout(current);
@@ -89,30 +94,11 @@ void SetupForm::buildWindow() {
     tabs_->setObjectName(QStringLiteral("SSTab1"));
     settings_ = new SettingsTab;
     tabs_->addTab(settings_, tr("Settings"));
-    layout->addWidget(tabs_);
-    layout->addStretch();
+    layout->addWidget(tabs_, 1);
 
-    auto* status = new QHBoxLayout;
-    slideCount_ = MakeBoxLabel("lblGrid2");
-    slideCount_->setMinimumWidth(80);
-    auto* heading = new QLabel(tr("Slideshow"));
-    heading->setObjectName(QStringLiteral("Label3"));
-    heading->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
-    progressBar_ = new QProgressBar;
-    progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
-    progressBar_->setTextVisible(false);
-    progressBar_->hide();
-    progressLabel_ = MakeBoxLabel("lblProgress");
-    progressLabel_->setMinimumWidth(150);
-    progressLabel_->hide();
-    rotate_ = new RotateButton(controls_, context_.dialogs);
-    status->addWidget(rotate_);
-    status->addWidget(slideCount_);
-    status->addWidget(heading);
-    status->addWidget(progressBar_, 2);
-    status->addWidget(progressLabel_, 1);
-    status->addStretch();
-    layout->addLayout(status);
+    strips_ = new StripPanel(context_, slideshow_, selection_, controls_);
+    outer->addWidget(strips_);
+    sourceFolder_ = new SourceFolder(context_, *strips_, slideshow_, selection_, controls_, this);
 
     buildDetails();
     setCentralWidget(central);
@@ -150,9 +136,15 @@ void SetupForm::buildDetails() {
     views.picture = picture_;
     views.sound = soundSync_;
     views.exif = exif_;
-    views.slideshowCounter = slideCount_;
+    views.strips = strips_;
     details_ =
         std::make_unique<SelectionDetails>(slideshow_, selection_, controls_, dialogs, views);
+    editing_ =
+        new SlideshowEditing(slideshow_, selection_, controls_, dialogs, *strips_, *details_, this);
+    editing_->setSlideshowName([this] { return slideshowList_->currentText(); });
+    editing_->connectStrips();
+    connect(editing_, &SlideshowEditing::previewRequested, this, &SetupForm::ShowPreview);
+    rotate_ = new RotateCommand(strips_->rotateButton(), *strips_, controls_, dialogs, this);
 
     connect(tabs_, &QTabWidget::currentChanged, soundSync_, &SoundSync::tabChanged);
     connect(settings_->resetPictures(), &QPushButton::clicked, picture_,
@@ -164,14 +156,15 @@ void SetupForm::buildDetails() {
     connect(preview_, &BigPicForm::closed, this, [this] { show(); });
 }
 
-QStringList SetupForm::sourceList() const {
-    return QStringList();
-}
-
 void SetupForm::ShowPreview() {
     const QString& path = selection_.SelectedPicturePath;
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty())
         return;
+    if (!QFileInfo(path).isFile()) {
+        context_.dialogs.message(QStringLiteral("Picture file '") + path +
+                                 QStringLiteral("' not found"));
+        return;
+    }
     const int screenHeight = context_.screenMetrics.height > 0 ? context_.screenMetrics.height
                                                                : context_.screen.size().height();
     preview_->ShowPicture(path, settings_->fillScreen()->isChecked(), screenHeight);
@@ -186,6 +179,10 @@ void SetupForm::connectMenu() {
     on("menuSaveslideshow", [this] { SaveSlideshow(false); });
     on("menuExportSlideshow", [this] { SaveSlideshow(true); });
     on("menuExit", [this] { close(); });
+    on("menuOpenSource", [this] { sourceFolder_->OpenSourceFolder(); });
+    on("menuInsertSlide", [this] { editing_->MenuInsert(); });
+    on("menuDeleteSlide", [this] { editing_->MenuDelete(); });
+    on("menuAddAll", [this] { editing_->MenuAdd(); });
 }
 
 void SetupForm::FormLoad(const QString& commandLine) {
@@ -205,14 +202,19 @@ void SetupForm::FormLoad(const QString& commandLine) {
     slideshowList_->setEditText(QString());
     controls_.DisableControl(QStringLiteral("cmbslideshow"));
 
+    controls_.DisableControl(QStringLiteral("lblSource"));
+    controls_.DisableControl(QStringLiteral("btnRotate"));
+    strips_->ClearStrip(StripKind::Source);
+    strips_->ClearStrip(StripKind::Slideshow);
+    selection_ = EditorSelection();
     for (const char* name : {"menuPlay", "menuEdit", "menuSaveSlideshow"})
         controls_.DisableControl(QLatin1String(name));
+    strips_->clearCounters();
+    strips_->hideProgress();
     // Nothing is selected yet; the sound controls wait for a sound file.
-    selection_ = EditorSelection();
     details_->SelectPic(StripKind::Slideshow, -1);
     controls_.DisableControl(QStringLiteral("lblCaption"));
     soundSync_->SetupSoundControls();
-    slideCount_->clear();
     applyPictureDefaults();
 
     if (!commandLine.isEmpty()) {
@@ -268,9 +270,9 @@ void SetupForm::SetupSlideshow(const QString& name) {
 
     applySlideshowValues();
     soundSync_->SetupSoundControls();
-    // Reading selects slot 0, so the counter shows the first of all the slots.
+    // The strip shows the slots read, and slot 0 is selected.
     if (outcome.listReplaced)
-        slideCount_->setText(QStringLiteral("1 of %1").arg(slideshow_.slides.size()));
+        strips_->FillStrip(StripKind::Slideshow);
     if (outcome.result == ReadOutcome::Result::Read && outcome.slidesRead > 0) {
         controls_.EnableControl(QStringLiteral("menuPlay"));
         if (!slideshow_.ExportedSlideshow)
@@ -288,11 +290,7 @@ void SetupForm::SetupSlideshow(const QString& name) {
 void SetupForm::SaveSlideshow(bool exporting) {
     BusyPointer busy;
     controls_.FreezeControls();
-    progressBar_->setRange(0, int(slideshow_.slides.size()));
-    progressBar_->setValue(0);
-    progressBar_->show();
-    progressLabel_->show();
-    controls_.EnableControl(QStringLiteral("lblprogress"));
+    strips_->showProgress(QString(), int(slideshow_.slides.size()));
 
     // Without a slideshows folder the user chooses one first.
     auto chooseFolder = [this](QString& folder, QString& listText) {
@@ -310,7 +308,6 @@ void SetupForm::SaveSlideshow(bool exporting) {
     auto progress = [this](int i, int, const QString& label) { showProgress(i, label); };
 
     SlideshowSaver saver(context_.dialogs, chooseFolder, progress);
-    progressLabel_->clear();
     const SaveOutcome outcome = saver.SaveSlideshow(slideshow_, context_.slideshowFolder,
                                                     slideshowList_->currentText(), exporting);
     if (outcome.written) {
@@ -320,16 +317,12 @@ void SetupForm::SaveSlideshow(bool exporting) {
         }
         slideshowList_->setEditText(outcome.listEntry);
     }
-    progressBar_->hide();
-    progressLabel_->hide();
+    strips_->hideProgress();
     controls_.RestoreControls();
 }
 
 void SetupForm::showProgress(int i, const QString& label) {
-    progressLabel_->setText(label);
-    progressBar_->setValue(i);
-    progressLabel_->repaint();
-    progressBar_->repaint();
+    strips_->setProgress(i, label);
 }
 
 void SetupForm::offerToSave() {

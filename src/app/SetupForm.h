@@ -9,16 +9,17 @@
 
 struct AppContext;
 class QComboBox;
-class QLabel;
-class QProgressBar;
 class QTabWidget;
 class BigPicForm;
 class ExifTab;
 class PictureTab;
-class RotateButton;
+class RotateCommand;
 class SelectionDetails;
 class SettingsTab;
+class SlideshowEditing;
 class SoundSync;
+class SourceFolder;
+class StripPanel;
 
 // The main window: the editor of the one open slideshow. It owns the Slideshow and the
 // slideshow-wide controls and wires the menu commands to the routines that do the work.
@@ -38,12 +39,14 @@ public:
     SelectionDetails& details() { return *details_; }
     SoundSync& soundSync() { return *soundSync_; }
     BigPicForm& preview() { return *preview_; }
-    // The pictures of the source strip, in column order.
-    QStringList sourceList() const;
+    SlideshowEditing& editing() { return *editing_; }
 
     // Shows the picture last selected in the preview window, when its file exists, and
     // hides the main window until the preview closes.
     void ShowPreview();
+    // The two thumbnail strips with their labels, and the source folder command.
+    StripPanel& strips() { return *strips_; }
+    SourceFolder& sourceFolder() { return *sourceFolder_; }
 
     // Reads the slideshow of list entry name into the open slideshow.
     void SetupSlideshow(const QString& name);
@@ -75,8 +78,8 @@ private:
     ExifTab* exif_ = nullptr;
     std::unique_ptr<SelectionDetails> details_;
     BigPicForm* preview_ = nullptr;
-    RotateButton* rotate_ = nullptr;
-    QLabel* slideCount_ = nullptr;
-    QProgressBar* progressBar_ = nullptr;
-    QLabel* progressLabel_ = nullptr;
+    RotateCommand* rotate_ = nullptr;
+    SlideshowEditing* editing_ = nullptr;
+    StripPanel* strips_ = nullptr;
+    SourceFolder* sourceFolder_ = nullptr;
 };

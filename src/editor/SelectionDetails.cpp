@@ -5,6 +5,7 @@
 #include "PictureTab.h"
 #include "SelectionEnables.h"
 #include "SoundSync.h"
+#include "ThumbnailStrip.h"
 #include "document/SlideFields.h"
 #include "document/Slideshow.h"
 #include "pictures/PictureNames.h"
@@ -13,31 +14,21 @@
 #include "platform/Text.h"
 
 #include <QFileInfo>
-#include <QLabel>
-
-QString PictureCaption(const QString& path) {
-    return Text::FileNameOf(path);
-}
 
 SelectionDetails::SelectionDetails(Slideshow& slideshow, EditorSelection& selection,
                                    ControlStates& states, Dialogs& dialogs, Views views)
     : slideshow_(slideshow), selection_(selection), states_(states), dialogs_(dialogs),
       views_(std::move(views)) {}
 
-void SelectionDetails::setCounter(QLabel* counter, const QString& text) {
-    if (counter)
-        counter->setText(text);
-}
-
 void SelectionDetails::setTips(const QString& source, const QString& slideshow) {
-    if (views_.sourceStrip)
-        views_.sourceStrip->setToolTip(source);
-    if (views_.slideshowStrip)
-        views_.slideshowStrip->setToolTip(slideshow);
+    if (!views_.strips)
+        return;
+    views_.strips->sourceStrip()->setToolTip(source);
+    views_.strips->slideshowStrip()->setToolTip(slideshow);
 }
 
 void SelectionDetails::SelectPic(StripKind strip, int index) {
-    const QStringList sources = sourceList_ ? sourceList_() : QStringList();
+    const QStringList sources = views_.strips ? views_.strips->SourceList() : QStringList();
     const int count =
         strip == StripKind::Source ? int(sources.size()) : int(slideshow_.slides.size());
     if (index < 0 || index >= count) {
@@ -48,7 +39,7 @@ void SelectionDetails::SelectPic(StripKind strip, int index) {
     if (strip == StripKind::Source)
         showSource(index, sources);
     else
-        showSlot(index, sources);
+        showSlot(index);
     // An empty slot, or a path too short to name a picture, shows nothing.
     if (selection_.SelectedPicturePath.size() > 4)
         showProperties();
@@ -58,9 +49,9 @@ void SelectionDetails::SelectPic(StripKind strip, int index) {
 
 void SelectionDetails::showSource(int index, const QStringList& sources) {
     selection_.SelectedPicturePath = sources.at(index);
-    const QString name = PictureCaption(selection_.SelectedPicturePath);
-    setCounter(views_.sourceCounter, QStringLiteral("%1 of %2").arg(index + 1).arg(sources.size()));
-    setCounter(views_.slideshowCounter, QString::number(slideshow_.slides.size()));
+    const QString name = ThumbnailCaption(selection_.SelectedPicturePath);
+    if (views_.strips)
+        views_.strips->showCounters(StripKind::Source, index);
     views_.picture->showSource(name);
     views_.sound->clearSlotPosition();
     setTips(name, QString());
@@ -72,13 +63,12 @@ void SelectionDetails::showSource(int index, const QStringList& sources) {
     states_.EnableControl(QStringLiteral("lblCaption"));
 }
 
-void SelectionDetails::showSlot(int index, const QStringList& sources) {
+void SelectionDetails::showSlot(int index) {
     const Slide& slide = slideshow_.slides.at(index);
     selection_.SelectedPicturePath = slide.Name;
-    const QString name = PictureCaption(slide.Name);
-    setCounter(views_.slideshowCounter,
-               QStringLiteral("%1 of %2").arg(index + 1).arg(slideshow_.slides.size()));
-    setCounter(views_.sourceCounter, QString::number(sources.size()));
+    const QString name = ThumbnailCaption(slide.Name);
+    if (views_.strips)
+        views_.strips->showCounters(StripKind::Slideshow, index);
 
     const bool panorama = IsPanorama(slide.Name);
     const bool afterPanorama = index > 0 && IsPanorama(slideshow_.slides.at(index - 1).Name);

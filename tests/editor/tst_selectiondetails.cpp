@@ -3,9 +3,10 @@
 #include "app/SetupForm.h"
 #include "editor/PictureTab.h"
 #include "editor/SelectionDetails.h"
-#include "player/BigPicForm.h"
+#include "editor/StripPanel.h"
 #include "platform/AppContext.h"
 #include "platform/ExifTestFiles.h"
+#include "player/BigPicForm.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
 
@@ -28,12 +29,9 @@ struct Harness {
     FakeSoundPlayer sound;
     AppContext context{dialogs, settings, screen, clock, sound};
     SetupForm window{context};
-    QStringList sources;
 
-    Harness() {
-        window.FormLoad(QString());
-        window.details().setSourceList([this] { return sources; });
-    }
+    Harness() { window.FormLoad(QString()); }
+    void setSources(const QStringList& paths) { window.strips().setSourceList(paths); }
     template <typename T> T* get(const char* name) {
         return window.findChild<T*>(QLatin1String(name));
     }
@@ -172,7 +170,7 @@ void TestSelectionDetails::enableTable() {
                                        {"missing", files.missing}};
     Harness h;
     if (strip == "source") {
-        h.sources = {paths.value(picture)};
+        h.setSources({paths.value(picture)});
         h.window.details().SelectPic(StripKind::Source, index);
     } else {
         if (index > 0)
@@ -220,9 +218,11 @@ void TestSelectionDetails::slotSettingsAreShown() {
     QCOMPARE(h.shown("cmbPreZoom"), QString("50%"));
     QCOMPARE(h.shown("cmbTrans"), QString("Cut"));
 
-    h.sources = {files.jpg, files.bmp};
+    h.setSources({files.jpg, files.bmp});
     h.window.details().SelectPic(StripKind::Source, 1);
     QCOMPARE(h.shown("Label10"), QString("Details of source picture"));
+    QCOMPARE(h.shown("lblGrid1"), QString("2 of 2"));
+    QCOMPARE(h.shown("lblGrid2"), QString("8"));
     QCOMPARE(h.shown("cmbDisplayTime"), QString());
     QCOMPARE(h.shown("cmbPreZoom"), QString("50%"));
     QCOMPARE(h.shown("cmbTrans"), QString("Default"));
@@ -249,13 +249,14 @@ void TestSelectionDetails::unknownSelectionKeepsCountersAndPath() {
 void TestSelectionDetails::deletedPictureShowsNameOnly() {
     Fixture files;
     Harness h;
-    h.sources = {files.jpg};
+    h.setSources({files.jpg});
     h.window.details().SelectPic(StripKind::Source, 0);
     QCOMPARE(h.get<QTreeWidget>("ListViewEXIF")->topLevelItemCount(), 1);
     QVERIFY(h.enabled("btnRotate"));
     QVERIFY(QFile::remove(files.jpg));
     h.window.details().SelectPic(StripKind::Source, 0);
     QCOMPARE(h.shown("lblCaption"), QString("holiday.jpg"));
+    QCOMPARE(h.shown("lblGrid1"), QString("1 of 1"));
     QCOMPARE(h.get<QTreeWidget>("ListViewEXIF")->topLevelItemCount(), 0);
     QVERIFY(!h.enabled("btnRotate"));
     QVERIFY(h.dialogs.messages().isEmpty());
@@ -387,6 +388,10 @@ void TestSelectionDetails::previewOpensOnlyForAFile() {
     h.window.ShowPreview();
     QVERIFY(!h.window.preview().isVisible());
     QVERIFY(h.window.isVisible());
+    QCOMPARE(h.dialogs.messages(), QStringList{"Picture file '" + files.missing + "' not found"});
+    h.select(5); // an empty slot: nothing to say
+    h.window.ShowPreview();
+    QCOMPARE(h.dialogs.messages().size(), 1);
 
     h.slot(0).Name = files.jpg;
     h.select(0);
