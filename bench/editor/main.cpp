@@ -6,6 +6,7 @@
 #include "editor/SelectionDetails.h"
 #include "editor/SlideshowEditing.h"
 #include "editor/StripPanel.h"
+#include "editor/ThumbnailLoader.h"
 #include "editor/ThumbnailStrip.h"
 #include "platform/AppContext.h"
 #include "support/Fakes.h"
@@ -116,6 +117,9 @@ int main(int argc, char* argv[]) {
             at500(&SlideshowEditing::MenuInsert);
             show.slides[500].Name = photo;
             strip->redrawCell(500);
+            // The cell's picture is made before the next run, not during it.
+            window.strips().loader().waitForDone();
+            QApplication::processEvents();
         });
     Report("Insert at slot 500 of 1,000, strip redrawn", insert, 20);
     Report("Delete at slot 500 of 1,000, strip redrawn", remove, 20);
