@@ -2,7 +2,9 @@
 
 #include "CommandLine.h"
 #include "DisplayCheck.h"
+#include "ProgramFiles.h"
 #include "SetupForm.h"
+#include "VideoExportCommand.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -13,24 +15,28 @@
 #include "platform/Text.h"
 
 #include <QApplication>
+#include <csignal>
 
 namespace {
 
-// Environment that must be in place before Qt Multimedia or libjpeg start; a value the
-// user set wins.
+// Environment that must be in place before Qt Multimedia starts; a value the user set wins.
 void PrepareEnvironment() {
+    // A file-size limit (ulimit -f, a quota) must fail the write with EFBIG, "File too
+    // large", rather than end the program with SIGXFSZ.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The FFmpeg backend of Qt 6.4 crashes on machines without an audio device.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    // Caps libjpeg's working memory for every decode in the process.
-    if (qEnvironmentVariableIsEmpty("JPEGMEM"))
-        qputenv("JPEGMEM", "256M");
 }
 
 } // namespace
 
 int RunOrrisdeck(int argc, char* argv[]) {
     PrepareEnvironment();
+    // A video export shows no window and changes no setting, so it may run beside an
+    // open copy of the program.
+    if (IsVideoExportCommand(CommandArguments(argc, argv)))
+        return RunVideoExportCommand(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orrisdeck"));
     QApplication::setOrganizationName(QStringLiteral("Quenneth"));
@@ -49,8 +55,10 @@ int RunOrrisdeck(int argc, char* argv[]) {
     SteadyClock clock;
     QtSoundPlayer sound;
     AppContext context(dialogs, settings, screen, clock, sound);
-    context.programFolder = QApplication::applicationDirPath();
-    context.helpFile = Text::JoinPath(context.programFolder, QStringLiteral("Orrisdeck.HLP"));
+    // In a build the program's files sit beside it; installed, in its data folder.
+    context.programFolder = ProgramFiles::ResourceFolder(
+        QApplication::applicationDirPath(), QStringLiteral(ORRISDECK_INSTALLED_RESOURCES));
+    context.helpFile = Text::JoinPath(context.programFolder, ProgramFiles::HelpFileName);
 
     if (!CheckDisplay(screen, dialogs, context.screenMetrics))
         return 0;

@@ -1,8 +1,13 @@
 #include "SetupForm.h"
 
 #include "CommandLine.h"
+#include "HelpMenu.h"
 #include "MainMenu.h"
+#include "MainWindowKeys.h"
 #include "PictureDefaults.h"
+#include "SlideshowLibrary.h"
+#include "UprightSetting.h"
+#include "VideoExportMenu.h"
 #include "document/SlideshowNames.h"
 #include "document/SlideshowReader.h"
 #include "document/SlideshowSaver.h"
@@ -15,8 +20,10 @@
 #include "editor/SoundSync.h"
 #include "editor/SourceFolder.h"
 #include "editor/StripPanel.h"
+#include "editor/ThumbnailLoader.h"
 #include "editor/ThumbnailStrip.h"
 #include "options/KeyAssignmentsText.h"
+#include "options/OptionsForm.h"
 #include "platform/AppContext.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
@@ -24,6 +31,7 @@
 #include "platform/SoundPlayer.h"
 #include "platform/Text.h"
 #include "player/BigPicForm.h"
+#include "player/SlideshowForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,8 +48,8 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
-#include <QToolButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,7 +74,32 @@ SetupForm::SetupForm(AppContext& context, QWidget* parent)
     MainMenu::Build(*this);
     buildWindow();
     connectMenu();
+    helpMenu_ = new HelpMenu(*this, context_);
+    new MainWindowKeys(*this, context_, MainMenu::Find(*this, QStringLiteral("menuPlay")),
+                       MainMenu::Find(*this, QStringLiteral("menuManualPlay")));
+
+    player_ = std::make_unique<SlideshowForm>(context_, slideshow_, this);
+    player_->setSettingsSource([this] {
+        ShowSettings show;
+        show.fillScreen = settings_->fillScreen()->isChecked();
+        show.upright = context_.upright;
+        show.defaultTransition = settings_->transition()->currentText();
+        show.fadeRate = slideshow_.fadeRate;
+        show.wipeRate = slideshow_.wipeRate;
+        show.zoomSpeed = slideshow_.zoomSpeed;
+        show.panRate = context_.panRate;
+        if (auto* preZoom = findChild<QComboBox*>(QStringLiteral("cmbPreZoom")))
+            show.preZoomText = preZoom->currentText();
+        if (auto* soundPosition = findChild<QLabel*>(QStringLiteral("lblSoundPos")))
+            show.soundPositionText = soundPosition->text();
+        return show;
+    });
+    connect(player_.get(), &SlideshowForm::showEnded, this, [this](int slot) { showEnded(slot); });
+    connect(player_.get(), &SlideshowForm::slideshowChanged, this, &SetupForm::markChanged);
+    connect(picture_, &PictureTab::setZoomRequested, player_.get(), &SlideshowForm::StartSetZoom);
 }
+
+SetupForm::~SetupForm() = default;
 
 void SetupForm::buildWindow() {
     auto* central = new QWidget;
@@ -89,6 +122,11 @@ void SetupForm::buildWindow() {
     currentLayout->addWidget(slideshowList_);
     currentLayout->addStretch();
     layout->addWidget(current);
+    SlideshowLibrary::Hooks hooks;
+    hooks.offerToSave = [this] { offerToSave(); };
+    hooks.open = [this](const QString& entry) { SetupSlideshow(entry); };
+    hooks.startNew = [this] { startNewSlideshow(); };
+    library_ = new SlideshowLibrary(*slideshowList_, context_, controls_, slideshow_, hooks, this);
 
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("SSTab1"));
@@ -117,9 +155,11 @@ void SetupForm::buildWindow() {
             [this](int value) { slideshow_.zoomSpeed = value; });
     connect(settings_, &SettingsTab::panRateChanged, this,
             [this](int value) { context_.panRate = value; });
+    connect(settings_, &SettingsTab::uprightChanged, this, [this](bool upright) {
+        context_.upright = upright;
+        strips_->loader().setUpright(upright);
+    });
 }
-
-SetupForm::~SetupForm() = default;
 
 void SetupForm::buildDetails() {
     Dialogs& dialogs = context_.dialogs;
@@ -179,10 +219,17 @@ void SetupForm::connectMenu() {
     on("menuSaveslideshow", [this] { SaveSlideshow(false); });
     on("menuExportSlideshow", [this] { SaveSlideshow(true); });
     on("menuExit", [this] { close(); });
+    on("menuAutoplay", [this] { playShow(PlayMode::Auto); });
+    on("menuManualPlay", [this] { playShow(PlayMode::Manual); });
+    on("menuRecordSlideshow", [this] { playShow(PlayMode::Record); });
     on("menuOpenSource", [this] { sourceFolder_->OpenSourceFolder(); });
     on("menuInsertSlide", [this] { editing_->MenuInsert(); });
     on("menuDeleteSlide", [this] { editing_->MenuDelete(); });
     on("menuAddAll", [this] { editing_->MenuAdd(); });
+    on("menuNewSlideshow", [this] { library_->NewSlideshow(); });
+    on("menuOptions", [this] { showOptions(); });
+    on("menuExportVideo",
+       [this] { ShowExportVideoDialog(*this, context_, slideshow_, *settings_); });
 }
 
 void SetupForm::FormLoad(const QString& commandLine) {
@@ -195,12 +242,11 @@ void SetupForm::FormLoad(const QString& commandLine) {
 
     context_.pictureFolder = context_.settings.ReadSettingValue(QStringLiteral("pixfldr"));
     context_.slideshowFolder = context_.settings.ReadSettingValue(QStringLiteral("ssaddr"));
+    settings_->upright()->setChecked(ReadUprightSetting(context_.settings));
+    context_.upright = settings_->upright()->isChecked();
+    strips_->loader().setUpright(context_.upright);
 
-    // The list of saved slideshows is filled by the slideshow library; until it has
-    // entries it stays empty and disabled.
-    slideshowList_->clear();
-    slideshowList_->setEditText(QString());
-    controls_.DisableControl(QStringLiteral("cmbslideshow"));
+    library_->SetupSSList();
 
     controls_.DisableControl(QStringLiteral("lblSource"));
     controls_.DisableControl(QStringLiteral("btnRotate"));
@@ -220,11 +266,70 @@ void SetupForm::FormLoad(const QString& commandLine) {
     if (!commandLine.isEmpty()) {
         const CommandLine parts = SplitCommandLine(commandLine);
         SetupSlideshow(parts.name);
-        // Playing from the command line ("a" or "m") starts once the player exists.
+        // The play command runs even when the slideshow could not be opened.
+        if (Text::SameText(parts.mode, QStringLiteral("a")))
+            playShow(PlayMode::Auto);
+        else if (Text::SameText(parts.mode, QStringLiteral("m")))
+            playShow(PlayMode::Manual);
     }
 
-    context_.keys =
-        LoadKeyAssignments(context_.settings.ReadSettingValue(QStringLiteral("keys")), false);
+    // The options dialog is made hidden now and keeps its state for the whole run.
+    options_ = new OptionsForm(context_, this);
+    connect(options_, &OptionsForm::slideshowFolderStored, library_,
+            &SlideshowLibrary::SetupSSList);
+    connect(options_, &QDialog::finished, this, [this] {
+        controls_.RestoreControls();
+        library_->SetupSSList();
+    });
+    options_->SetupKeys(false);
+}
+
+void SetupForm::showOptions() {
+    if (options_ == nullptr || options_->isVisible())
+        return;
+    controls_.FreezeControls();
+    options_->open();
+}
+
+void SetupForm::startNewSlideshow() {
+    controls_.DisableControl(QStringLiteral("menuPlay"));
+    const bool haveSource = !strips_->SourceList().isEmpty();
+    if (haveSource) {
+        for (const char* name : {"menuEdit", "menuAddAll", "menuInsertSlide", "menuDeleteSlide"})
+            controls_.EnableControl(QLatin1String(name));
+    } else {
+        controls_.DisableControl(QStringLiteral("menuEdit"));
+    }
+    // An empty slideshow: no sound file, not exported, one empty slot per source picture
+    // (without a source folder the StripColumns empty slots of a cleared strip).
+    slideshow_ = Slideshow();
+    strips_->ClearStrip(StripKind::Slideshow);
+    if (haveSource)
+        strips_->PadSlideshowStrip();
+    strips_->clearCounters();
+    for (const char* name :
+         {"cmbDisplayTime", "cmbPreZoom", "cmbTrans", "btnSetZoom", "btnClearZoom", "lblXY"})
+        controls_.DisableControl(QLatin1String(name));
+    // The slide details, wherever the window shows them.
+    for (const char* name : {"lblSoundFile", "lblSoundPos", "lblCaption", "lblXY"}) {
+        if (auto* label = findChild<QLabel*>(QLatin1String(name))) {
+            label->clear();
+            label->setToolTip(QString());
+        }
+    }
+    if (auto* transition = findChild<QComboBox*>(QStringLiteral("cmbTrans")))
+        transition->setCurrentIndex(transition->findText(QStringLiteral("Default")));
+    if (auto* time = findChild<QComboBox*>(QStringLiteral("cmbDisplayTime")))
+        time->setCurrentIndex(-1);
+    if (auto* zoom = findChild<QComboBox*>(QStringLiteral("cmbPreZoom")))
+        zoom->setCurrentIndex(4);
+    applyPictureDefaults();
+    slideshow_.defaultDisplayTimeIndex = settings_->displayTimeDefault()->currentIndex();
+    slideshow_.fadeRate = settings_->fadeRate()->value();
+    slideshow_.wipeRate = settings_->wipeRate()->value();
+    slideshow_.zoomSpeed = settings_->zoomSpeed()->value();
+    soundSync_->SetupSoundControls();
+    details_->SelectPic(StripKind::Slideshow, -1);
 }
 
 void SetupForm::applyPictureDefaults() {
@@ -303,20 +408,15 @@ void SetupForm::SaveSlideshow(bool exporting) {
         context_.slideshowFolder = chosen;
         folder = chosen;
         listText = QStringLiteral("Select slideshow");
-        slideshowList_->setEditText(listText);
+        library_->setListText(listText);
     };
     auto progress = [this](int i, int, const QString& label) { showProgress(i, label); };
 
     SlideshowSaver saver(context_.dialogs, chooseFolder, progress);
     const SaveOutcome outcome = saver.SaveSlideshow(slideshow_, context_.slideshowFolder,
                                                     slideshowList_->currentText(), exporting);
-    if (outcome.written) {
-        if (slideshowList_->findText(outcome.listEntry, Qt::MatchFixedString) < 0) {
-            slideshowList_->addItem(outcome.listEntry);
-            slideshowList_->model()->sort(0);
-        }
-        slideshowList_->setEditText(outcome.listEntry);
-    }
+    if (outcome.written)
+        library_->showSaved(outcome.listEntry);
     strips_->hideProgress();
     controls_.RestoreControls();
 }
@@ -338,10 +438,33 @@ void SetupForm::offerToSave() {
     }
 }
 
+void SetupForm::playShow(PlayMode mode) {
+    if (mode != PlayMode::Manual)
+        selection_.SelectedSlide = 0;
+    player_->StartShow(mode, selection_.SelectedSlide);
+}
+
+void SetupForm::showEnded(int slot) {
+    selection_.SelectedSlide = slot;
+    if (slot >= 0 && slot < slideshow_.slides.size()) {
+        strips_->slideshowStrip()->setCurrentColumn(slot);
+        details_->SelectPic(StripKind::Slideshow, slot);
+    }
+}
+
+void SetupForm::markChanged() {
+    slideshow_.SlideshowChanged = true;
+    if (!slideshow_.ExportedSlideshow)
+        controls_.EnableControl(QStringLiteral("menuSaveSlideshow"));
+}
+
 void SetupForm::closeEvent(QCloseEvent* event) {
+    player_->close();
     offerToSave();
     WriteShutdownSettings(context_.settings, context_.slideshowFolder, context_.pictureFolder,
                           settings_->panRate()->value(), settings_->zoomSpeed()->value(),
                           settings_->fadeRate()->value(), settings_->wipeRate()->value());
+    WriteUprightSetting(context_.settings, settings_->upright()->isChecked());
+    helpMenu_->CloseHelp();
     event->accept();
 }

@@ -8,6 +8,8 @@
 #include <memory>
 
 struct AppContext;
+class HelpMenu;
+class OptionsForm;
 class QComboBox;
 class QTabWidget;
 class BigPicForm;
@@ -18,8 +20,11 @@ class SelectionDetails;
 class SettingsTab;
 class SlideshowEditing;
 class SoundSync;
+class SlideshowForm;
+enum class PlayMode;
 class SourceFolder;
 class StripPanel;
+class SlideshowLibrary;
 
 // The main window: the editor of the one open slideshow. It owns the Slideshow and the
 // slideshow-wide controls and wires the menu commands to the routines that do the work.
@@ -47,6 +52,12 @@ public:
     // The two thumbnail strips with their labels, and the source folder command.
     StripPanel& strips() { return *strips_; }
     SourceFolder& sourceFolder() { return *sourceFolder_; }
+    SlideshowLibrary& library() { return *library_; }
+    // The options dialog; made by FormLoad.
+    OptionsForm* options() const { return options_; }
+    HelpMenu& helpMenu() { return *helpMenu_; }
+    // The player window, made with the main window.
+    SlideshowForm& player() { return *player_; }
 
     // Reads the slideshow of list entry name into the open slideshow.
     void SetupSlideshow(const QString& name);
@@ -62,9 +73,19 @@ private:
     void connectMenu();
     void applyPictureDefaults();
     void applySlideshowValues();
-    // The save prompt at shutdown.
+    // The save prompt shared by opening, New slideshow and shutdown.
     void offerToSave();
+    // Empties the open slideshow and the slide details for New slideshow.
+    void startNewSlideshow();
+    // Shows the options dialog with the controls frozen; the list is refilled after.
+    void showOptions();
     void showProgress(int i, const QString& label);
+    // The Play commands: auto and record from slot 0, manual from the selected slot.
+    void playShow(PlayMode mode);
+    // A show ended on slot: the editor selects it.
+    void showEnded(int slot);
+    // Recording changed slots: the slideshow is marked changed and can be saved.
+    void markChanged();
 
     AppContext& context_;
     Slideshow slideshow_;
@@ -82,4 +103,8 @@ private:
     SlideshowEditing* editing_ = nullptr;
     StripPanel* strips_ = nullptr;
     SourceFolder* sourceFolder_ = nullptr;
+    SlideshowLibrary* library_ = nullptr;
+    OptionsForm* options_ = nullptr;
+    HelpMenu* helpMenu_ = nullptr;
+    std::unique_ptr<SlideshowForm> player_;
 };

@@ -52,6 +52,12 @@ SettingsTab::SettingsTab(QWidget* parent) : QWidget(parent) {
     fillScreen_->setToolTip(tr("Cotrols picture aspect ratio"));
     fillScreen_->setChecked(true);
 
+    upright_ = new QCheckBox(tr("Show pictures upright"));
+    upright_->setObjectName(QStringLiteral("ckUpright"));
+    upright_->setToolTip(tr("Turn photos as the camera recorded how it was held"));
+    upright_->setChecked(true);
+    connect(upright_, &QCheckBox::toggled, this, &SettingsTab::uprightChanged);
+
     auto* defaults = new QGroupBox(tr("Picture defaults"));
     auto* form = new QFormLayout(defaults);
     form->addRow(tr("Display time (secs)"), displayTimeDefault_);
@@ -60,6 +66,7 @@ SettingsTab::SettingsTab(QWidget* parent) : QWidget(parent) {
     form->addRow(tr("Wipe rate"), wipeRate_);
     form->addRow(tr("Zoom speed"), zoomSpeed_);
     form->addRow(QString(), fillScreen_);
+    form->addRow(QString(), upright_);
 
     // The reset buttons, each with its label beside it.
     auto makeReset = [](const char* name, const QString& tip, const char* labelName,

@@ -8,7 +8,8 @@ class QComboBox;
 class QSlider;
 
 // The "Settings" tab: the slideshow-wide default display time and transition, the
-// speed sliders, "Fill screen" and the buttons that reset every slide's settings.
+// speed sliders, "Fill screen", "Show pictures upright" and the buttons that reset every
+// slide's settings.
 class SettingsTab : public QWidget {
     Q_OBJECT
 public:
@@ -23,9 +24,11 @@ public:
     QCheckBox* fillScreen() const { return fillScreen_; }
     QPushButton* resetPictures() const { return resetPictures_; }
     QPushButton* resetSounds() const { return resetSounds_; }
+    QCheckBox* upright() const { return upright_; }
 
 signals:
     void panRateChanged(int rate);
+    void uprightChanged(bool upright);
 
 private:
     QComboBox* displayTimeDefault_;
@@ -37,4 +40,5 @@ private:
     QCheckBox* fillScreen_;
     QPushButton* resetPictures_;
     QPushButton* resetSounds_;
+    QCheckBox* upright_;
 };

@@ -82,8 +82,8 @@ bool PictureScaler::fail(const QString& reason) {
     return false;
 }
 
-bool PictureScaler::LoadandScalePic(const QString& path, bool fillScreen) {
-    const PictureInfo info = decoder_.open(path);
+bool PictureScaler::LoadandScalePic(const QString& path, bool fillScreen, bool upright) {
+    const PictureInfo info = decoder_.open(path, upright);
     if (!info.ok()) {
         loadedImage_ = QImage();
         return fail(info.error);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PictureDecoder.h"
+#include "platform/UprightDecoder.h"
 
 #include <QImage>
 #include <QRectF>
@@ -18,7 +18,10 @@ public:
     // Decodes the picture at path and draws it on Picture1, setting LoadedImage and
     // PlacedRect. On failure shows "ERROR in subroutine:- LoadandScalePic" followed by the
     // reason and returns false; Picture1 and PlacedRect keep what the call had reached.
-    bool LoadandScalePic(const QString& path, bool fillScreen);
+    // With upright set, a photo's EXIF Orientation is applied first: the picture is placed
+    // and drawn as seen upright, and LoadedImage, PixelSize and PhysicalSize are those of
+    // the upright picture.
+    bool LoadandScalePic(const QString& path, bool fillScreen, bool upright = false);
 
     // The screen-sized surface (Format_RGB32, black where no picture lies).
     const QImage& Picture1() const { return picture1_; }
@@ -28,7 +31,7 @@ public:
     const QImage& LoadedImage() const { return loadedImage_; }
     // Where the picture lies on Picture1, in pixels; left and top can be negative.
     const QRectF& PlacedRect() const { return placedRect_; }
-    // The last picture's size in pixels and in hundredths of a millimetre.
+    // The last picture's size in pixels and in hundredths of a millimetre, as placed.
     QSize PixelSize() const { return pixelSize_; }
     QSizeF PhysicalSize() const { return physicalSize_; }
 
@@ -49,7 +52,7 @@ private:
 
     QSize screen_;
     Dialogs& dialogs_;
-    PictureDecoder decoder_;
+    UprightDecoder decoder_;
     QImage picture1_;
     QImage loadedImage_;
     QRectF placedRect_;

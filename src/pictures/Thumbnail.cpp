@@ -2,6 +2,7 @@
 
 #include "pictures/PictureNames.h"
 #include "platform/Dialogs.h"
+#include "platform/ExifOrientation.h"
 #include "platform/JpegThumbnail.h"
 #include "platform/PictureDecoder.h"
 #include "platform/Text.h"
@@ -60,8 +61,8 @@ void BeginPainting(QPainter& painter, QImage& target) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false); // nearest neighbour
 }
 
-// A JPEG: a thumbnail of exactly the size needed, turned when asked.
-void DrawJpeg(const QString& file, QImage& target, double thumbSize, bool rotate) {
+// A JPEG: a thumbnail of exactly the size needed, upright when asked, then turned when asked.
+void DrawJpeg(const QString& file, QImage& target, double thumbSize, bool rotate, bool upright) {
     JpegThumbnailer jpeg;
     PictureDecoder decoder;
     QSize picture;
@@ -75,8 +76,10 @@ void DrawJpeg(const QString& file, QImage& target, double thumbSize, bool rotate
             return;
         picture = info.pixelSize;
     }
-    Placement place = PlaceThumbnail(picture, thumbSize);
-    const QSize size(place.tw, place.th);
+    // The stored pixels are reduced first and turned upright afterwards, the cheap way round.
+    const int orientation = upright ? ExifOrientation::FromFile(file) : ExifOrientation::Normal;
+    Placement place = PlaceThumbnail(ExifOrientation::Shown(picture, orientation), thumbSize);
+    const QSize size = ExifOrientation::Shown(QSize(place.tw, place.th), orientation);
     if (size.isEmpty())
         return;
 
@@ -90,6 +93,7 @@ void DrawJpeg(const QString& file, QImage& target, double thumbSize, bool rotate
             return;
         thumb = decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
+    thumb = ExifOrientation::Upright(thumb, orientation);
     if (rotate) {
         thumb = thumb.transformed(QTransform().rotate(90)); // clockwise: y points down
         std::swap(place.x, place.y);
@@ -119,13 +123,13 @@ void DrawWhole(const QString& file, QImage& target, double thumbSize) {
 } // namespace
 
 void MakeThumbnail(const QString& path, QImage& target, double thumbSize, bool rotate,
-                   const QString& programFolder, Dialogs& dialogs) {
+                   const QString& programFolder, Dialogs& dialogs, bool upright) {
     const QString file = ChooseFile(path, programFolder);
     if (file.isEmpty())
         return;
     try {
         if (Text::EndsWithNoCase(file, QStringLiteral("jpg")))
-            DrawJpeg(file, target, thumbSize, rotate);
+            DrawJpeg(file, target, thumbSize, rotate, upright);
         else
             DrawWhole(file, target, thumbSize);
     } catch (const std::exception& failure) {

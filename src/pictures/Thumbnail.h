@@ -16,8 +16,12 @@ class Dialogs;
 // whole, scaled with nearest-neighbour sampling, and never turned. A file that cannot be
 // decoded draws nothing and reports nothing; a failure while drawing is reported through
 // dialogs.
+//
+// With upright set, a JPEG's EXIF Orientation is applied to the thumbnail (whether it comes
+// from the thumbnail stored in the file or from the picture) before it is placed, so the
+// thumbnail shows the photo as seen upright; rotate then turns that view.
 void MakeThumbnail(const QString& path, QImage& target, double thumbSize, bool rotate,
-                   const QString& programFolder, Dialogs& dialogs);
+                   const QString& programFolder, Dialogs& dialogs, bool upright = false);
 
 // Where MakeThumbnail puts a picture of the given size on a square of thumbSize pixels: the
 // picture's size there in whole pixels, and its offset, which is not rounded.

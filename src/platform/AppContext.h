@@ -47,6 +47,7 @@ struct AppContext {
     QString slideshowFolder; // SlideshowFolder, setting "ssaddr"
     QString pictureFolder;   // PictureFolder, setting "pixfldr"
     int panRate = 9;         // PanRate, setting "panrate"
+    bool upright = true;     // pictures shown as their EXIF Orientation says, setting "upright"
     QString helpFile;        // the help file beside the executable
     QString programFolder;   // the executable's folder: placeholders, pointer image, help
     ScreenMetrics screenMetrics;

@@ -1,7 +1,9 @@
 #include "JpegTransform.h"
 
+#include "ExifThumbnailEdit.h"
 #include "ImageLimits.h"
 #include "JpegMarkers.h"
+#include "JpegMemory.h"
 
 #include <new>
 #include <turbojpeg.h>
@@ -65,19 +67,22 @@ int TurnedSubsampling(int subsampling) {
     return subsampling;
 }
 
-// Pixel (x, y) of a width x height picture goes to (height - 1 - y, x).
+// Pixel (x, y) of a width x height picture goes to (height - 1 - y, x) turning clockwise,
+// to (y, width - 1 - x) turning counter-clockwise.
 std::vector<unsigned char> TurnPixels(const std::vector<unsigned char>& pixels, int width,
-                                      int height, int bytesPerPixel) {
+                                      int height, int bytesPerPixel, QuarterTurn turn) {
     std::vector<unsigned char> turned(pixels.size());
     const size_t step = size_t(bytesPerPixel);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* from = pixels.data() + size_t(y) * size_t(width) * step;
-        unsigned char* to = turned.data() + size_t(height - 1 - y) * step;
-        for (int x = 0; x < width; ++x) {
+    const size_t w = size_t(width), h = size_t(height);
+    const bool clockwise = turn == QuarterTurn::Clockwise;
+    for (size_t y = 0; y < h; ++y) {
+        const unsigned char* from = pixels.data() + y * w * step;
+        for (size_t x = 0; x < w; ++x) {
+            const size_t at = clockwise ? x * h + (h - 1 - y) : (w - 1 - x) * h + y;
+            unsigned char* to = turned.data() + at * step;
             for (size_t c = 0; c < step; ++c)
                 to[c] = from[c];
             from += step;
-            to += size_t(height) * step;
         }
     }
     return turned;
@@ -103,6 +108,12 @@ JpegHeader ReadHeader(const QByteArray& jpeg) {
         return header;
     }
     header.size = QSize(width, height);
+    // A file whose data ends inside a segment (a damaged EXIF block, say) reads as one
+    // without a frame header.
+    if (width <= 0 || height <= 0) {
+        header.error = QStringLiteral("The picture cannot be read (no picture data)");
+        return header;
+    }
     if (!PictureSizeAllowed(header.size)) {
         header.error = QStringLiteral("Picture too large (%1 x %2 pixels)").arg(width).arg(height);
         return header;
@@ -111,34 +122,92 @@ JpegHeader ReadHeader(const QByteArray& jpeg) {
         header.error = QStringLiteral("Unsupported chroma subsampling");
         return header;
     }
+    header.frame = ScanJpegHeader(jpeg);
+    if (header.frame.result != JpegHeaderScan::Result::Complete ||
+        header.frame.size != header.size) {
+        header.error = QStringLiteral("The picture cannot be read (damaged markers)");
+        return header;
+    }
     header.ok = true;
     return header;
 }
 
-bool FitsWholeBlocks(const JpegHeader& header) {
+bool TurnsLosslessly(const JpegHeader& header, QuarterTurn turn) {
     if (!header.ok)
         return false;
-    return header.size.width() % tjMCUWidth[header.subsampling] == 0 &&
-           header.size.height() % tjMCUHeight[header.subsampling] == 0;
+    // A single component is coded in 8 x 8 blocks whatever its sampling factors say.
+    const bool grey = header.frame.components == 1;
+    // Clockwise the bottom edge becomes the left one; counter-clockwise the right edge
+    // becomes the top one. Only that edge must be whole blocks.
+    if (turn == QuarterTurn::Clockwise) {
+        const int blockHeight = grey ? 8 : 8 * qMax(header.frame.maxVerticalSampling, 1);
+        return header.size.height() % blockHeight == 0;
+    }
+    const int blockWidth = grey ? 8 : 8 * qMax(header.frame.maxHorizontalSampling, 1);
+    return header.size.width() % blockWidth == 0;
 }
 
 JpegRotation RotateClockwise(const QByteArray& jpeg) {
-    const JpegHeader header = ReadHeader(jpeg);
-    if (!header.ok)
-        return Refused(header.error);
-    return FitsWholeBlocks(header) ? RotateLossless(jpeg) : RotateReencoded(jpeg);
+    return RotateQuarter(jpeg, QuarterTurn::Clockwise);
 }
 
-JpegRotation RotateLossless(const QByteArray& jpeg) {
+JpegRotation RotateQuarter(const QByteArray& jpeg, QuarterTurn turn) {
     const JpegHeader header = ReadHeader(jpeg);
     if (!header.ok)
         return Refused(header.error);
+    JpegRotation result = TurnsLosslessly(header, turn)
+                              ? RotateLossless(jpeg, turn)
+                              : RotateReencoded(jpeg, ReencodeQuality, turn);
+    if (result.ok)
+        result.data = WithTurnedThumbnail(result.data, turn);
+    return result;
+}
+
+QByteArray WithTurnedThumbnail(const QByteArray& jpeg, QuarterTurn turn) {
+    ExifThumbnailPlace place;
+    if (!FindExifThumbnail(jpeg, &place))
+        return jpeg;
+    const QByteArray stored = jpeg.mid(place.tiff + place.start, place.length);
+    const JpegHeader header = ReadHeader(stored);
+    if (header.ok) {
+        const QSize size = header.size.transposed();
+        // Losslessly where the thumbnail's blocks allow, else encoded again; a smaller
+        // quality only when it must fit into the room the old one had.
+        if (TurnsLosslessly(header, turn)) {
+            const JpegRotation turned = RotateLossless(stored, turn);
+            const QByteArray result =
+                turned.ok ? ExifThumbnailEdit::Replaced(jpeg, place, turned.data, size)
+                          : QByteArray();
+            if (!result.isEmpty())
+                return result;
+        }
+        for (const int quality : {ReencodeQuality, 85, 70, 50}) {
+            const JpegRotation turned = RotateReencoded(stored, quality, turn);
+            if (!turned.ok)
+                break;
+            const QByteArray result = ExifThumbnailEdit::Replaced(jpeg, place, turned.data, size);
+            if (!result.isEmpty())
+                return result;
+        }
+    }
+    // A thumbnail that cannot be turned must not show the picture the old way round.
+    return ExifThumbnailEdit::Removed(jpeg, place);
+}
+
+JpegRotation RotateLossless(const QByteArray& jpeg, QuarterTurn direction) {
+    const JpegHeader header = ReadHeader(jpeg);
+    if (!header.ok)
+        return Refused(header.error);
+    const QString noMemory =
+        JpegMemory::Refusal(JpegMemory::LosslessTurnBytes(header.frame) + jpeg.size(), header.size);
+    if (!noMemory.isEmpty())
+        return Refused(noMemory);
     TurboHandle transformer(tjInitTransform());
     if (!transformer.get())
         return Refused(transformer.error());
 
     tjtransform turn{};
-    turn.op = TJXOP_ROT90;
+    turn.op = direction == QuarterTurn::Clockwise ? TJXOP_ROT90 : TJXOP_ROT270;
     turn.options = TJXOPT_PERFECT; // never leave unturned edge strips behind
     TurboBuffer out;
     if (tjTransform(transformer.get(), BytesOf(jpeg), static_cast<unsigned long>(jpeg.size()), 1,
@@ -152,7 +221,7 @@ JpegRotation RotateLossless(const QByteArray& jpeg) {
     return result;
 }
 
-JpegRotation RotateReencoded(const QByteArray& jpeg, int quality) {
+JpegRotation RotateReencoded(const QByteArray& jpeg, int quality, QuarterTurn turn) {
     const JpegHeader header = ReadHeader(jpeg);
     if (!header.ok)
         return Refused(header.error);
@@ -169,6 +238,10 @@ JpegRotation RotateReencoded(const QByteArray& jpeg, int quality) {
         bytesPerPixel = 4;
     }
 
+    const QString noMemory = JpegMemory::Refusal(
+        JpegMemory::ReencodedTurnBytes(header.frame) + jpeg.size(), header.size);
+    if (!noMemory.isEmpty())
+        return Refused(noMemory);
     TurboHandle decoder(tjInitDecompress());
     TurboHandle encoder(tjInitCompress());
     if (!decoder.get() || !encoder.get())
@@ -179,7 +252,8 @@ JpegRotation RotateReencoded(const QByteArray& jpeg, int quality) {
         if (tjDecompress2(decoder.get(), BytesOf(jpeg), static_cast<unsigned long>(jpeg.size()),
                           pixels.data(), width, 0, height, pixelFormat, SafeFlags) != 0)
             return Refused(decoder.error());
-        const std::vector<unsigned char> turned = TurnPixels(pixels, width, height, bytesPerPixel);
+        const std::vector<unsigned char> turned =
+            TurnPixels(pixels, width, height, bytesPerPixel, turn);
         pixels = {};
 
         TurboBuffer out;

@@ -1,5 +1,9 @@
 #include "pictures/RotateJpeg.h"
+#include "pictures/RotatedFile.h"
+#include "platform/JpegThumbnail.h"
 #include "support/Fakes.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,15 +65,15 @@ QString WritePicture(const QString& path, QSize size) {
     return path;
 }
 
-// A JPEG of the pattern in 4:1:1 subsampling, whose blocks are 32 x 8 pixels.
-QString WritePicture411(const QString& path, QSize size) {
+// A JPEG of the pattern at the given chroma subsampling (TJSAMP_*), without metadata.
+QString WriteTurboPicture(const QString& path, QSize size, int subsampling) {
     const QImage image = Pattern(size.width(), size.height());
     tjhandle handle = tjInitCompress();
     unsigned char* jpeg = nullptr;
     unsigned long length = 0;
     const int status =
         tjCompress2(handle, image.constBits(), image.width(), int(image.bytesPerLine()),
-                    image.height(), TJPF_BGRX, &jpeg, &length, TJSAMP_411, 90, 0);
+                    image.height(), TJPF_BGRX, &jpeg, &length, subsampling, 90, 0);
     QFile file(path);
     const bool written =
         status == 0 && file.open(QIODevice::WriteOnly) &&
@@ -77,6 +81,58 @@ QString WritePicture411(const QString& path, QSize size) {
     tjFree(jpeg);
     tjDestroy(handle);
     return written ? path : QString();
+}
+
+// Red on the left half, blue on the right.
+QImage Halves(const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line + size.width() / 2, line + size.width(), qRgb(0, 0, 255));
+    }
+    return image;
+}
+
+// Stores thumbnail in the file's EXIF block, as a camera does.
+bool StoreExifThumbnail(const QString& path, const QImage& thumbnail) {
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!thumbnail.save(&buffer, "JPG", 85))
+        return false;
+    try {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        image->readMetadata();
+        Exiv2::ExifData exif = image->exifData();
+        Exiv2::ExifThumb(exif).setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(jpeg.data()),
+                                                long(jpeg.size()));
+        image->setExifData(exif);
+        image->writeMetadata();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The thumbnail stored in the file's EXIF block, decoded; null when there is none.
+QImage StoredThumbnail(const QString& path) {
+    try {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        image->readMetadata();
+        const Exiv2::DataBuf data = Exiv2::ExifThumbC(image->exifData()).copy();
+        return QImage::fromData(data.pData_, int(data.size_), "JPEG");
+    } catch (const std::exception&) {
+        return QImage();
+    }
+}
+
+bool IsRed(QRgb pixel) {
+    return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+}
+
+bool IsBlue(QRgb pixel) {
+    return qBlue(pixel) > 200 && qRed(pixel) < 60 && qGreen(pixel) < 60;
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -119,8 +175,12 @@ class TestRotateJpeg : public QObject {
 private slots:
     void alignedPictureTurnsWithoutQuestion();
     void fourTurnsGiveBackEveryPixel();
+    void storedThumbnailTurnsWithThePicture_data();
+    void storedThumbnailTurnsWithThePicture();
     void questionGuardsLossyTurns_data();
     void questionGuardsLossyTurns();
+    void partialRightEdgeTurnsLosslessly_data();
+    void partialRightEdgeTurnsLosslessly();
     void acceptedLossyTurnKeepsPixelsAndExif();
     void readOnlyPictureIsKept();
     void unwritableTemporaryFile_data();
@@ -128,6 +188,7 @@ private slots:
     void unusablePictureIsReported_data();
     void unusablePictureIsReported();
     void linkedPictureIsTurnedThroughTheLink();
+    void refusedReplacementSaysWhy();
 
 private:
     QTemporaryDir dir_;
@@ -175,20 +236,74 @@ void TestRotateJpeg::fourTurnsGiveBackEveryPixel() {
     QVERIFY(after == before);
 }
 
+void TestRotateJpeg::storedThumbnailTurnsWithThePicture_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("thumbnailSize");
+    QTest::addColumn<bool>("lossless"); // the thumbnail's blocks allow a lossless turn
+    QTest::newRow("square") << QSize(1024, 1024) << QSize(160, 160) << true;
+    QTest::newRow("landscape, thumbnail encoded again")
+        << QSize(1024, 768) << QSize(160, 120) << false;
+}
+
+// The strips and file managers draw from the stored thumbnail: it must show the picture
+// the way it now stands.
+void TestRotateJpeg::storedThumbnailTurnsWithThePicture() {
+    QFETCH(QSize, size);
+    QFETCH(QSize, thumbnailSize);
+    QFETCH(bool, lossless);
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("halves.jpg");
+    QVERIFY(Halves(size).save(picture, "JPG", 90));
+    QVERIFY(StoreExifThumbnail(picture, Halves(thumbnailSize)));
+    const QImage before = StoredThumbnail(picture);
+    QCOMPARE(before.size(), thumbnailSize);
+
+    FakeDialogs dialogs;
+    RotateJPEG(picture, dialogs);
+    QCOMPARE(dialogs.messages(), QStringList());
+    QCOMPARE(SizeOf(picture), size.transposed());
+    const QImage turned = StoredThumbnail(picture);
+    QCOMPARE(turned.size(), thumbnailSize.transposed());
+    const int middle = turned.width() / 2;
+    QVERIFY(IsRed(turned.pixel(middle, 5)));
+    QVERIFY(IsBlue(turned.pixel(middle, turned.height() - 5)));
+
+    JpegThumbnailer strip;
+    QVERIFY(strip.open(picture));
+    const QImage drawn =
+        strip.thumbnail(QSize(thumbnailSize.height() / 2, thumbnailSize.width() / 2));
+    QVERIFY(strip.usedEmbedded());
+    QVERIFY(IsRed(drawn.pixel(drawn.width() / 2, 3)));
+    QVERIFY(IsBlue(drawn.pixel(drawn.width() / 2, drawn.height() - 3)));
+
+    for (int turn = 2; turn <= 4; ++turn)
+        RotateJPEG(picture, dialogs);
+    QCOMPARE(dialogs.messages(), QStringList());
+    const QImage after = StoredThumbnail(picture);
+    QCOMPARE(after.size(), thumbnailSize);
+    if (lossless)
+        QVERIFY(after == before);
+    else
+        QVERIFY(IsRed(after.pixel(5, after.height() / 2)) &&
+                IsBlue(after.pixel(after.width() - 5, after.height() / 2)));
+}
+
 void TestRotateJpeg::questionGuardsLossyTurns_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("asks");
-    QTest::addColumn<bool>("subsampled411");
+    QTest::addColumn<int>("subsampling"); // -1: written by Qt (4:2:0, with EXIF)
 
-    QTest::newRow("1000 x 750") << "a.jpg" << QSize(1000, 750) << true << false;
-    QTest::newRow("height only") << "b.jpg" << QSize(1600, 760) << true << false;
-    QTest::newRow("name in capitals") << "C.JPG" << QSize(1000, 750) << true << false;
-    QTest::newRow("multiples of 16") << "d.jpg" << QSize(1008, 752) << false << false;
-    QTest::newRow("name not ending in jpg") << "e.jpeg" << QSize(1000, 750) << false << false;
-    // Multiples of 16 that are not whole 32-pixel blocks cannot turn without loss.
-    QTest::newRow("4:1:1 off its blocks") << "f.jpg" << QSize(1008, 752) << true << true;
-    QTest::newRow("4:1:1 on its blocks") << "g.jpg" << QSize(1024, 752) << false << true;
+    QTest::newRow("1000 x 750") << "a.jpg" << QSize(1000, 750) << true << -1;
+    QTest::newRow("height only") << "b.jpg" << QSize(1600, 760) << true << -1;
+    QTest::newRow("name in capitals") << "C.JPG" << QSize(1000, 750) << true << -1;
+    QTest::newRow("multiples of 16") << "d.jpg" << QSize(1008, 752) << false << -1;
+    QTest::newRow("width only") << "w.jpg" << QSize(1000, 752) << false << -1;
+    QTest::newRow("name not ending in jpg") << "e.jpeg" << QSize(1000, 750) << false << -1;
+    // The bottom edge decides: 4:4:0 blocks are 16 rows high, 4:1:1 blocks 8.
+    QTest::newRow("4:4:0 off its blocks") << "f.jpg" << QSize(1024, 744) << true << int(TJSAMP_440);
+    QTest::newRow("4:1:1 width off its blocks")
+        << "g.jpg" << QSize(1000, 752) << false << int(TJSAMP_411);
 }
 
 // Answered No: a question leaves the file as it was, with no temporary file written.
@@ -196,10 +311,11 @@ void TestRotateJpeg::questionGuardsLossyTurns() {
     QFETCH(QString, name);
     QFETCH(QSize, size);
     QFETCH(bool, asks);
-    QFETCH(bool, subsampled411);
+    QFETCH(int, subsampling);
     QTemporaryDir dir;
-    const QString picture = subsampled411 ? WritePicture411(dir.filePath(name), size)
-                                          : WritePicture(dir.filePath(name), size);
+    const QString picture = subsampling >= 0
+                                ? WriteTurboPicture(dir.filePath(name), size, subsampling)
+                                : WritePicture(dir.filePath(name), size);
     QVERIFY(!picture.isEmpty());
     const QByteArray before = ReadAll(picture);
 
@@ -220,6 +336,45 @@ void TestRotateJpeg::questionGuardsLossyTurns() {
         QCOMPARE(dialogs.messages(), QStringList());
         QCOMPARE(SizeOf(picture), size.transposed());
     }
+}
+
+void TestRotateJpeg::partialRightEdgeTurnsLosslessly_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("subsampling");
+    QTest::newRow("450 x 600 4:4:4") << QSize(450, 600) << int(TJSAMP_444);
+    QTest::newRow("1000 x 752 4:2:0") << QSize(1000, 752) << int(TJSAMP_420);
+}
+
+// No question, and the very pixels of TurboJPEG's own perfect quarter turn: nothing was
+// decoded and encoded again.
+void TestRotateJpeg::partialRightEdgeTurnsLosslessly() {
+    QFETCH(QSize, size);
+    QFETCH(int, subsampling);
+    QTemporaryDir dir;
+    const QString picture = WriteTurboPicture(dir.filePath("portrait.jpg"), size, subsampling);
+    QVERIFY(!picture.isEmpty());
+    const QByteArray original = ReadAll(picture);
+
+    tjhandle transformer = tjInitTransform();
+    tjtransform turn{};
+    turn.op = TJXOP_ROT90;
+    turn.options = TJXOPT_PERFECT;
+    unsigned char* out = nullptr;
+    unsigned long length = 0;
+    const int status =
+        tjTransform(transformer, reinterpret_cast<const unsigned char*>(original.constData()),
+                    static_cast<unsigned long>(original.size()), 1, &out, &length, &turn, 0);
+    const QByteArray reference(reinterpret_cast<const char*>(out), qsizetype(length));
+    tjFree(out);
+    tjDestroy(transformer);
+    QCOMPARE(status, 0);
+
+    FakeDialogs dialogs;
+    RotateJPEG(picture, dialogs);
+    QCOMPARE(dialogs.messages(), QStringList());
+    const QImage turned(picture);
+    QCOMPARE(turned.size(), size.transposed());
+    QCOMPARE(turned, QImage::fromData(reference, "JPEG"));
 }
 
 void TestRotateJpeg::acceptedLossyTurnKeepsPixelsAndExif() {
@@ -308,6 +463,20 @@ void TestRotateJpeg::unusablePictureIsReported_data() {
     buffer.open(QIODevice::WriteOnly);
     Pattern(160, 120).save(&buffer, "PNG");
 
+    // An EXIF block cut short, or one whose length runs past the end of the file: the
+    // picture behind it cannot be found.
+    const QByteArray small = ReadAll(WritePicture(path("small.jpg"), QSize(160, 120)));
+    const qsizetype exif = small.indexOf("\xFF\xE1");
+    QVERIFY(exif > 0);
+    QByteArray overrun = small;
+    overrun[exif + 2] = char(0xFF);
+    overrun[exif + 3] = char(0xFF);
+    QVERIFY(small.size() < exif + 0xFFFF);
+
+    QTest::newRow("EXIF block truncated")
+        << small.left(exif + 40) << "The picture cannot be read (no picture data)";
+    QTest::newRow("EXIF block overruns its segment")
+        << overrun << "The picture cannot be read (no picture data)";
     QTest::newRow("empty") << QByteArray() << "Not a JPEG file";
     QTest::newRow("truncated") << jpeg.left(jpeg.size() / 2) << QString();
     QTest::newRow("corrupt") << corrupt << QString();
@@ -356,6 +525,23 @@ void TestRotateJpeg::linkedPictureIsTurnedThroughTheLink() {
     QCOMPARE(dialogs.messages(), QStringList());
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(SizeOf(picture), QSize(1200, 1600));
+}
+
+// The turned picture cannot be written in full (a file-size limit, a full disk alike):
+// the system's reason is given and the picture stays as it was.
+void TestRotateJpeg::refusedReplacementSaysWhy() {
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("p.jpg");
+    QVERIFY(WriteBytes(picture, "the picture"));
+    QString error;
+    {
+        const FileSizeLimit limit(64 * 1024);
+        QVERIFY(limit.active());
+        QVERIFY(!RotatedFile::ReplacePicture(picture, QByteArray(128 * 1024, 'x'), &error));
+    }
+    QVERIFY2(error.contains("File too large"), qPrintable(error));
+    QCOMPARE(ReadAll(picture), QByteArray("the picture"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.jpg"});
 }
 
 QTEST_MAIN(TestRotateJpeg)
