@@ -23,10 +23,12 @@ for i in 1 2 3 4 5; do
 done
 
 # wav FILE SECONDS: 8-bit mono silence at 8000 samples a second.
+le32() {
+    printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) \
+        $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))"
+}
 wav() {
     local bytes=$(($2 * 8000))
-    le32() { printf "\\x%02x\\x%02x\\x%02x\\x%02x" $(($1 & 255)) $(($1 >> 8 & 255)) \
-        $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
     {
         printf 'RIFF'; le32 $((36 + bytes)); printf 'WAVEfmt '
         le32 16; printf '\x01\x00\x01\x00'; le32 8000; le32 8000; printf '\x01\x00\x08\x00'
@@ -51,13 +53,13 @@ at() {
 click_at() { at "$1" "$2"; xdotool click "${3:-1}"; sleep 0.4; }
 shot() { import -window root "$SHOTS/$1.png"; }
 
-# Cell centres inside the main window (the strips are laid out from the screen width).
-CELL=${CELL:-118}
-source_cell() { echo $((LEFT + CELL * $1 + CELL / 2)) "$SOURCE_Y"; }
-slide_cell() { echo $((LEFT + CELL * $1 + CELL / 2)) "$SLIDES_Y"; }
-LEFT=${LEFT:-4}
-SLIDES_Y=${SLIDES_Y:-470}
-SOURCE_Y=${SOURCE_Y:-650}
+# Cell centres inside the main window at 1024 x 768 (the strips are laid out from the
+# screen width), and the controls of the details tabs.
+CELL=126
+source_cell() { echo $((4 + CELL * $1 + CELL / 2)) 680; }
+slide_cell() { echo $((4 + CELL * $1 + CELL / 2)) 500; }
+click_slot() { read -r x y < <(slide_cell "$1"); click_at "$x" "$y"; }
+tab() { case $1 in Picture) click_at 115 104 ;; Sound) click_at 180 104 ;; SoundFile) click_at 304 104 ;; esac; }
 
 start_screen 1024x768
 start_program
@@ -100,4 +102,93 @@ xdotool key a
 sleep 1.5
 shot editing-added
 
+# Slot 2: 7 seconds and "Box Out", chosen with the keys in the two lists.
+click_slot 1
+tab Picture
+click_at 400 158
+xdotool key Down Down Down Down Down Down Down
+click_at 400 186
+xdotool key Down Down Down
+shot editing-picture
+
+# The sound file, then a position reached by playing for slot 3 and "Off" for slot 4.
+tab SoundFile
+click_at 59 178
+sleep 1.5
+xdotool type --delay 10 "$SOUND"
+xdotool key Return
+sleep 1.5
+click_slot 2
+tab Sound
+click_at 511 220
+sleep 1.6
+click_at 511 170
+click_slot 3
+click_at 907 170
+shot editing-sound
+
+# Save under a name.
+xdotool key alt+f
+sleep 0.4
+xdotool key s
+wait_for_window "Slideshow Name" || fail "no name asked"
+xdotool type --delay 10 Composed
+xdotool key Return
+wait_for_message "Slideshow saved" || fail "not saved"
+answer "$APP_PID" Return
+file=$SHOWS/Composed.ssh
+[ -f "$file" ] || fail "no slideshow file"
+line() { sed -n "${1}p" "$file" | tr -d '\r'; }
+[ "$(line 3)" = "$SOUND" ] || fail "sound file line: $(line 3)"
+[ "$(line 4)" = "$PICS/p1.jpg#####" ] || fail "dragged slot: $(line 4)"
+[ "$(line 5)" = "$PICS/p2.jpg#7##Box Out##" ] || fail "appended slot: $(line 5)"
+[[ "$(line 6)" =~ ^$PICS/p1.jpg#####[0-9]+\.[0-9]+$ ]] || fail "sound position: $(line 6)"
+[ "$(line 7)" = "$PICS/p2.jpg#####Off" ] || fail "sound off: $(line 7)"
+for i in 3 4 5; do
+    [ "$(line $((i + 5)))" = "$PICS/p$i.jpg#####" ] || fail "added slot $i: $(line $((i + 5)))"
+done
+position=$(line 6 | sed 's/.*#//')
+saved=$(md5sum <"$file")
+
+# Nothing changed since saving: leaving asks nothing.
+activate ORRISDECK
+first=$APP_PID
+xdotool key alt+f
+sleep 0.4
+xdotool key x
+wait_for_exit "$first" || fail "the program did not end without a question"
+
+# Started again on the slideshow: every field is back, on screen and in a new save.
+rm -f "$ORRISDECK_MESSAGE_LOG"
+start_program
+wait_for_window ORRISDECK || fail "the main window did not come back"
+activate ORRISDECK
+# The slideshow list offers the saved slideshow.
+click_at 269 67
+sleep 0.5
+xdotool key Home Return
+sleep 2
+shot editing-reopened
+click_slot 1
+tab Picture
+shot editing-reopened-picture
+click_slot 2
+tab Sound
+shot editing-reopened-sound
+tab SoundFile
+shot editing-reopened-soundfile
+grep -qF "Sound file" "$ORRISDECK_MESSAGE_LOG" 2>/dev/null && fail "the sound file was refused"
+rm "$file"
+xdotool key alt+f
+sleep 0.4
+xdotool key s
+wait_for_message "Slideshow saved" || fail "not saved again"
+answer "$APP_PID" Return
+[ "$(md5sum <"$file")" = "$saved" ] || fail "the slideshow read back differs: $(cat "$file")"
+activate ORRISDECK
+xdotool key alt+f
+sleep 0.4
+xdotool key x
+wait_for_exit "$APP_PID" || fail "the program did not end after reopening"
+echo "position stored for slot 3: $position"
 echo "PASS"
