@@ -157,13 +157,12 @@ void SetupForm::FormLoad(const QString& commandLine) {
     settings_->upright()->setChecked(ReadUprightSetting(context_.settings));
     context_.upright = settings_->upright()->isChecked();
 
-    library_->SetupSSList();
-
     controls_.DisableControl(QStringLiteral("lblSource"));
     controls_.DisableControl(QStringLiteral("btnRotate"));
     strips_->ClearStrip(StripKind::Source);
     strips_->ClearStrip(StripKind::Slideshow);
     selection_ = EditorSelection();
+    library_->SetupSSList();
     for (const char* name : {"menuPlay", "menuEdit", "menuSaveSlideshow"})
         controls_.DisableControl(QLatin1String(name));
     strips_->clearCounters();
