@@ -41,6 +41,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -231,19 +232,20 @@ void SetupForm::showOptions() {
 
 void SetupForm::startNewSlideshow() {
     controls_.DisableControl(QStringLiteral("menuPlay"));
-    const bool haveSource = !strips_->SourceList().isEmpty();
+    const QStringList& sources = strips_->SourceList();
+    const bool haveSource = std::any_of(sources.begin(), sources.end(),
+                                        [](const QString& path) { return !path.isEmpty(); });
     if (haveSource) {
         for (const char* name : {"menuEdit", "menuAddAll", "menuInsertSlide", "menuDeleteSlide"})
             controls_.EnableControl(QLatin1String(name));
     } else {
         controls_.DisableControl(QStringLiteral("menuEdit"));
     }
-    // An empty slideshow: no sound file, not exported, one empty slot per source picture
-    // (without a source folder the StripColumns empty slots of a cleared strip).
+    // An empty slideshow: no sound file, not exported, one empty slot per entry of the
+    // source list.
     slideshow_ = Slideshow();
     strips_->ClearStrip(StripKind::Slideshow);
-    if (haveSource)
-        strips_->PadSlideshowStrip();
+    strips_->PadSlideshowStrip();
     strips_->clearCounters();
     for (const char* name :
          {"cmbDisplayTime", "cmbPreZoom", "cmbTrans", "btnSetZoom", "btnClearZoom", "lblXY"})
