@@ -4,6 +4,7 @@
 #include "DisplayCheck.h"
 #include "ProgramFiles.h"
 #include "SetupForm.h"
+#include "VideoExportCommand.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -32,6 +33,10 @@ void PrepareEnvironment() {
 
 int RunOrrisdeck(int argc, char* argv[]) {
     PrepareEnvironment();
+    // A video export shows no window and changes no setting, so it may run beside an
+    // open copy of the program.
+    if (IsVideoExportCommand(CommandArguments(argc, argv)))
+        return RunVideoExportCommand(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orrisdeck"));
     QApplication::setOrganizationName(QStringLiteral("Quenneth"));
