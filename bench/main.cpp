@@ -12,8 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
             QSize size;
             Detail detail;
             bool forTurn;
+            BenchPictures::Chroma chroma = BenchPictures::Chroma::Half;
         };
         const Generated pictures[] = {
             {"camera12.jpg", QSize(4000, 3000), Detail::Typical, false},
@@ -176,10 +177,13 @@ int main(int argc, char** argv) {
             {"camera24_dense.jpg", QSize(6000, 4000), Detail::Dense, false},
             {"camera22.jpg", QSize(5760, 3840), Detail::Typical, true},
             {"camera22_dense.jpg", QSize(5760, 3840), Detail::Dense, true},
+            {"camera22_444.jpg", QSize(5760, 3840), Detail::Typical, true,
+             BenchPictures::Chroma::Full},
         };
         for (const Generated& picture : pictures) {
             const QString path = work.filePath(QLatin1String(picture.name));
-            if (!BenchPictures::WriteCameraJpeg(path, picture.size, picture.detail)) {
+            if (!BenchPictures::WriteCameraJpeg(path, picture.size, picture.detail,
+                                                picture.chroma)) {
                 std::fprintf(stderr, "cannot write the pictures\n");
                 return 1;
             }
