@@ -179,8 +179,6 @@ void BenchFrames() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("JPEGMEM"))
-        qputenv("JPEGMEM", "256M"); // as the program itself runs
     QGuiApplication app(argc, argv);
 
     QString folder;

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "DisplayCheck.h"
+#include "ProgramFiles.h"
 #include "SetupForm.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
@@ -16,15 +17,11 @@
 
 namespace {
 
-// Environment that must be in place before Qt Multimedia or libjpeg start; a value the
-// user set wins.
+// Environment that must be in place before Qt Multimedia starts; a value the user set wins.
 void PrepareEnvironment() {
     // The FFmpeg backend of Qt 6.4 crashes on machines without an audio device.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    // Caps libjpeg's working memory for every decode in the process.
-    if (qEnvironmentVariableIsEmpty("JPEGMEM"))
-        qputenv("JPEGMEM", "256M");
 }
 
 } // namespace
@@ -49,8 +46,10 @@ int RunOrrisdeck(int argc, char* argv[]) {
     SteadyClock clock;
     QtSoundPlayer sound;
     AppContext context(dialogs, settings, screen, clock, sound);
-    context.programFolder = QApplication::applicationDirPath();
-    context.helpFile = Text::JoinPath(context.programFolder, QStringLiteral("Orrisdeck.HLP"));
+    // In a build the program's files sit beside it; installed, in its data folder.
+    context.programFolder = ProgramFiles::ResourceFolder(
+        QApplication::applicationDirPath(), QStringLiteral(ORRISDECK_INSTALLED_RESOURCES));
+    context.helpFile = Text::JoinPath(context.programFolder, ProgramFiles::HelpFileName);
 
     if (!CheckDisplay(screen, dialogs, context.screenMetrics))
         return 0;

@@ -1,14 +1,21 @@
 #include "SetupForm.h"
 
 #include "CommandLine.h"
+#include "HelpMenu.h"
 #include "MainMenu.h"
+#include "MainWindowKeys.h"
 #include "PictureDefaults.h"
+#include "SlideshowLibrary.h"
 #include "UprightSetting.h"
 #include "document/SlideshowNames.h"
 #include "document/SlideshowReader.h"
 #include "document/SlideshowSaver.h"
 #include "editor/SettingsTab.h"
+#include "editor/SourceFolder.h"
+#include "editor/StripPanel.h"
+#include "editor/ThumbnailStrip.h"
 #include "options/KeyAssignmentsText.h"
+#include "options/OptionsForm.h"
 #include "platform/AppContext.h"
 #include "platform/Dialogs.h"
 #include "platform/SettingsStore.h"
@@ -28,18 +35,11 @@
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel* MakeBoxLabel(const char* name) {
-    auto* label = new QLabel;
-    label->setObjectName(QLatin1String(name));
-    label->setFrameShape(QFrame::Box);
-    label->setAutoFillBackground(true);
-    return label;
-}
 
 // Restores the normal pointer when the busy one is no longer needed, on every way out.
 class BusyPointer {
@@ -61,11 +61,21 @@ SetupForm::SetupForm(AppContext& context, QWidget* parent)
     MainMenu::Build(*this);
     buildWindow();
     connectMenu();
+    helpMenu_ = new HelpMenu(*this, context_);
+    new MainWindowKeys(*this, context_, MainMenu::Find(*this, QStringLiteral("menuPlay")),
+                       MainMenu::Find(*this, QStringLiteral("menuManualPlay")));
 }
 
 void SetupForm::buildWindow() {
     auto* central = new QWidget;
-    auto* layout = new QVBoxLayout(central);
+    // The strips are placed from the window's left edge; the controls above keep margins.
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* layout = new QVBoxLayout;
+    const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    layout->setContentsMargins(margin, margin, margin, margin / 2);
+    outer->addLayout(layout, 1);
 
     auto* current = new QGroupBox(tr("Current slideshow"));
     auto* currentLayout = new QHBoxLayout(current);
@@ -77,33 +87,29 @@ void SetupForm::buildWindow() {
     currentLayout->addWidget(slideshowList_);
     currentLayout->addStretch();
     layout->addWidget(current);
+    SlideshowLibrary::Hooks hooks;
+    hooks.offerToSave = [this] { offerToSave(); };
+    hooks.open = [this](const QString& entry) { SetupSlideshow(entry); };
+    hooks.startNew = [this] { startNewSlideshow(); };
+    library_ = new SlideshowLibrary(*slideshowList_, context_, controls_, slideshow_, hooks, this);
 
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("SSTab1"));
     settings_ = new SettingsTab;
     tabs_->addTab(settings_, tr("Settings"));
-    layout->addWidget(tabs_);
-    layout->addStretch();
+    layout->addWidget(tabs_, 1);
 
-    auto* status = new QHBoxLayout;
-    slideCount_ = MakeBoxLabel("lblGrid2");
-    slideCount_->setMinimumWidth(80);
-    auto* heading = new QLabel(tr("Slideshow"));
-    heading->setObjectName(QStringLiteral("Label3"));
-    heading->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
-    progressBar_ = new QProgressBar;
-    progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
-    progressBar_->setTextVisible(false);
-    progressBar_->hide();
-    progressLabel_ = MakeBoxLabel("lblProgress");
-    progressLabel_->setMinimumWidth(150);
-    progressLabel_->hide();
-    status->addWidget(slideCount_);
-    status->addWidget(heading);
-    status->addWidget(progressBar_, 2);
-    status->addWidget(progressLabel_, 1);
-    status->addStretch();
-    layout->addLayout(status);
+    strips_ = new StripPanel(context_, slideshow_, selection_, controls_);
+    outer->addWidget(strips_);
+    sourceFolder_ = new SourceFolder(context_, *strips_, slideshow_, selection_, controls_, this);
+    // Until the selection display takes over, a filled strip selects its first column.
+    connect(strips_, &StripPanel::filled, this, [this](StripKind kind) {
+        if (kind == StripKind::Source)
+            selection_.SelectedSource = 0;
+        else
+            selection_.SelectedSlide = 0;
+        strips_->showCounters(kind, 0);
+    });
 
     setCentralWidget(central);
 
@@ -133,6 +139,9 @@ void SetupForm::connectMenu() {
     on("menuSaveslideshow", [this] { SaveSlideshow(false); });
     on("menuExportSlideshow", [this] { SaveSlideshow(true); });
     on("menuExit", [this] { close(); });
+    on("menuOpenSource", [this] { sourceFolder_->OpenSourceFolder(); });
+    on("menuNewSlideshow", [this] { library_->NewSlideshow(); });
+    on("menuOptions", [this] { showOptions(); });
 }
 
 void SetupForm::FormLoad(const QString& commandLine) {
@@ -148,15 +157,17 @@ void SetupForm::FormLoad(const QString& commandLine) {
     settings_->upright()->setChecked(ReadUprightSetting(context_.settings));
     context_.upright = settings_->upright()->isChecked();
 
-    // The list of saved slideshows is filled by the slideshow library; until it has
-    // entries it stays empty and disabled.
-    slideshowList_->clear();
-    slideshowList_->setEditText(QString());
-    controls_.DisableControl(QStringLiteral("cmbslideshow"));
+    library_->SetupSSList();
 
+    controls_.DisableControl(QStringLiteral("lblSource"));
+    controls_.DisableControl(QStringLiteral("btnRotate"));
+    strips_->ClearStrip(StripKind::Source);
+    strips_->ClearStrip(StripKind::Slideshow);
+    selection_ = EditorSelection();
     for (const char* name : {"menuPlay", "menuEdit", "menuSaveSlideshow"})
         controls_.DisableControl(QLatin1String(name));
-    slideCount_->clear();
+    strips_->clearCounters();
+    strips_->hideProgress();
     applyPictureDefaults();
 
     if (!commandLine.isEmpty()) {
@@ -165,8 +176,53 @@ void SetupForm::FormLoad(const QString& commandLine) {
         // Playing from the command line ("a" or "m") starts once the player exists.
     }
 
-    context_.keys =
-        LoadKeyAssignments(context_.settings.ReadSettingValue(QStringLiteral("keys")), false);
+    // The options dialog is made hidden now and keeps its state for the whole run.
+    options_ = new OptionsForm(context_, this);
+    connect(options_, &OptionsForm::slideshowFolderStored, library_,
+            &SlideshowLibrary::SetupSSList);
+    connect(options_, &QDialog::finished, this, [this] {
+        controls_.RestoreControls();
+        library_->SetupSSList();
+    });
+    options_->SetupKeys(false);
+}
+
+void SetupForm::showOptions() {
+    if (options_ == nullptr || options_->isVisible())
+        return;
+    controls_.FreezeControls();
+    options_->open();
+}
+
+void SetupForm::startNewSlideshow() {
+    controls_.DisableControl(QStringLiteral("menuPlay"));
+    controls_.DisableControl(QStringLiteral("menuEdit"));
+    // An empty slideshow: no sound file, not exported, StripColumns empty slots.
+    slideshow_ = Slideshow();
+    strips_->clearCounters();
+    strips_->FillStrip(StripKind::Slideshow);
+    for (const char* name :
+         {"cmbDisplayTime", "cmbPreZoom", "cmbTrans", "btnSetZoom", "btnClearZoom", "lblXY"})
+        controls_.DisableControl(QLatin1String(name));
+    // The slide details, wherever the window shows them.
+    for (const char* name : {"lblSoundFile", "lblSoundPos", "lblCaption", "lblXY"}) {
+        if (auto* label = findChild<QLabel*>(QLatin1String(name))) {
+            label->clear();
+            label->setToolTip(QString());
+        }
+    }
+    if (auto* transition = findChild<QComboBox*>(QStringLiteral("cmbTrans")))
+        transition->setCurrentIndex(transition->findText(QStringLiteral("Default")));
+    if (auto* time = findChild<QComboBox*>(QStringLiteral("cmbDisplayTime")))
+        time->setCurrentIndex(-1);
+    if (auto* zoom = findChild<QComboBox*>(QStringLiteral("cmbPreZoom")))
+        zoom->setCurrentIndex(4);
+    applyPictureDefaults();
+    slideshow_.defaultDisplayTimeIndex = settings_->displayTimeDefault()->currentIndex();
+    slideshow_.fadeRate = settings_->fadeRate()->value();
+    slideshow_.wipeRate = settings_->wipeRate()->value();
+    slideshow_.zoomSpeed = settings_->zoomSpeed()->value();
+    SetupSoundControls();
 }
 
 void SetupForm::applyPictureDefaults() {
@@ -212,9 +268,9 @@ void SetupForm::SetupSlideshow(const QString& name) {
 
     applySlideshowValues();
     SetupSoundControls();
-    // Reading selects slot 0, so the counter shows the first of all the slots.
+    // The strip shows the slots read, and slot 0 is selected.
     if (outcome.listReplaced)
-        slideCount_->setText(QStringLiteral("1 of %1").arg(slideshow_.slides.size()));
+        strips_->FillStrip(StripKind::Slideshow);
     if (outcome.result == ReadOutcome::Result::Read && outcome.slidesRead > 0) {
         controls_.EnableControl(QStringLiteral("menuPlay"));
         if (!slideshow_.ExportedSlideshow)
@@ -243,11 +299,7 @@ void SetupForm::SetupSoundControls() {
 void SetupForm::SaveSlideshow(bool exporting) {
     BusyPointer busy;
     controls_.FreezeControls();
-    progressBar_->setRange(0, int(slideshow_.slides.size()));
-    progressBar_->setValue(0);
-    progressBar_->show();
-    progressLabel_->show();
-    controls_.EnableControl(QStringLiteral("lblprogress"));
+    strips_->showProgress(QString(), int(slideshow_.slides.size()));
 
     // Without a slideshows folder the user chooses one first.
     auto chooseFolder = [this](QString& folder, QString& listText) {
@@ -260,31 +312,21 @@ void SetupForm::SaveSlideshow(bool exporting) {
         context_.slideshowFolder = chosen;
         folder = chosen;
         listText = QStringLiteral("Select slideshow");
-        slideshowList_->setEditText(listText);
+        library_->setListText(listText);
     };
     auto progress = [this](int i, int, const QString& label) { showProgress(i, label); };
 
     SlideshowSaver saver(context_.dialogs, chooseFolder, progress);
-    progressLabel_->clear();
     const SaveOutcome outcome = saver.SaveSlideshow(slideshow_, context_.slideshowFolder,
                                                     slideshowList_->currentText(), exporting);
-    if (outcome.written) {
-        if (slideshowList_->findText(outcome.listEntry, Qt::MatchFixedString) < 0) {
-            slideshowList_->addItem(outcome.listEntry);
-            slideshowList_->model()->sort(0);
-        }
-        slideshowList_->setEditText(outcome.listEntry);
-    }
-    progressBar_->hide();
-    progressLabel_->hide();
+    if (outcome.written)
+        library_->showSaved(outcome.listEntry);
+    strips_->hideProgress();
     controls_.RestoreControls();
 }
 
 void SetupForm::showProgress(int i, const QString& label) {
-    progressLabel_->setText(label);
-    progressBar_->setValue(i);
-    progressLabel_->repaint();
-    progressBar_->repaint();
+    strips_->setProgress(i, label);
 }
 
 void SetupForm::offerToSave() {
@@ -306,5 +348,6 @@ void SetupForm::closeEvent(QCloseEvent* event) {
                           settings_->panRate()->value(), settings_->zoomSpeed()->value(),
                           settings_->fadeRate()->value(), settings_->wipeRate()->value());
     WriteUprightSetting(context_.settings, settings_->upright()->isChecked());
+    helpMenu_->CloseHelp();
     event->accept();
 }

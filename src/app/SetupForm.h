@@ -1,16 +1,20 @@
 #pragma once
 
 #include "document/Slideshow.h"
+#include "editor/EditorSelection.h"
 #include "platform/ControlStates.h"
 
 #include <QMainWindow>
 
 struct AppContext;
+class HelpMenu;
+class OptionsForm;
 class QComboBox;
-class QLabel;
-class QProgressBar;
 class QTabWidget;
 class SettingsTab;
+class SourceFolder;
+class StripPanel;
+class SlideshowLibrary;
 
 // The main window: the editor of the one open slideshow. It owns the Slideshow and the
 // slideshow-wide controls and wires the menu commands to the routines that do the work.
@@ -25,6 +29,14 @@ public:
 
     Slideshow& slideshow() { return slideshow_; }
     ControlStates& controls() { return controls_; }
+    EditorSelection& selection() { return selection_; }
+    // The two thumbnail strips with their labels, and the source folder command.
+    StripPanel& strips() { return *strips_; }
+    SourceFolder& sourceFolder() { return *sourceFolder_; }
+    SlideshowLibrary& library() { return *library_; }
+    // The options dialog; made by FormLoad.
+    OptionsForm* options() const { return options_; }
+    HelpMenu& helpMenu() { return *helpMenu_; }
 
     // Reads the slideshow of list entry name into the open slideshow.
     void SetupSlideshow(const QString& name);
@@ -41,17 +53,24 @@ private:
     void applySlideshowValues();
     // Opens the slideshow's sound file in the sound player, or reports it missing.
     void SetupSoundControls();
-    // The save prompt at shutdown.
+    // The save prompt shared by opening, New slideshow and shutdown.
     void offerToSave();
+    // Empties the open slideshow and the slide details for New slideshow.
+    void startNewSlideshow();
+    // Shows the options dialog with the controls frozen; the list is refilled after.
+    void showOptions();
     void showProgress(int i, const QString& label);
 
     AppContext& context_;
     Slideshow slideshow_;
     ControlStates controls_;
+    EditorSelection selection_;
     QComboBox* slideshowList_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     SettingsTab* settings_ = nullptr;
-    QLabel* slideCount_ = nullptr;
-    QProgressBar* progressBar_ = nullptr;
-    QLabel* progressLabel_ = nullptr;
+    StripPanel* strips_ = nullptr;
+    SourceFolder* sourceFolder_ = nullptr;
+    SlideshowLibrary* library_ = nullptr;
+    OptionsForm* options_ = nullptr;
+    HelpMenu* helpMenu_ = nullptr;
 };

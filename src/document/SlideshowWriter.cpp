@@ -72,8 +72,9 @@ bool WriteSlideshow(const Slideshow& show, const QString& slideshowFolder, const
             if (!picture.isEmpty())
                 names.keepResident(picture);
         }
-        const bool copySound = !show.ExportedSlideshow && QFileInfo(show.SoundFile).isFile();
-        if (copySound) {
+        // The sound file goes along too, also when the slideshow came from an export
+        // folder and is exported under a new name; in its own folder it is left alone.
+        if (QFileInfo(show.SoundFile).isFile()) {
             names.keepResident(show.SoundFile);
             soundLine = names.nameFor(show.SoundFile);
             if (!CopyInto(show.SoundFile, exportFolder, soundLine, error))

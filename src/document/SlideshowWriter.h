@@ -16,8 +16,7 @@ QStringList SlideshowLines(const Slideshow& show, const QString& soundLine,
 
 // Writes show under name: the file <folder>/<name>.ssh unless show.ExportedSlideshow,
 // and when exporting the folder <folder>/<name> with <name>.ssh (file names only), a copy
-// of every picture and, for a slideshow not opened from an export, of an existing sound
-// file. Files are replaced only when complete; on failure nothing is committed, the
-// earlier files stay as they were and error describes what failed.
+// of every picture and of an existing sound file. Files are replaced only when complete; on failure
+// nothing is committed, the earlier files stay as they were and error describes what failed.
 bool WriteSlideshow(const Slideshow& show, const QString& slideshowFolder, const QString& name,
                     bool exporting, const SaveProgress& progress, QString* error);

@@ -19,14 +19,10 @@ void ReportError(Dialogs& dialogs, const QString& description) {
                     QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }
 
-// Only a turn by the re-encoding path loses quality. The question follows the 16-pixel
-// rule that users know, and is also asked for the rare files whose blocks are larger
-// (4:1:1 uses 32 x 8), so that no picture loses quality without being asked.
-bool MayLoseQuality(const JpegHeader& header, const QString& path) {
-    const QSize size = header.size;
-    const bool offGrid = size.width() % 16 != 0 || size.height() % 16 != 0 ||
-                         !JpegTransform::FitsWholeBlocks(header);
-    return offGrid && Text::EndsWithNoCase(path, QStringLiteral("jpg"));
+// Only a turn by the re-encoding path loses quality, so only that one is asked about.
+bool MayLoseQuality(const JpegHeader& header, QuarterTurn turn, const QString& path) {
+    return !JpegTransform::TurnsLosslessly(header, turn) &&
+           Text::EndsWithNoCase(path, QStringLiteral("jpg"));
 }
 
 bool UserAcceptsQualityLoss(Dialogs& dialogs) {
@@ -59,14 +55,14 @@ void RotateJPEG(const QString& path, Dialogs& dialogs, bool upright) {
         ReportError(dialogs, header.error);
         return;
     }
-    if (MayLoseQuality(header, path) && !UserAcceptsQualityLoss(dialogs))
-        return;
-
     // A mirror turns the direction of a turn round: seen in a mirror, the stored pixels
     // turning counter-clockwise turn clockwise.
     const bool mirrored = upright && ExifOrientation::Mirrors(ExifOrientation::FromJpeg(original));
-    const JpegRotation turned = JpegTransform::RotateQuarter(
-        original, mirrored ? QuarterTurn::CounterClockwise : QuarterTurn::Clockwise);
+    const QuarterTurn turn = mirrored ? QuarterTurn::CounterClockwise : QuarterTurn::Clockwise;
+    if (MayLoseQuality(header, turn, path) && !UserAcceptsQualityLoss(dialogs))
+        return;
+
+    const JpegRotation turned = JpegTransform::RotateQuarter(original, turn);
     if (!turned.ok) {
         ReportError(dialogs, turned.error);
         return;

@@ -17,16 +17,11 @@
 
 namespace {
 
-// Where the thumbnail goes in the square: its size in whole pixels and its offset, which
-// is not rounded (fractional when thumbSize is).
-struct Placement {
-    double x = 0;
-    double y = 0;
-    int tw = 0;
-    int th = 0;
-};
+using Placement = ThumbnailPlacement;
 
-Placement PlaceThumbnail(const QSize& picture, double thumbSize) {
+} // namespace
+
+ThumbnailPlacement PlaceThumbnail(const QSize& picture, double thumbSize) {
     const double longer = thumbSize - 20;
     const int longSide = int(Text::RoundHalfEven(longer));
     Placement place;
@@ -45,6 +40,8 @@ Placement PlaceThumbnail(const QSize& picture, double thumbSize) {
         place.y = 10;
     return place;
 }
+
+namespace {
 
 // The file to draw for path: a placeholder for panoramas and missing files, else path.
 QString ChooseFile(const QString& path, const QString& programFolder) {

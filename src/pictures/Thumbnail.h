@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 class Dialogs;
@@ -21,3 +22,13 @@ class Dialogs;
 // thumbnail shows the photo as seen upright; rotate then turns that view.
 void MakeThumbnail(const QString& path, QImage& target, double thumbSize, bool rotate,
                    const QString& programFolder, Dialogs& dialogs, bool upright = false);
+
+// Where MakeThumbnail puts a picture of the given size on a square of thumbSize pixels: the
+// picture's size there in whole pixels, and its offset, which is not rounded.
+struct ThumbnailPlacement {
+    double x = 0;
+    double y = 0;
+    int tw = 0;
+    int th = 0;
+};
+ThumbnailPlacement PlaceThumbnail(const QSize& picture, double thumbSize);

@@ -74,6 +74,17 @@ void SetEnabled(QObject* control, const QString& name, bool enabled, const QColo
     }
 }
 
+// A dialog or other window kept as a child of the window (a menu popup apart) has
+// controls of its own that the window does not switch.
+bool InOtherWindow(const QObject* object, const QWidget* window) {
+    for (; object != nullptr && object != window; object = object->parent()) {
+        const auto* widget = qobject_cast<const QWidget*>(object);
+        if (widget && widget->isWindow() && !qobject_cast<const QMenu*>(widget))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ControlStates::ControlStates(QWidget* window) : window_(window) {}
@@ -89,6 +100,8 @@ QList<QObject*> ControlStates::managedControls() const {
             continue;
         if (IsMenuAction(child))
             continue; // met through its menu
+        if (InOtherWindow(child, window_))
+            continue;
         QObject* control = ControlOf(child);
         if (IsManagedName(control->objectName()))
             controls.append(control);

@@ -10,7 +10,8 @@ class QObject;
 // Switches a window's commands on and off by name, and locks all of them while a long
 // operation runs. The managed controls are the window's child widgets and actions
 // (menu entries; a menu through its menuAction()) whose name begins, in any case, with
-// "btn", "cmb", "msh", "hsc", "lbl", "lb2", "txt", "tre", "men", "ck" or "sl". Each has
+// "btn", "cmb", "msh", "hsc", "lbl", "lb2", "txt", "tre", "men", "ck" or "sl" (not
+// those of a dialog or other window that is kept as the window's child). Each has
 // an entry holding its name and the enabled state it ought to have. Controls with the
 // prefixes "txt", "cmb" and "lbl" show white when enabled and the button-face colour
 // when disabled.

@@ -1,6 +1,7 @@
 #include "platform/JpegThumbnail.h"
 
 #include "platform/ImageLimits.h"
+#include "platform/JpegMemory.h"
 #include "platform/JpegThumbnailScan.h"
 #include "platform/PictureDecoder.h"
 
@@ -37,8 +38,12 @@ QSize HeaderSize(tjhandle handle, const uchar* data, qsizetype length) {
     int height = 0;
     int subsampling = 0;
     int colourspace = 0;
-    if (length <= 0 || tjDecompressHeader3(handle, data, static_cast<unsigned long>(length), &width,
-                                           &height, &subsampling, &colourspace) != 0)
+    if (length <= 0)
+        return QSize();
+    // A warning (stray bytes before a marker, say) still leaves a readable header.
+    if (tjDecompressHeader3(handle, data, static_cast<unsigned long>(length), &width, &height,
+                            &subsampling, &colourspace) != 0 &&
+        tjGetErrorCode(handle) != TJERR_WARNING)
         return QSize();
     return QSize(width, height);
 }
@@ -58,6 +63,10 @@ QImage DecodeJpegThumbnail(const uchar* data, qsizetype length, const QSize& siz
     // The same choice of scale as for slides: the smallest halving scale that still covers
     // the size asked for.
     const QSize decoded = PictureDecoder::ReducedJpegSize(picture, size);
+    const JpegHeaderScan frame =
+        ScanJpegHeader(QByteArray::fromRawData(reinterpret_cast<const char*>(data), length));
+    if (!JpegMemory::Refusal(JpegMemory::DecodeBytes(frame, decoded, 4), picture).isEmpty())
+        return QImage();
     QImage image(decoded, QImage::Format_RGB32);
     if (image.isNull())
         return QImage();

@@ -98,6 +98,20 @@ bool FindIfd1Thumbnail(const uchar* data, qsizetype size, qsizetype& offset, qsi
     return true;
 }
 
+// The frame header: size, then per component an id, the sampling factors and a table.
+void ReadFrame(const ByteView& bytes, uint32_t marker, qsizetype body, qsizetype bodySize,
+               JpegHeaderScan& scan) {
+    scan.size = QSize(int(bytes.u16(body + 3)), int(bytes.u16(body + 1)));
+    scan.progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+    scan.components = int(bytes.u8(body + 5));
+    scan.maxHorizontalSampling = scan.maxVerticalSampling = 1;
+    for (int i = 0; i < scan.components && 6 + 3 * i + 2 < bodySize; ++i) {
+        const uint32_t factors = bytes.u8(body + 6 + 3 * i + 1);
+        scan.maxHorizontalSampling = qMax(scan.maxHorizontalSampling, int(factors >> 4));
+        scan.maxVerticalSampling = qMax(scan.maxVerticalSampling, int(factors & 0x0F));
+    }
+}
+
 } // namespace
 
 JpegHeaderScan ScanJpegHeader(const QByteArray& data) {
@@ -112,8 +126,11 @@ JpegHeaderScan ScanJpegHeader(const QByteArray& data) {
             scan.result = JpegHeaderScan::Result::Truncated;
             return scan;
         }
-        if (bytes.u8(pos) != 0xFF)
-            return scan; // markers must follow each other directly
+        if (bytes.u8(pos) != 0xFF) { // stray bytes: go on at the next marker
+            ++scan.strayBytes;
+            ++pos;
+            continue;
+        }
         uint32_t marker = bytes.u8(pos + 1);
         if (marker == 0xFF) { // fill byte before a marker
             ++pos;
@@ -140,8 +157,8 @@ JpegHeaderScan ScanJpegHeader(const QByteArray& data) {
             scan.result = JpegHeaderScan::Result::Truncated;
             return scan;
         }
-        if (IsFrameMarker(marker) && bodySize >= 5) {
-            scan.size = QSize(int(bytes.u16(body + 3)), int(bytes.u16(body + 1)));
+        if (IsFrameMarker(marker) && bodySize >= 6) {
+            ReadFrame(bytes, marker, body, bodySize, scan);
         } else if (marker == 0xE1 && scan.exifThumbnailOffset < 0 && bodySize > 6 &&
                    std::memcmp(data.constData() + body, "Exif\0\0", 6) == 0) {
             const auto* tiff = reinterpret_cast<const uchar*>(data.constData()) + body + 6;

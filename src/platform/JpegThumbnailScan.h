@@ -14,10 +14,16 @@ struct JpegHeaderScan {
     };
 
     Result result = Result::Invalid;
-    QSize size;                         // from the frame header; invalid when none was seen
+    QSize size;                    // from the frame header; invalid when none was seen
+    int components = 0;            // colour components in the frame
+    int maxHorizontalSampling = 1; // the largest sampling factors of the components
+    int maxVerticalSampling = 1;
+    bool progressive = false;           // coded in several scans (SOF2, SOF6, ...)
+    qsizetype strayBytes = 0;           // bytes between segments that belong to none
     qsizetype exifThumbnailOffset = -1; // the embedded JPEG thumbnail, as a range of the data
     qsizetype exifThumbnailLength = 0;
 };
 
-// Walks the markers of data, a whole JPEG file.
+// Walks the markers of data, a whole JPEG file. Stray bytes between two segments are
+// skipped up to the next marker, as decoders do (they warn about them); they are counted.
 JpegHeaderScan ScanJpegHeader(const QByteArray& data);

@@ -2,6 +2,7 @@
 
 #include "ImageLimits.h"
 #include "JpegMarkers.h"
+#include "JpegMemory.h"
 
 #include <new>
 #include <turbojpeg.h>
@@ -106,6 +107,12 @@ JpegHeader ReadHeader(const QByteArray& jpeg) {
         return header;
     }
     header.size = QSize(width, height);
+    // A file whose data ends inside a segment (a damaged EXIF block, say) reads as one
+    // without a frame header.
+    if (width <= 0 || height <= 0) {
+        header.error = QStringLiteral("The picture cannot be read (no picture data)");
+        return header;
+    }
     if (!PictureSizeAllowed(header.size)) {
         header.error = QStringLiteral("Picture too large (%1 x %2 pixels)").arg(width).arg(height);
         return header;
@@ -114,15 +121,29 @@ JpegHeader ReadHeader(const QByteArray& jpeg) {
         header.error = QStringLiteral("Unsupported chroma subsampling");
         return header;
     }
+    header.frame = ScanJpegHeader(jpeg);
+    if (header.frame.result != JpegHeaderScan::Result::Complete ||
+        header.frame.size != header.size) {
+        header.error = QStringLiteral("The picture cannot be read (damaged markers)");
+        return header;
+    }
     header.ok = true;
     return header;
 }
 
-bool FitsWholeBlocks(const JpegHeader& header) {
+bool TurnsLosslessly(const JpegHeader& header, QuarterTurn turn) {
     if (!header.ok)
         return false;
-    return header.size.width() % tjMCUWidth[header.subsampling] == 0 &&
-           header.size.height() % tjMCUHeight[header.subsampling] == 0;
+    // A single component is coded in 8 x 8 blocks whatever its sampling factors say.
+    const bool grey = header.frame.components == 1;
+    // Clockwise the bottom edge becomes the left one; counter-clockwise the right edge
+    // becomes the top one. Only that edge must be whole blocks.
+    if (turn == QuarterTurn::Clockwise) {
+        const int blockHeight = grey ? 8 : 8 * qMax(header.frame.maxVerticalSampling, 1);
+        return header.size.height() % blockHeight == 0;
+    }
+    const int blockWidth = grey ? 8 : 8 * qMax(header.frame.maxHorizontalSampling, 1);
+    return header.size.width() % blockWidth == 0;
 }
 
 JpegRotation RotateClockwise(const QByteArray& jpeg) {
@@ -133,14 +154,18 @@ JpegRotation RotateQuarter(const QByteArray& jpeg, QuarterTurn turn) {
     const JpegHeader header = ReadHeader(jpeg);
     if (!header.ok)
         return Refused(header.error);
-    return FitsWholeBlocks(header) ? RotateLossless(jpeg, turn)
-                                   : RotateReencoded(jpeg, ReencodeQuality, turn);
+    return TurnsLosslessly(header, turn) ? RotateLossless(jpeg, turn)
+                                         : RotateReencoded(jpeg, ReencodeQuality, turn);
 }
 
 JpegRotation RotateLossless(const QByteArray& jpeg, QuarterTurn direction) {
     const JpegHeader header = ReadHeader(jpeg);
     if (!header.ok)
         return Refused(header.error);
+    const QString noMemory =
+        JpegMemory::Refusal(JpegMemory::LosslessTurnBytes(header.frame) + jpeg.size(), header.size);
+    if (!noMemory.isEmpty())
+        return Refused(noMemory);
     TurboHandle transformer(tjInitTransform());
     if (!transformer.get())
         return Refused(transformer.error());
@@ -177,6 +202,10 @@ JpegRotation RotateReencoded(const QByteArray& jpeg, int quality, QuarterTurn tu
         bytesPerPixel = 4;
     }
 
+    const QString noMemory = JpegMemory::Refusal(
+        JpegMemory::ReencodedTurnBytes(header.frame) + jpeg.size(), header.size);
+    if (!noMemory.isEmpty())
+        return Refused(noMemory);
     TurboHandle decoder(tjInitDecompress());
     TurboHandle encoder(tjInitCompress());
     if (!decoder.get() || !encoder.get())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JpegThumbnailScan.h"
+
 #include <QByteArray>
 #include <QSize>
 #include <QString>
@@ -10,6 +12,7 @@ struct JpegHeader {
     QSize size;
     int subsampling = -1; // TJSAMP_*
     int colorspace = -1;  // TJCS_*
+    JpegHeaderScan frame; // the frame header's details (components, sampling, progressive)
     QString error;        // why the data was refused when !ok
 };
 
@@ -31,21 +34,24 @@ namespace JpegTransform {
 // Quality used when a picture has to be decoded and encoded again.
 constexpr int ReencodeQuality = 95;
 
-// Reads the header; refuses data that is not a JPEG and pictures over the size limit.
+// Reads the header; refuses data that is not a JPEG, data without a picture and pictures
+// over the size limit.
 JpegHeader ReadHeader(const QByteArray& jpeg);
 
-// True when both sides are whole MCU blocks, so that a turn can move the coefficients
-// without touching a pixel (16 x 16 for 4:2:0, 8 x 8 for 4:4:4 and grey, ...).
-bool FitsWholeBlocks(const JpegHeader& header);
+// True when a quarter turn can move the coefficients without touching a pixel. Clockwise
+// the bottom edge must be whole MCU blocks (16 rows for 4:2:0, 8 for 4:4:4 and grey, ...),
+// as it becomes the left edge; a partial block on the right edge moves to the bottom,
+// where it may stay partial. Counter-clockwise the same holds for the right edge.
+bool TurnsLosslessly(const JpegHeader& header, QuarterTurn turn = QuarterTurn::Clockwise);
 
-// A quarter turn clockwise: lossless when the sides are whole MCU blocks, otherwise
-// decoded, turned and encoded again with every pixel and the metadata kept.
+// A quarter turn clockwise: lossless when TurnsLosslessly(), otherwise decoded, turned and
+// encoded again with every pixel and the metadata kept.
 JpegRotation RotateClockwise(const QByteArray& jpeg);
 
 // The same for a turn either way.
 JpegRotation RotateQuarter(const QByteArray& jpeg, QuarterTurn turn);
 
-// The lossless turn alone (tjTransform); refuses sizes that are not whole blocks.
+// The lossless turn alone (tjTransform); refuses pictures it cannot turn perfectly.
 JpegRotation RotateLossless(const QByteArray& jpeg, QuarterTurn turn = QuarterTurn::Clockwise);
 
 // The re-encoding turn alone: same chroma subsampling (axes swapped), the APP and COM

@@ -1,6 +1,7 @@
 #include "PictureDecoder.h"
 
 #include "ImageLimits.h"
+#include "JpegMemory.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -116,10 +117,12 @@ PictureInfo PictureDecoder::open(const QString& path) {
     }
 
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
-    if (!jpeg_ ||
-        tjDecompressHeader3(jpeg_, data, static_cast<unsigned long>(size), &width, &height,
-                            &subsampling, &colourspace) != 0 ||
-        width <= 0 || height <= 0) {
+    // A warning (stray bytes before a marker, say) still leaves a readable header.
+    const bool readable =
+        jpeg_ && (tjDecompressHeader3(jpeg_, data, static_cast<unsigned long>(size), &width,
+                                      &height, &subsampling, &colourspace) == 0 ||
+                  tjGetErrorCode(jpeg_) == TJERR_WARNING);
+    if (!readable || width <= 0 || height <= 0) {
         info.error = QStringLiteral("The picture's size cannot be read (%1)")
                          .arg(QString::fromLocal8Bit(tjGetErrorStr2(jpeg_)));
         return info;
@@ -198,6 +201,12 @@ QString PictureDecoder::decode(QImage& image, const QSize& target) {
 
 QString PictureDecoder::decodeJpeg(QImage& image, const QSize& target) {
     const QSize size = ReducedJpegSize(pixelSize_, target);
+    const QString noMemory =
+        JpegMemory::Refusal(JpegMemory::DecodeBytes(ScanJpegHeader(bytes_), size, 4), pixelSize_);
+    if (!noMemory.isEmpty()) {
+        image = QImage();
+        return noMemory;
+    }
     if (image.size() != size || image.format() != QImage::Format_RGB32)
         image = QImage(size, QImage::Format_RGB32);
     if (image.isNull())

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -99,6 +100,7 @@ private slots:
     void unknownNamesChangeNothing_data();
     void unknownNamesChangeNothing();
     void freezeDisablesManagedControlsOnly();
+    void controlsOfAChildDialogAreLeftAlone();
     void changesDuringFreezeSurviveRestore_data();
     void changesDuringFreezeSurviveRestore();
     void lb2LabelKeepsItsColour();
@@ -182,6 +184,24 @@ void TestControlStates::freezeDisablesManagedControlsOnly() {
     states_->RestoreControls();
     QCOMPARE(host_->states(), before);
     QCOMPARE(Background(host_->cmbSlideshow), QColor(Qt::white));
+}
+
+void TestControlStates::controlsOfAChildDialogAreLeftAlone() {
+    // A dialog the window keeps, made after the controls were recorded and shown while
+    // they are frozen: its own buttons must stay usable.
+    auto* dialog = new QDialog(&host_->window);
+    auto* ok = new QPushButton(dialog);
+    ok->setObjectName("btnOK");
+    host_->btnSetZoom->setEnabled(false);
+    states_->RecordControls();
+    const QList<bool> before = host_->states();
+
+    states_->FreezeControls();
+    QVERIFY(ok->isEnabled());
+    states_->DisableControl("btnOK");
+    QVERIFY(ok->isEnabled());
+    states_->RestoreControls();
+    QCOMPARE(host_->states(), before);
 }
 
 void TestControlStates::changesDuringFreezeSurviveRestore_data() {

@@ -163,8 +163,9 @@ void TestSetupForm::commandLineOpensTheNamedSlideshow() {
     QVERIFY(Enabled(window, "menuPlay"));
     QVERIFY(Enabled(window, "menuSaveslideshow"));
     QCOMPARE(window.findChild<QLabel*>("lblGrid2")->text(), QStringLiteral("1 of 8"));
-    // The list still names no slideshow: saving will ask for a name.
-    QCOMPARE(window.findChild<QComboBox*>("cmbSlideshow")->currentText(), QString());
+    // The list names no slideshow: saving will ask for a name.
+    QCOMPARE(window.findChild<QComboBox*>("cmbSlideshow")->currentText(),
+             QStringLiteral("Select slideshow"));
 }
 
 void TestSetupForm::commandLineNamingNoSlideshowSaysSo() {

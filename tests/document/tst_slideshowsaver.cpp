@@ -34,6 +34,7 @@ private slots:
     void refusedNames();
     void exportCopiesEveryPictureUnderItsOwnName();
     void exportFromItsOwnFolderKeepsThePictures();
+    void exportUnderNewNameTakesTheSoundFileAlong();
     void failedWriteLeavesEarlierFiles_data();
     void failedWriteLeavesEarlierFiles();
 
@@ -302,6 +303,31 @@ void SlideshowSaverTest::exportFromItsOwnFolderKeepsThePictures() {
                                                                "beach (2).jpg#####\r\n"));
     // An exported slideshow writes nothing into the slideshows folder itself.
     QVERIFY(!QFile::exists(folder() + "/Trip.ssh"));
+}
+
+void SlideshowSaverTest::exportUnderNewNameTakesTheSoundFileAlong() {
+    Slideshow show;
+    show.SoundFile = picture("music/song.mp3");
+    show.slides[0].Name = picture("one/beach.jpg");
+    QVERIFY(save(show, "Trip", true).written);
+
+    Slideshow opened;
+    SetupSlideshow(opened, folder(), "Trip (exp)", dialogs_);
+    QCOMPARE(opened.SoundFile, folder() + "/Trip/song.mp3");
+    dialogs_.shown.clear();
+    const SaveOutcome outcome = save(opened, "Journey", true);
+    QVERIFY(outcome.written);
+    QCOMPARE(dialogs_.messages(), QStringList{"Slideshow exported"});
+
+    // The new export holds everything it names, the sound file included.
+    const QString exportFolder = folder() + "/Journey";
+    QCOMPARE(ReadBytes(exportFolder + "/Journey.ssh"),
+             QByteArray("2\r\n9,3,3\r\nsong.mp3\r\nbeach.jpg#####\r\n"));
+    QCOMPARE(ReadBytes(exportFolder + "/song.mp3"), QByteArray("picture music/song.mp3"));
+    QVERIFY(QFile::remove(folder() + "/Trip/song.mp3"));
+    Slideshow read;
+    SetupSlideshow(read, folder(), outcome.listEntry, dialogs_);
+    QCOMPARE(ReadBytes(read.SoundFile), QByteArray("picture music/song.mp3"));
 }
 
 void SlideshowSaverTest::failedWriteLeavesEarlierFiles_data() {

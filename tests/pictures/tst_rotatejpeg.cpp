@@ -61,15 +61,15 @@ QString WritePicture(const QString& path, QSize size) {
     return path;
 }
 
-// A JPEG of the pattern in 4:1:1 subsampling, whose blocks are 32 x 8 pixels.
-QString WritePicture411(const QString& path, QSize size) {
+// A JPEG of the pattern at the given chroma subsampling (TJSAMP_*), without metadata.
+QString WriteTurboPicture(const QString& path, QSize size, int subsampling) {
     const QImage image = Pattern(size.width(), size.height());
     tjhandle handle = tjInitCompress();
     unsigned char* jpeg = nullptr;
     unsigned long length = 0;
     const int status =
         tjCompress2(handle, image.constBits(), image.width(), int(image.bytesPerLine()),
-                    image.height(), TJPF_BGRX, &jpeg, &length, TJSAMP_411, 90, 0);
+                    image.height(), TJPF_BGRX, &jpeg, &length, subsampling, 90, 0);
     QFile file(path);
     const bool written =
         status == 0 && file.open(QIODevice::WriteOnly) &&
@@ -121,6 +121,8 @@ private slots:
     void fourTurnsGiveBackEveryPixel();
     void questionGuardsLossyTurns_data();
     void questionGuardsLossyTurns();
+    void partialRightEdgeTurnsLosslessly_data();
+    void partialRightEdgeTurnsLosslessly();
     void acceptedLossyTurnKeepsPixelsAndExif();
     void readOnlyPictureIsKept();
     void unwritableTemporaryFile_data();
@@ -179,16 +181,18 @@ void TestRotateJpeg::questionGuardsLossyTurns_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("asks");
-    QTest::addColumn<bool>("subsampled411");
+    QTest::addColumn<int>("subsampling"); // -1: written by Qt (4:2:0, with EXIF)
 
-    QTest::newRow("1000 x 750") << "a.jpg" << QSize(1000, 750) << true << false;
-    QTest::newRow("height only") << "b.jpg" << QSize(1600, 760) << true << false;
-    QTest::newRow("name in capitals") << "C.JPG" << QSize(1000, 750) << true << false;
-    QTest::newRow("multiples of 16") << "d.jpg" << QSize(1008, 752) << false << false;
-    QTest::newRow("name not ending in jpg") << "e.jpeg" << QSize(1000, 750) << false << false;
-    // Multiples of 16 that are not whole 32-pixel blocks cannot turn without loss.
-    QTest::newRow("4:1:1 off its blocks") << "f.jpg" << QSize(1008, 752) << true << true;
-    QTest::newRow("4:1:1 on its blocks") << "g.jpg" << QSize(1024, 752) << false << true;
+    QTest::newRow("1000 x 750") << "a.jpg" << QSize(1000, 750) << true << -1;
+    QTest::newRow("height only") << "b.jpg" << QSize(1600, 760) << true << -1;
+    QTest::newRow("name in capitals") << "C.JPG" << QSize(1000, 750) << true << -1;
+    QTest::newRow("multiples of 16") << "d.jpg" << QSize(1008, 752) << false << -1;
+    QTest::newRow("width only") << "w.jpg" << QSize(1000, 752) << false << -1;
+    QTest::newRow("name not ending in jpg") << "e.jpeg" << QSize(1000, 750) << false << -1;
+    // The bottom edge decides: 4:4:0 blocks are 16 rows high, 4:1:1 blocks 8.
+    QTest::newRow("4:4:0 off its blocks") << "f.jpg" << QSize(1024, 744) << true << int(TJSAMP_440);
+    QTest::newRow("4:1:1 width off its blocks")
+        << "g.jpg" << QSize(1000, 752) << false << int(TJSAMP_411);
 }
 
 // Answered No: a question leaves the file as it was, with no temporary file written.
@@ -196,10 +200,11 @@ void TestRotateJpeg::questionGuardsLossyTurns() {
     QFETCH(QString, name);
     QFETCH(QSize, size);
     QFETCH(bool, asks);
-    QFETCH(bool, subsampled411);
+    QFETCH(int, subsampling);
     QTemporaryDir dir;
-    const QString picture = subsampled411 ? WritePicture411(dir.filePath(name), size)
-                                          : WritePicture(dir.filePath(name), size);
+    const QString picture = subsampling >= 0
+                                ? WriteTurboPicture(dir.filePath(name), size, subsampling)
+                                : WritePicture(dir.filePath(name), size);
     QVERIFY(!picture.isEmpty());
     const QByteArray before = ReadAll(picture);
 
@@ -220,6 +225,45 @@ void TestRotateJpeg::questionGuardsLossyTurns() {
         QCOMPARE(dialogs.messages(), QStringList());
         QCOMPARE(SizeOf(picture), size.transposed());
     }
+}
+
+void TestRotateJpeg::partialRightEdgeTurnsLosslessly_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("subsampling");
+    QTest::newRow("450 x 600 4:4:4") << QSize(450, 600) << int(TJSAMP_444);
+    QTest::newRow("1000 x 752 4:2:0") << QSize(1000, 752) << int(TJSAMP_420);
+}
+
+// No question, and the very pixels of TurboJPEG's own perfect quarter turn: nothing was
+// decoded and encoded again.
+void TestRotateJpeg::partialRightEdgeTurnsLosslessly() {
+    QFETCH(QSize, size);
+    QFETCH(int, subsampling);
+    QTemporaryDir dir;
+    const QString picture = WriteTurboPicture(dir.filePath("portrait.jpg"), size, subsampling);
+    QVERIFY(!picture.isEmpty());
+    const QByteArray original = ReadAll(picture);
+
+    tjhandle transformer = tjInitTransform();
+    tjtransform turn{};
+    turn.op = TJXOP_ROT90;
+    turn.options = TJXOPT_PERFECT;
+    unsigned char* out = nullptr;
+    unsigned long length = 0;
+    const int status =
+        tjTransform(transformer, reinterpret_cast<const unsigned char*>(original.constData()),
+                    static_cast<unsigned long>(original.size()), 1, &out, &length, &turn, 0);
+    const QByteArray reference(reinterpret_cast<const char*>(out), qsizetype(length));
+    tjFree(out);
+    tjDestroy(transformer);
+    QCOMPARE(status, 0);
+
+    FakeDialogs dialogs;
+    RotateJPEG(picture, dialogs);
+    QCOMPARE(dialogs.messages(), QStringList());
+    const QImage turned(picture);
+    QCOMPARE(turned.size(), size.transposed());
+    QCOMPARE(turned, QImage::fromData(reference, "JPEG"));
 }
 
 void TestRotateJpeg::acceptedLossyTurnKeepsPixelsAndExif() {

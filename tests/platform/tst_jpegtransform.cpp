@@ -108,11 +108,12 @@ class TestJpegTransform : public QObject {
 private slots:
     void headerIsReadAndChecked_data();
     void headerIsReadAndChecked();
-    void wholeBlocksFollowTheSubsampling_data();
-    void wholeBlocksFollowTheSubsampling();
+    void losslessTurnFollowsTheBottomEdge_data();
+    void losslessTurnFollowsTheBottomEdge();
     void turnIsClockwiseAndKeepsEveryPixel_data();
     void turnIsClockwiseAndKeepsEveryPixel();
     void losslessTurnRefusesPartialBlocks();
+    void largePhotoTurns();
     void damagedDataIsRefused_data();
     void damagedDataIsRefused();
     void reencodingCarriesTheMetadataOver();
@@ -162,29 +163,37 @@ void TestJpegTransform::headerIsReadAndChecked() {
     QVERIFY(turned.ok || !turned.error.isEmpty());
 }
 
-void TestJpegTransform::wholeBlocksFollowTheSubsampling_data() {
+void TestJpegTransform::losslessTurnFollowsTheBottomEdge_data() {
     QTest::addColumn<int>("subsampling");
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<bool>("whole");
+    QTest::addColumn<bool>("lossless");
 
     QTest::newRow("4:2:0 1600x1200") << int(TJSAMP_420) << QSize(1600, 1200) << true;
-    QTest::newRow("4:2:0 1000x752") << int(TJSAMP_420) << QSize(1000, 752) << false;
-    QTest::newRow("4:4:4 1000x752") << int(TJSAMP_444) << QSize(1000, 752) << true;
+    QTest::newRow("4:2:0 width partial") << int(TJSAMP_420) << QSize(1000, 752) << true;
+    QTest::newRow("4:2:0 height partial") << int(TJSAMP_420) << QSize(1008, 744) << false;
+    QTest::newRow("4:4:4 450x600") << int(TJSAMP_444) << QSize(450, 600) << true;
     QTest::newRow("4:4:4 1000x750") << int(TJSAMP_444) << QSize(1000, 750) << false;
-    QTest::newRow("4:2:2 1000x752") << int(TJSAMP_422) << QSize(1000, 752) << false;
-    QTest::newRow("4:2:2 1008x744") << int(TJSAMP_422) << QSize(1008, 744) << true;
+    QTest::newRow("4:2:2 1000x752") << int(TJSAMP_422) << QSize(1000, 752) << true;
+    QTest::newRow("4:4:0 1000x744") << int(TJSAMP_440) << QSize(1000, 744) << false;
+    QTest::newRow("4:1:1 1000x752") << int(TJSAMP_411) << QSize(1000, 752) << true;
+    QTest::newRow("grey 1001x752") << int(TJSAMP_GRAY) << QSize(1001, 752) << true;
+    QTest::newRow("grey 1001x753") << int(TJSAMP_GRAY) << QSize(1001, 753) << false;
 }
 
-void TestJpegTransform::wholeBlocksFollowTheSubsampling() {
+// The rule agrees with TurboJPEG's own perfect transform, which is what turns the file.
+void TestJpegTransform::losslessTurnFollowsTheBottomEdge() {
     QFETCH(int, subsampling);
     QFETCH(QSize, size);
-    QFETCH(bool, whole);
+    QFETCH(bool, lossless);
     const QByteArray jpeg = MakeJpeg(size.width(), size.height(), subsampling);
     const JpegHeader header = JpegTransform::ReadHeader(jpeg);
     QVERIFY(header.ok);
     QCOMPARE(header.subsampling, subsampling);
-    QCOMPARE(JpegTransform::FitsWholeBlocks(header), whole);
-    QCOMPARE(JpegTransform::RotateClockwise(jpeg).lossless, whole);
+    QCOMPARE(JpegTransform::TurnsLosslessly(header), lossless);
+    QCOMPARE(JpegTransform::RotateLossless(jpeg).ok, lossless);
+    const JpegRotation turned = JpegTransform::RotateClockwise(jpeg);
+    QVERIFY2(turned.ok, qPrintable(turned.error));
+    QCOMPARE(turned.lossless, lossless);
 }
 
 void TestJpegTransform::turnIsClockwiseAndKeepsEveryPixel_data() {
@@ -238,9 +247,21 @@ void TestJpegTransform::turnIsClockwiseAndKeepsEveryPixel() {
 }
 
 void TestJpegTransform::losslessTurnRefusesPartialBlocks() {
-    const JpegRotation turned = JpegTransform::RotateLossless(MakeJpeg(250, 190, TJSAMP_420));
+    const JpegRotation turned = JpegTransform::RotateLossless(MakeJpeg(256, 190, TJSAMP_420));
     QVERIFY(!turned.ok);
     QVERIFY(!turned.error.isEmpty());
+}
+
+// A 24 MP 4:4:4 photo: a lossless turn holds the coefficients twice, about 290 MB.
+void TestJpegTransform::largePhotoTurns() {
+    const QByteArray jpeg = MakeJpeg(6000, 4000, TJSAMP_444);
+    QVERIFY(!jpeg.isEmpty());
+    const JpegRotation turned = JpegTransform::RotateClockwise(jpeg);
+    QVERIFY2(turned.ok, qPrintable(turned.error));
+    QVERIFY(turned.lossless);
+    const JpegHeader header = JpegTransform::ReadHeader(turned.data);
+    QCOMPARE(header.size, QSize(4000, 6000));
+    QCOMPARE(header.subsampling, int(TJSAMP_444));
 }
 
 void TestJpegTransform::damagedDataIsRefused_data() {

@@ -1,12 +1,17 @@
+#include "platform/JpegThumbnail.h"
+#include "platform/JpegTransform.h"
 #include "platform/PictureDecoder.h"
+#include "support/PeakMemory.h"
 #include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <turbojpeg.h>
 
 namespace {
 
@@ -74,6 +79,27 @@ QByteArray SolidGif(const QSize& size, const QColor& colour) {
     }
     gif.append(char(0)).append(char(0x3B));
     return gif;
+}
+
+// A JPEG written by TurboJPEG (flags: TJFLAG_PROGRESSIVE, ...): the left half orange, the
+// right half blue, a pattern a wrong scale or a mix-up of rows would break.
+QByteArray HalvesJpeg(const QSize& size, int subsampling, int flags) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Orange);
+    QPainter(&image).fillRect(
+        QRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height()), Qt::blue);
+    tjhandle handle = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long length = 0;
+    const int status =
+        tjCompress2(handle, image.constBits(), size.width(), int(image.bytesPerLine()),
+                    size.height(), TJPF_BGRX, &out, &length, subsampling, 85, flags);
+    const QByteArray jpeg = status == 0
+                                ? QByteArray(reinterpret_cast<const char*>(out), qsizetype(length))
+                                : QByteArray();
+    tjFree(out);
+    tjDestroy(handle);
+    return jpeg;
 }
 
 } // namespace
@@ -231,14 +257,20 @@ private slots:
 
     void refusesHugeHeaderBeforeDecoding_data() {
         QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<int>("side");
         QTest::addColumn<QString>("error");
-        QTest::newRow("jpeg") << QByteArray("JPG")
-                              << "The picture is too large to load (30000 x 30000 pixels)";
+        QTest::newRow("jpeg 30000") << QByteArray("JPG") << 30000
+                                    << "The picture is too large to load (30000 x 30000 pixels)";
+        QTest::newRow("jpeg 60000") << QByteArray("JPG") << 60000
+                                    << "The picture is too large to load (60000 x 60000 pixels)";
         // Qt's bitmap reader already refuses the size in its header.
-        QTest::newRow("bmp") << QByteArray("BMP") << "The picture cannot be read";
+        QTest::newRow("bmp") << QByteArray("BMP") << 30000 << "The picture cannot be read";
     }
+    // A small file that claims a huge picture is refused by every JPEG path (slide,
+    // thumbnail, turn) before memory is taken for it.
     void refusesHugeHeaderBeforeDecoding() {
         QFETCH(QByteArray, format);
+        QFETCH(int, side);
         QFETCH(QString, error);
         const QString file = save("huge." + QString::fromLatin1(format).toLower(), QSize(16, 16),
                                   format.constData());
@@ -246,18 +278,77 @@ private slots:
         if (format == "JPG") {
             const int sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
             QVERIFY(sof > 0);
-            qToBigEndian<quint16>(30000, bytes.data() + sof + 5); // height
-            qToBigEndian<quint16>(30000, bytes.data() + sof + 7); // width
+            qToBigEndian<quint16>(quint16(side), bytes.data() + sof + 5); // height
+            qToBigEndian<quint16>(quint16(side), bytes.data() + sof + 7); // width
         } else {
-            qToLittleEndian<qint32>(30000, bytes.data() + 18);
-            qToLittleEndian<qint32>(30000, bytes.data() + 22);
+            qToLittleEndian<qint32>(side, bytes.data() + 18);
+            qToLittleEndian<qint32>(side, bytes.data() + 22);
         }
         QVERIFY(WriteBytes(file, bytes));
+        const qint64 before = PeakMemory::Reset();
+        QVERIFY(before > 0);
         PictureDecoder decoder;
         const DecodedPicture picture = decoder.load(file);
         QVERIFY(!picture.ok());
         QVERIFY(picture.image.isNull());
         QVERIFY2(picture.error.startsWith(error), qPrintable(picture.error));
+        if (format == "JPG") {
+            const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+            QVERIFY(DecodeJpegThumbnail(data, bytes.size(), QSize(160, 160)).isNull());
+            QVERIFY(!JpegTransform::RotateClockwise(bytes).ok);
+        }
+        const qint64 growth = PeakMemory::Peak() - before;
+        QVERIFY2(growth < 100 * 1024 * 1024, qPrintable(QString::number(growth)));
+    }
+
+    // Large photos within the pixel limit decode, however much working memory libjpeg needs
+    // (a progressive file keeps all its coefficients: about 290 MB here).
+    void decodesLargeProgressivePicture() {
+        const QByteArray jpeg = HalvesJpeg(QSize(8000, 6000), TJSAMP_444, TJFLAG_PROGRESSIVE);
+        QVERIFY(!jpeg.isEmpty());
+        QVERIFY(WriteBytes(path("progressive.jpg"), jpeg));
+        PictureDecoder decoder;
+        const DecodedPicture picture = decoder.load(path("progressive.jpg"), QSize(1920, 1080));
+        QVERIFY2(picture.ok(), qPrintable(picture.error));
+        QCOMPARE(picture.pixelSize, QSize(8000, 6000));
+        QCOMPARE(picture.image.size(), QSize(2000, 1500));
+        QVERIFY(NearColour(picture.image.pixel(10, 750), Orange));
+        QVERIFY(NearColour(picture.image.pixel(1990, 750), Qt::blue));
+    }
+
+    void strayBytesBeforeAMarker_data() {
+        QTest::addColumn<int>("marker");
+        QTest::newRow("before DQT") << 0xDB;
+        QTest::newRow("before SOF") << 0xC0;
+    }
+    // Decoders warn about bytes between segments and read on: the picture shows and has a
+    // thumbnail, but it is never turned in place.
+    void strayBytesBeforeAMarker() {
+        QFETCH(int, marker);
+        QByteArray jpeg = HalvesJpeg(QSize(320, 240), TJSAMP_420, 0);
+        const qsizetype at = jpeg.indexOf(QByteArray("\xFF", 1) + char(marker));
+        QVERIFY(at > 0);
+        jpeg.insert(at, "\x12\x34\x00", 3);
+        QVERIFY(WriteBytes(path("stray.jpg"), jpeg));
+
+        PictureDecoder decoder;
+        const DecodedPicture picture = decoder.load(path("stray.jpg"));
+        QVERIFY2(picture.ok(), qPrintable(picture.error));
+        QCOMPARE(picture.image.size(), QSize(320, 240));
+        QVERIFY(NearColour(picture.image.pixel(10, 120), Orange));
+        QVERIFY(NearColour(picture.image.pixel(310, 120), Qt::blue));
+
+        JpegThumbnailer thumbnailer;
+        QVERIFY(thumbnailer.open(path("stray.jpg")));
+        QCOMPARE(thumbnailer.pictureSize(), QSize(320, 240));
+        const QImage thumbnail = thumbnailer.thumbnail(QSize(80, 60));
+        QCOMPARE(thumbnail.size(), QSize(80, 60));
+        QVERIFY(NearColour(thumbnail.pixel(5, 30), Orange));
+        QVERIFY(NearColour(thumbnail.pixel(75, 30), Qt::blue));
+
+        const JpegRotation turned = JpegTransform::RotateClockwise(jpeg);
+        QVERIFY(!turned.ok);
+        QVERIFY2(turned.error.contains("extraneous"), qPrintable(turned.error));
     }
 
     // Damaged pictures that still decode are shown as far as they go; content that is not

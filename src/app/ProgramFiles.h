@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Where the program's own files (help file, thumbnail placeholders, pointer image) are.
+namespace ProgramFiles {
+
+// The name of the help file.
+inline const QString HelpFileName = QStringLiteral("Orrisdeck.HLP");
+
+// The folder that holds the program's files: the executable's own folder in a build
+// (the files are copied beside it), else the installed data folder reached by
+// installedRelative from the executable's folder ("../share/orrisdeck"). When neither
+// holds the help file, the executable's folder.
+QString ResourceFolder(const QString& executableFolder, const QString& installedRelative);
+
+} // namespace ProgramFiles

@@ -1,0 +1,100 @@
+#include "SlideshowLibrary.h"
+
+#include "document/Slideshow.h"
+#include "document/SlideshowListing.h"
+#include "platform/AppContext.h"
+#include "platform/ControlStates.h"
+#include "platform/Dialogs.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString ListControl = QStringLiteral("cmbslideshow");
+
+} // namespace
+
+SlideshowLibrary::SlideshowLibrary(QComboBox& list, AppContext& context, ControlStates& controls,
+                                   Slideshow& slideshow, Hooks hooks, QObject* parent)
+    : QObject(parent), list_(list), context_(context), controls_(controls), slideshow_(slideshow),
+      hooks_(std::move(hooks)) {
+    // A pick from the list opens the entry; typing only renames the open slideshow.
+    connect(&list_, &QComboBox::textActivated, this, &SlideshowLibrary::OpenSlideShow);
+    if (QLineEdit* edit = list_.lineEdit())
+        connect(edit, &QLineEdit::textEdited, this,
+                [this](const QString& text) { openName_ = text; });
+}
+
+void SlideshowLibrary::setListText(const QString& text) {
+    const QSignalBlocker blocker(list_);
+    list_.setEditText(text);
+    openName_ = text;
+}
+
+void SlideshowLibrary::SetupSSList() {
+    const SlideshowListing listing = ListSlideshows(context_.slideshowFolder);
+    {
+        const QSignalBlocker blocker(list_);
+        list_.clear();
+        list_.addItems(listing.entries);
+    }
+    if (listing.entries.isEmpty()) {
+        setListText(QString());
+        controls_.DisableControl(ListControl);
+    } else {
+        setListText(QStringLiteral("Select slideshow"));
+        controls_.EnableControl(ListControl);
+    }
+    // Unsaved changes stay marked: refilling the list replaces no slideshow, and they are
+    // still offered for saving before the next one replaces it or the program closes.
+    if (listing.unreadable)
+        context_.dialogs.message(QStringLiteral("Cannot read the slideshows folder '") +
+                                     context_.slideshowFolder + QLatin1Char('\''),
+                                 QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+}
+
+void SlideshowLibrary::OpenSlideShow(const QString& entry) {
+    if (slideshow_.SlideshowChanged) {
+        // A save or export run by the prompt writes the open slideshow under its own name.
+        setListText(openName_);
+        if (hooks_.offerToSave)
+            hooks_.offerToSave();
+        const QSignalBlocker blocker(list_);
+        list_.setEditText(entry);
+        slideshow_.SlideshowChanged = false;
+    }
+    controls_.FreezeControls();
+    if (hooks_.open)
+        hooks_.open(entry);
+    openName_ = entry;
+    controls_.RestoreControls();
+    if (QWidget* strip = list_.window()->findChild<QWidget*>(QStringLiteral("MSHFlexGrid2")))
+        strip->setFocus();
+}
+
+void SlideshowLibrary::NewSlideshow() {
+    if (slideshow_.SlideshowChanged) {
+        if (hooks_.offerToSave)
+            hooks_.offerToSave();
+        slideshow_.SlideshowChanged = false;
+    }
+    controls_.FreezeControls();
+    if (hooks_.startNew)
+        hooks_.startNew();
+    setListText(QStringLiteral("New slideshow"));
+    controls_.EnableControl(ListControl);
+    controls_.RestoreControls();
+}
+
+void SlideshowLibrary::showSaved(const QString& entry) {
+    if (list_.findText(entry, Qt::MatchFixedString) < 0) {
+        int at = 0;
+        while (at < list_.count() && SlideshowEntryLess(list_.itemText(at), entry))
+            ++at;
+        const QSignalBlocker blocker(list_);
+        list_.insertItem(at, entry);
+    }
+    setListText(entry);
+}

@@ -1,0 +1,104 @@
+#include "ThumbnailLoader.h"
+
+#include "pictures/CellThumbnail.h"
+
+#include <QRunnable>
+#include <QThread>
+
+// One cell made on a worker thread.
+class CellJob final : public QRunnable {
+public:
+    CellJob(ThumbnailLoader* loader, quint64 ticket, QString path, double thumbSize,
+            QString programFolder, const ThumbnailCache& cache,
+            std::shared_ptr<std::atomic_bool> cancelled)
+        : loader_(loader), ticket_(ticket), path_(std::move(path)), thumbSize_(thumbSize),
+          programFolder_(std::move(programFolder)), cache_(cache),
+          cancelled_(std::move(cancelled)) {}
+
+    void run() override {
+        if (*cancelled_)
+            return;
+        const CellThumbnail cell = MakeCellThumbnail(path_, thumbSize_, programFolder_, cache_);
+        // The loader outlives every job (its destructor waits for them); the result is handed
+        // over on the loader's thread.
+        QMetaObject::invokeMethod(
+            loader_,
+            [loader = loader_, ticket = ticket_, path = path_, image = cell.image,
+             error = cell.error] { loader->deliver(ticket, path, image, error); },
+            Qt::QueuedConnection);
+    }
+
+private:
+    ThumbnailLoader* loader_;
+    quint64 ticket_;
+    QString path_;
+    double thumbSize_;
+    QString programFolder_;
+    ThumbnailCache cache_;
+    std::shared_ptr<std::atomic_bool> cancelled_;
+};
+
+namespace {
+
+constexpr int MemoryLimitKiB = 64 * 1024;
+
+} // namespace
+
+ThumbnailLoader::ThumbnailLoader(QString programFolder, double thumbSize, ThumbnailCache cache,
+                                 QObject* parent)
+    : QObject(parent), programFolder_(std::move(programFolder)), thumbSize_(thumbSize),
+      cache_(std::move(cache)), made_(MemoryLimitKiB) {
+    pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+}
+
+ThumbnailLoader::~ThumbnailLoader() {
+    for (const auto& flag : std::as_const(pending_))
+        *flag = true;
+    pool_.clear();
+    pool_.waitForDone();
+}
+
+quint64 ThumbnailLoader::request(const QString& path, bool inView) {
+    const quint64 ticket = ++nextTicket_;
+    auto cancelled = std::make_shared<std::atomic_bool>(false);
+    pending_.insert(ticket, cancelled);
+    pool_.start(new CellJob(this, ticket, path, thumbSize_, programFolder_, cache_, cancelled),
+                inView ? 1 : 0);
+    return ticket;
+}
+
+void ThumbnailLoader::cancel(quint64 ticket) {
+    if (const auto flag = pending_.take(ticket))
+        *flag = true;
+}
+
+QImage ThumbnailLoader::cached(const QString& path) const {
+    const QImage* cell = made_.object(path);
+    return cell ? *cell : QImage();
+}
+
+void ThumbnailLoader::forgetAll() {
+    made_.clear();
+}
+
+void ThumbnailLoader::invalidatePicture(const QString& path) {
+    made_.remove(path);
+    cache_.remove(path);
+    emit pictureInvalidated(path);
+}
+
+void ThumbnailLoader::waitForDone() {
+    pool_.waitForDone();
+}
+
+void ThumbnailLoader::deliver(quint64 ticket, const QString& path, const QImage& cell,
+                              const QString& error) {
+    const bool wanted = pending_.remove(ticket);
+    if (!error.isEmpty())
+        emit failed(error);
+    if (cell.isNull())
+        return;
+    made_.insert(path, new QImage(cell), int(cell.sizeInBytes() / 1024) + 1);
+    if (wanted)
+        emit ready(ticket, path, cell);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "pictures/ThumbnailCache.h"
+
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <atomic>
+#include <memory>
+
+class CellJob;
+
+// Makes the cells of the thumbnail strips on a small pool of worker threads, one per core,
+// so that decoding never holds up the window. A request names a path and gets a ticket; the
+// finished cell comes back on the window's thread through ready() with that ticket. Requests
+// for cells in view run before the others. A cancelled request that has not started is
+// skipped; one that already runs finishes, and the receiver drops the result because it no
+// longer waits for that ticket. Workers touch only the path, the sizes and image values.
+//
+// Finished cells are also kept in memory (by path, up to about 64 MB), so a picture shown in
+// both strips is made once.
+class ThumbnailLoader : public QObject {
+    Q_OBJECT
+public:
+    ThumbnailLoader(QString programFolder, double thumbSize, ThumbnailCache cache,
+                    QObject* parent = nullptr);
+    ~ThumbnailLoader() override;
+
+    double thumbSize() const { return thumbSize_; }
+
+    // Asks for the cell of path; inView requests run first.
+    quint64 request(const QString& path, bool inView);
+    void cancel(quint64 ticket);
+
+    // The cell made for path since the last forgetAll(), or a null image.
+    QImage cached(const QString& path) const;
+    // Forgets every cell kept in memory: a folder opened again may hold changed files.
+    void forgetAll();
+    // After the picture at path changed on disk (a quarter turn, say): forgets its cell,
+    // removes its entries from the shared cache and tells the strips to make it again.
+    void invalidatePicture(const QString& path);
+
+    // Waits for the running work: tests and benchmarks only.
+    void waitForDone();
+
+signals:
+    void ready(quint64 ticket, const QString& path, const QImage& cell);
+    void pictureInvalidated(const QString& path);
+    // MakeThumbnail's failure message for a picture ("Error in loading thumbnail ...").
+    void failed(const QString& message);
+
+private:
+    friend class CellJob;
+    void deliver(quint64 ticket, const QString& path, const QImage& cell, const QString& error);
+
+    QString programFolder_;
+    double thumbSize_;
+    ThumbnailCache cache_;
+    QThreadPool pool_;
+    quint64 nextTicket_ = 0;
+    QHash<quint64, std::shared_ptr<std::atomic_bool>> pending_;
+    QCache<QString, QImage> made_;
+};

@@ -1,0 +1,365 @@
+#include "ThumbnailStrip.h"
+
+#include "StripModel.h"
+#include "ThumbnailLoader.h"
+#include "document/Slideshow.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <cmath>
+
+namespace {
+
+const QColor CellBackground(224, 224, 224);
+const QColor SelectedBackground(255, 255, 0);
+const QColor Placeholder(192, 192, 192);
+const QColor GridLine(160, 160, 160);
+const QColor EmptyArea(176, 176, 176);
+const QColor DropMark(0, 0, 128);
+
+} // namespace
+
+const char* const ThumbnailStrip::SourceColumnMime = "application/x-orrisdeck-source-column";
+
+ThumbnailStrip::ThumbnailStrip(StripModel& model, ThumbnailLoader& loader, int cellPixels,
+                               QWidget* parent)
+    : QAbstractScrollArea(parent), model_(model), loader_(loader),
+      cellPixels_(std::max(1, cellPixels)) {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(2);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    horizontalScrollBar()->setSingleStep(1);
+    connect(&model_, &StripModel::changed, this, [this] {
+        updateScrollRange();
+        viewport()->update();
+        LoadVisibleThumbnails();
+    });
+    connect(&model_, &StripModel::cellChanged, this, &ThumbnailStrip::updateCell);
+    connect(&loader_, &ThumbnailLoader::ready, this, &ThumbnailStrip::pictureReady);
+    connect(&loader_, &ThumbnailLoader::pictureInvalidated, this,
+            &ThumbnailStrip::pictureInvalidated);
+}
+
+void ThumbnailStrip::setDropTarget(bool enabled) {
+    setAcceptDrops(enabled);
+    viewport()->setAcceptDrops(enabled);
+}
+
+void ThumbnailStrip::setCurrentColumn(int column) {
+    if (column == current_)
+        return;
+    const int old = current_;
+    current_ = column;
+    updateCell(old);
+    updateCell(column);
+}
+
+void ThumbnailStrip::setHighlightAlways(bool always) {
+    highlightAlways_ = always;
+    updateCell(current_);
+}
+
+bool ThumbnailStrip::highlightShown() const {
+    return highlightAlways_ || hasFocus();
+}
+
+int ThumbnailStrip::firstVisibleColumn() const {
+    return horizontalScrollBar()->value();
+}
+
+int ThumbnailStrip::visibleColumns() const {
+    // A column cut off at the right edge counts: its picture is partly seen.
+    return std::max(1, (viewport()->width() + cellPixels_ - 1) / cellPixels_);
+}
+
+void ThumbnailStrip::scrollToColumn(int column) {
+    horizontalScrollBar()->setValue(column);
+}
+
+void ThumbnailStrip::ensureColumnVisible(int column) {
+    const int whole = std::max(1, viewport()->width() / cellPixels_);
+    if (column < firstVisibleColumn())
+        scrollToColumn(column);
+    else if (column >= firstVisibleColumn() + whole)
+        scrollToColumn(column - whole + 1);
+}
+
+int ThumbnailStrip::columnAt(const QPoint& viewportPoint) const {
+    if (viewportPoint.x() < 0)
+        return firstVisibleColumn();
+    const int column = firstVisibleColumn() + viewportPoint.x() / cellPixels_;
+    return std::min(column, model_.count());
+}
+
+void ThumbnailStrip::redrawCell(int column) {
+    if (column < 0 || column >= model_.count())
+        return;
+    model_.setPicture(column, QImage());
+    LoadVisibleThumbnails();
+}
+
+void ThumbnailStrip::setCellPicture(int column, const QImage& picture) {
+    if (column >= 0 && column < model_.count())
+        model_.setCellPicture(column, picture);
+}
+
+void ThumbnailStrip::setMarked(int column, bool marked) {
+    model_.setMarked(column, marked);
+}
+
+void ThumbnailStrip::refresh() {
+    model_.refresh();
+}
+
+void ThumbnailStrip::cellsInserted(int column, int n) {
+    model_.cellsInserted(column, n);
+}
+
+void ThumbnailStrip::cellsRemoved(int column, int n) {
+    model_.cellsRemoved(column, n);
+}
+
+void ThumbnailStrip::LoadVisibleThumbnails() {
+    const int count = model_.count();
+    const int first = std::min(firstVisibleColumn(), count);
+    const int shown = visibleColumns();
+    const int end = std::min(count, first + shown);
+    // The next view is asked for too, behind the cells in view, so that scrolling on finds
+    // its pictures ready; everything farther away is dropped.
+    const int ahead = std::min(count, end + shown);
+    for (const quint64 ticket : model_.dropTickets(0, first) + model_.dropTickets(ahead, count))
+        loader_.cancel(ticket);
+    for (int column = first; column < ahead; ++column) {
+        if (!model_.needsPicture(column))
+            continue;
+        const QString path = model_.path(column);
+        const QImage made = loader_.cached(path);
+        if (!made.isNull())
+            model_.setPicture(column, made);
+        else
+            model_.setTicket(column, loader_.request(path, column < end));
+    }
+}
+
+void ThumbnailStrip::pictureReady(quint64 ticket, const QString& path, const QImage& cell) {
+    const int first = firstVisibleColumn();
+    const int last = std::min(model_.count(), first + 2 * visibleColumns());
+    for (int column = first; column < last; ++column) {
+        if (model_.cell(column).ticket == ticket && model_.path(column) == path) {
+            model_.takePicture(column, ticket, cell);
+            return;
+        }
+    }
+}
+
+void ThumbnailStrip::pictureInvalidated(const QString& path) {
+    model_.forgetPicture(path);
+    LoadVisibleThumbnails();
+}
+
+void ThumbnailStrip::updateScrollRange() {
+    const int whole = std::max(1, viewport()->width() / cellPixels_);
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setPageStep(whole);
+    bar->setRange(0, std::max(0, model_.count() - whole));
+}
+
+void ThumbnailStrip::updateCell(int column) {
+    const int x = (column - firstVisibleColumn()) * cellPixels_;
+    if (column >= 0 && x > -cellPixels_ && x < viewport()->width())
+        viewport()->update(x, 0, cellPixels_, cellPixels_);
+}
+
+void ThumbnailStrip::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), EmptyArea);
+    QFont captionFont = font();
+    captionFont.setPointSizeF(std::max(6.0, captionFont.pointSizeF() - 1));
+    painter.setFont(captionFont);
+    const QFontMetrics metrics(captionFont);
+    const int side = int(std::ceil(loader_.thumbSize()));
+    const int first = firstVisibleColumn();
+    // A list shorter than a view (a source folder that could not be listed) still shows a
+    // view of empty cells.
+    const int end = std::min(std::max(model_.count(), StripColumns), first + visibleColumns());
+    for (int column = first; column < end; ++column) {
+        const QRect rect((column - first) * cellPixels_, 0, cellPixels_, cellPixels_);
+        const bool selected = column == current_ && highlightShown() && column < model_.count();
+        const QColor background = selected ? SelectedBackground : CellBackground;
+        painter.fillRect(rect, background);
+        if (column >= model_.count()) {
+            painter.fillRect(
+                QRect(QPoint(rect.x() + (cellPixels_ - side) / 2, (cellPixels_ - side) / 2),
+                      QSize(side, side)),
+                Placeholder);
+            painter.setPen(GridLine);
+            painter.drawLine(rect.topRight(), rect.bottomRight());
+            painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+            continue;
+        }
+
+        const StripCell& cell = model_.cell(column);
+        const QPoint corner(rect.x() + (cellPixels_ - side) / 2, (cellPixels_ - side) / 2);
+        if (cell.picture.isNull())
+            painter.fillRect(QRect(corner, QSize(side, side)), Placeholder);
+        else
+            painter.drawImage(QPoint(rect.x() + (cellPixels_ - cell.picture.width()) / 2,
+                                     (cellPixels_ - cell.picture.height()) / 2),
+                              cell.picture);
+
+        const QString caption = model_.caption(column);
+        if (!caption.isEmpty()) {
+            const QString text = metrics.elidedText(caption, Qt::ElideRight, cellPixels_ - 6);
+            const QRect textRect(rect.x() + 2, rect.bottom() - metrics.height() - 1,
+                                 metrics.horizontalAdvance(text) + 4, metrics.height());
+            painter.fillRect(textRect, background);
+            painter.setPen(cell.marked ? QColor(255, 0, 0) : QColor(0, 0, 0));
+            painter.drawText(textRect, Qt::AlignCenter, text);
+        }
+        painter.setPen(GridLine);
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+        if (column == dropColumn_) {
+            painter.setPen(QPen(DropMark, 3));
+            painter.drawRect(rect.adjusted(1, 1, -2, -2));
+        }
+    }
+}
+
+void ThumbnailStrip::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+    LoadVisibleThumbnails();
+}
+
+void ThumbnailStrip::scrollContentsBy(int, int) {
+    viewport()->update();
+    LoadVisibleThumbnails();
+    emit scrolled(firstVisibleColumn());
+}
+
+void ThumbnailStrip::mousePressEvent(QMouseEvent* event) {
+    const int column = columnAt(event->position().toPoint());
+    pressedColumn_ = -1;
+    if (column >= model_.count())
+        return;
+    setCurrentColumn(column);
+    if (event->button() == Qt::LeftButton) {
+        pressedColumn_ = column;
+        pressPoint_ = event->position().toPoint();
+        emit cellClicked(column);
+    } else {
+        emit cellRightClicked(column);
+    }
+}
+
+void ThumbnailStrip::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    const int column = columnAt(point);
+    setToolTip(column < model_.count() ? model_.caption(column) : QString());
+    if (dragSource_ && pressedColumn_ >= 0 && (event->buttons() & Qt::LeftButton) &&
+        (point - pressPoint_).manhattanLength() >= QApplication::startDragDistance()) {
+        const int dragged = pressedColumn_;
+        pressedColumn_ = -1;
+        startDrag(dragged);
+    }
+}
+
+void ThumbnailStrip::mouseDoubleClickEvent(QMouseEvent* event) {
+    const int column = columnAt(event->position().toPoint());
+    if (column < model_.count())
+        emit cellDoubleClicked(column);
+}
+
+void ThumbnailStrip::keyReleaseEvent(QKeyEvent* event) {
+    emit keyReleased(event->key());
+    event->accept();
+}
+
+void ThumbnailStrip::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    updateCell(current_);
+    emit focusReceived();
+}
+
+void ThumbnailStrip::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    updateCell(current_);
+}
+
+void ThumbnailStrip::startDrag(int column) {
+    auto* mime = new QMimeData;
+    const QByteArray number = QByteArray::number(column);
+    mime->setData(QLatin1String(SourceColumnMime), number);
+    mime->setText(QString::fromLatin1(number));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    const QImage picture = model_.cell(column).picture;
+    if (!picture.isNull())
+        drag->setPixmap(QPixmap::fromImage(picture.scaled(64, 64, Qt::KeepAspectRatio)));
+    const Qt::DropAction result = drag->exec(Qt::CopyAction);
+    emit dragFinished(result == Qt::CopyAction);
+}
+
+bool ThumbnailStrip::acceptsDrag(const QDropEvent* event) const {
+    // A source column means something only inside this program.
+    const QMimeData* mime = event->mimeData();
+    return (mime->hasFormat(QLatin1String(SourceColumnMime)) && event->source() != nullptr) ||
+           mime->hasUrls();
+}
+
+void ThumbnailStrip::dragEnterEvent(QDragEnterEvent* event) {
+    if (!acceptsDrag(event))
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void ThumbnailStrip::dragMoveEvent(QDragMoveEvent* event) {
+    if (!acceptsDrag(event))
+        return;
+    const int column = columnAt(event->position().toPoint());
+    if (column != dropColumn_) {
+        const int old = dropColumn_;
+        dropColumn_ = column;
+        updateCell(old);
+        updateCell(column);
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void ThumbnailStrip::dragLeaveEvent(QDragLeaveEvent*) {
+    const int old = dropColumn_;
+    dropColumn_ = -1;
+    updateCell(old);
+}
+
+void ThumbnailStrip::dropEvent(QDropEvent* event) {
+    dragLeaveEvent(nullptr);
+    if (!acceptsDrag(event))
+        return;
+    const QMimeData* mime = event->mimeData();
+    const int slot = columnAt(event->position().toPoint());
+    if (mime->hasFormat(QLatin1String(SourceColumnMime))) {
+        bool ok = false;
+        const int source = mime->data(QLatin1String(SourceColumnMime)).toInt(&ok);
+        if (!ok)
+            return;
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        emit sourceDropped(source, slot);
+    } else if (mime->hasUrls()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        emit filesDropped(mime->urls(), slot);
+    }
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QList>
+#include <QPoint>
+#include <QUrl>
+
+class StripModel;
+class ThumbnailLoader;
+
+// A strip of thumbnail cells in one row, scrolled sideways a column at a time. Used twice:
+// the source strip (MSHFlexGrid1) and the slideshow strip (MSHFlexGrid2). It draws the cells
+// of its model, asks the loader for the cells in view (and drops the requests of cells that
+// left the view), and reports what the user does with the mouse; what that means for the
+// slideshow is decided by whoever listens.
+//
+// A cell is a light grey square with the picture centred and the caption at its bottom left;
+// the current cell is yellow while the highlight shows. A cell waiting for its picture shows
+// the grey placeholder square.
+class ThumbnailStrip : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    // Mime type of a source cell dragged to the slideshow strip; the data is the column.
+    static const char* const SourceColumnMime;
+
+    ThumbnailStrip(StripModel& model, ThumbnailLoader& loader, int cellPixels,
+                   QWidget* parent = nullptr);
+
+    StripModel& model() { return model_; }
+    int cellPixels() const { return cellPixels_; }
+
+    // The source strip starts drags of its cells (copy only); the slideshow strip takes drops
+    // of source cells and of files.
+    void setDragSource(bool enabled) { dragSource_ = enabled; }
+    void setDropTarget(bool enabled);
+
+    int currentColumn() const { return current_; }
+    // Marks column as the selected cell (yellow), -1 for none.
+    void setCurrentColumn(int column);
+    // Whether the current cell's highlight shows also while the strip has not the focus.
+    void setHighlightAlways(bool always);
+    bool highlightShown() const;
+
+    int firstVisibleColumn() const;
+    int visibleColumns() const;
+    // Scrolls so that column is the first visible column (as far as the strip goes).
+    void scrollToColumn(int column);
+    // Scrolls only when column is out of view, the least needed to bring it in.
+    void ensureColumnVisible(int column);
+    // The column at a point of the viewport: may be count() (right of the last cell).
+    int columnAt(const QPoint& viewportPoint) const;
+
+    // Redraws one cell, making its picture again (the slot's picture changed).
+    void redrawCell(int column);
+    // Shows picture in column until the cell is made again (a turned preview).
+    void setCellPicture(int column, const QImage& picture);
+    // Marks a source cell's caption red (or black again).
+    void setMarked(int column, bool marked);
+    // After the list changed: new or moved cells get their pictures, the rest stay.
+    void refresh();
+    void cellsInserted(int column, int n);
+    void cellsRemoved(int column, int n);
+
+    // Asks for the pictures of the cells in view and drops requests for cells out of view.
+    void LoadVisibleThumbnails();
+
+signals:
+    void cellClicked(int column);
+    void cellDoubleClicked(int column);
+    // Any button but the left one.
+    void cellRightClicked(int column);
+    // The source strip's drag ended; dropped tells whether a strip took it.
+    void dragFinished(bool dropped);
+    // On the slideshow strip: a source cell dropped on slot (count() when right of the last).
+    void sourceDropped(int sourceColumn, int slot);
+    // On the slideshow strip: files dragged from elsewhere dropped on slot.
+    void filesDropped(const QList<QUrl>& urls, int slot);
+    void keyReleased(int key);
+    void focusReceived();
+    // The first visible column changed, by the user or by a call.
+    void scrolled(int firstColumn);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void updateScrollRange();
+    void updateCell(int column);
+    void pictureReady(quint64 ticket, const QString& path, const QImage& cell);
+    void pictureInvalidated(const QString& path);
+    void startDrag(int column);
+    bool acceptsDrag(const QDropEvent* event) const;
+
+    StripModel& model_;
+    ThumbnailLoader& loader_;
+    int cellPixels_;
+    int current_ = 0;
+    bool highlightAlways_ = true;
+    bool dragSource_ = false;
+    int dropColumn_ = -1;
+    int pressedColumn_ = -1;
+    QPoint pressPoint_;
+};

@@ -1,0 +1,126 @@
+#include "CellThumbnail.h"
+
+#include "pictures/PictureNames.h"
+#include "pictures/Thumbnail.h"
+#include "pictures/ThumbnailCache.h"
+#include "platform/Dialogs.h"
+#include "platform/JpegThumbnail.h"
+#include "platform/PictureDecoder.h"
+#include "platform/Text.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+// Keeps the message MakeThumbnail would show, so that the caller can show it on its thread.
+class KeptMessage final : public Dialogs {
+public:
+    QString text;
+    Answer message(const QString& shown, const QString&, Buttons, Icon) override {
+        text = shown;
+        return Answer::Ok;
+    }
+    QString input(const QString&, const QString&, const QString&) override { return {}; }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString pickFolder(const QString&, const QString&) override { return {}; }
+};
+
+// The reduced image of a picture: at most longSide pixels, never larger than the picture.
+struct Reduced {
+    QImage image;
+    QSize pictureSize;
+};
+
+QSize FitWithin(const QSize& picture, int longSide) {
+    if (picture.width() <= longSide && picture.height() <= longSide)
+        return picture;
+    return picture.scaled(longSide, longSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+Reduced Reduce(const QString& path, int longSide) {
+    Reduced reduced;
+    JpegThumbnailer jpeg;
+    if (jpeg.open(path)) {
+        reduced.pictureSize = jpeg.pictureSize();
+        reduced.image = jpeg.thumbnail(FitWithin(reduced.pictureSize, longSide));
+        if (!reduced.image.isNull())
+            return reduced;
+    }
+    // Not JPEG data, or CMYK, which the fast decoder cannot turn into RGB.
+    PictureDecoder decoder;
+    const PictureInfo info = decoder.open(path);
+    if (!info.ok())
+        return Reduced();
+    const QSize size = FitWithin(info.pixelSize, longSide);
+    QImage decoded;
+    if (!decoder.decode(decoded, size).isEmpty() || decoded.isNull())
+        return Reduced();
+    reduced.pictureSize = info.pixelSize;
+    reduced.image = decoded.size() == size
+                        ? decoded
+                        : decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return reduced;
+}
+
+// Draws the reduced image where MakeThumbnail places the picture: JPEG names at the unrounded
+// offset, other files in the rounded rectangle.
+void DrawReduced(QImage& target, double thumbSize, const QString& path, const Reduced& reduced) {
+    const ThumbnailPlacement place = PlaceThumbnail(reduced.pictureSize, thumbSize);
+    if (place.tw <= 0 || place.th <= 0)
+        return;
+    const QImage fitted =
+        reduced.image.scaled(place.tw, place.th, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&target);
+    if (Text::EndsWithNoCase(path, QStringLiteral("jpg"))) {
+        painter.drawImage(QRectF(place.x, place.y, place.tw, place.th), fitted);
+    } else {
+        painter.drawImage(QRect(int(Text::RoundHalfEven(place.x)),
+                                int(Text::RoundHalfEven(place.y)), place.tw, place.th),
+                          fitted);
+    }
+}
+
+} // namespace
+
+QImage GreyCellSquare(int side) {
+    QImage square(side, side, QImage::Format_RGB32);
+    square.fill(QColor(192, 192, 192));
+    return square;
+}
+
+CellThumbnail MakeCellThumbnail(const QString& path, double thumbSize, const QString& programFolder,
+                                const ThumbnailCache& cache) {
+    CellThumbnail cell;
+    cell.image = GreyCellSquare(int(std::ceil(thumbSize)));
+    if (path.isEmpty())
+        return cell;
+    const QFileInfo file(path);
+    if (!file.isFile() || IsPanorama(path) || !cache.enabled()) {
+        // Placeholders and files the cache does not keep are drawn directly.
+        KeptMessage message;
+        MakeThumbnail(path, cell.image, thumbSize, false, programFolder, message);
+        cell.error = message.text;
+        return cell;
+    }
+
+    const qint64 mtime = file.lastModified().toSecsSinceEpoch();
+    const auto sizeClass = ThumbnailCache::ClassFor(thumbSize - 20);
+    Reduced reduced;
+    reduced.image = cache.read(path, mtime, sizeClass, &reduced.pictureSize);
+    if (!reduced.image.isNull()) {
+        cell.fromCache = true;
+    } else {
+        if (cache.hasFailure(path, mtime))
+            return cell;
+        reduced = Reduce(path, ThumbnailCache::Pixels(sizeClass));
+        if (reduced.image.isNull()) {
+            cache.writeFailure(path, mtime);
+            return cell;
+        }
+        cache.write(path, mtime, sizeClass, reduced.image, reduced.pictureSize);
+    }
+    DrawReduced(cell.image, thumbSize, path, reduced);
+    return cell;
+}

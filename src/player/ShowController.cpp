@@ -1,0 +1,376 @@
+#include "ShowController.h"
+
+#include "platform/AppContext.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/SoundPlayer.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+ShowController::ShowController(Slideshow& show, Clock& clock, SoundPlayer& sound, Dialogs& dialogs,
+                               SlideRenderer& renderer, const KeyAssignments& keys, QObject* parent)
+    : QObject(parent), show_(show), clock_(clock), sound_(sound), showSound_(sound),
+      dialogs_(dialogs), renderer_(renderer), keys_(keys) {
+    connect(&renderer_, &SlideRenderer::rendered, this, &ShowController::rendered);
+}
+
+ShowController::~ShowController() = default;
+
+bool ShowController::Fading() const {
+    return phase_ == Phase::Transition;
+}
+
+bool ShowController::Zooming() const {
+    return phase_ == Phase::Zoom;
+}
+
+bool ShowController::animating() const {
+    return running_ && (phase_ == Phase::Transition || phase_ == Phase::Zoom ||
+                        phase_ == Phase::Pan || showSound_.fading());
+}
+
+double ShowController::nextDeadline() const {
+    if (!running_)
+        return -1;
+    if (phase_ == Phase::PreZoomWait || phase_ == Phase::DisplayWait)
+        return deadline_;
+    return -1;
+}
+
+void ShowController::Start(PlayMode mode, int firstSlot, const ShowSettings& settings,
+                           bool pointerShown, bool keepPaused) {
+    settings_ = settings;
+    mode_ = mode;
+    selectedSlide_ = firstSlot;
+    if (!keepPaused)
+        paused_ = false;
+    firstSlide_ = true;
+    running_ = true;
+    panoramaSlide_ = false;
+    advanceWhenDone_ = false;
+    boostHeld_ = false;
+    stage_.reset();
+    ready_.clear();
+    pending_.clear();
+    setPrompt(false);
+    ShowPointer(pointerShown);
+    screen_ = QImage(settings_.screen, QImage::Format_RGB32);
+    screen_.fill(Qt::black);
+    frame_ = screen_;
+    GetNextPic(false, 0);
+}
+
+void ShowController::GetNextPic(bool transitionRequested, int step) {
+    // A transition in progress finishes first; the command that asked for this run has
+    // already told it to hurry.
+    if (!running_ || phase_ == Phase::Transition)
+        return;
+    ++run_;
+    selectedSlide_ += step;
+    boostHeld_ = false;
+    runBeganPaused_ = paused_;
+    paused_ = false;
+    transitionRequested_ = transitionRequested;
+    advanceWhenDone_ = false;
+    beginSlot(clock_.seconds());
+}
+
+void ShowController::beginSlot(double start) {
+    if (selectedSlide_ < 0 || selectedSlide_ >= show_.slides.size() ||
+        !SlotHasPicture(show_, selectedSlide_)) {
+        EndOfShow();
+        return;
+    }
+    slideStart_ = start;
+    plan_ = PlanSlide(show_, selectedSlide_, settings_);
+    if (firstSlide_) {
+        useTransition_ = false;
+        firstSlide_ = false;
+    } else if (panoramaSlide_ || runBeganPaused_) {
+        useTransition_ = false;
+    } else if (mode_ == PlayMode::Record) {
+        useTransition_ = transitionRequested_ && !plan_.cut;
+    } else {
+        useTransition_ = !plan_.cut;
+    }
+    runBeganPaused_ = false;
+    panoramaSlide_ = plan_.panorama;
+
+    const double now = clock_.seconds();
+    showSound_.slideBegins(plan_, now);
+    // The picture changes once a fade-out of the sound is over.
+    phase_ = showSound_.fading() ? Phase::SoundFade : Phase::Loading;
+    if (phase_ == Phase::Loading) {
+        if (ready_.contains(plan_.path))
+            showPicture(ready_.value(plan_.path));
+        else
+            requestRender(plan_.path, wantsFullPicture(selectedSlide_));
+    }
+    emit scheduleChanged();
+}
+
+void ShowController::showPicture(const RenderedSlide& rendered) {
+    const int run = run_;
+    loadingPath_.clear();
+    if (!rendered.ok()) {
+        // A picture that cannot be shown ends the show there, after saying why.
+        inDialog_ = true;
+        dialogs_.message(rendered.error);
+        inDialog_ = false;
+        if (run == run_ && running_)
+            EndOfShow();
+        return;
+    }
+    const double now = clock_.seconds();
+    stage_ = std::make_unique<SlideStage>(screen_, rendered);
+    renderAhead();
+    if (useTransition_) {
+        stage_->startTransition(now, plan_.transitionName, settings_.fadeRate, settings_.wipeRate);
+        phase_ = Phase::Transition;
+        composeNow(now);
+        emit scheduleChanged();
+        return;
+    }
+    afterTransition(now);
+}
+
+void ShowController::afterTransition(double now) {
+    composeNow(now);
+    if (advanceWhenDone_) {
+        // Left came during the transition: the slide was shown, now the next one.
+        screen_ = frame_;
+        phase_ = Phase::Waiting;
+        advanceWhenDone_ = false;
+        GetNextPic(true, +1);
+        return;
+    }
+    if (plan_.panorama) {
+        stage_->startPan(now, settings_.panRate);
+        boostSeen_ = false;
+        phase_ = Phase::Pan;
+        emit scheduleChanged();
+        return;
+    }
+    screen_ = frame_;
+    waitForCommandOrTime(now);
+}
+
+void ShowController::waitForCommandOrTime(double now) {
+    if (mode_ != PlayMode::Auto || paused_) {
+        phase_ = Phase::Waiting;
+    } else if (plan_.hasZoom() && !stage_->zoomTried()) {
+        phase_ = Phase::PreZoomWait;
+        deadline_ = slideStart_ + plan_.preZoomDelay;
+    } else {
+        phase_ = Phase::DisplayWait;
+        deadline_ = std::max(slideStart_ + plan_.displayTime, now);
+    }
+    emit scheduleChanged();
+}
+
+void ShowController::afterZoom(double now) {
+    composeNow(now);
+    screen_ = frame_;
+    if (advanceWhenDone_) {
+        advanceWhenDone_ = false;
+        phase_ = Phase::Waiting;
+        GetNextPic(true, +1);
+        return;
+    }
+    waitForCommandOrTime(now);
+}
+
+void ShowController::endPan(double now, double nextStart) {
+    composeNow(now);
+    screen_ = frame_;
+    phase_ = Phase::Waiting;
+    advanceTo(nextStart);
+}
+
+void ShowController::advanceTo(double nextStart) {
+    // Auto mode moves on by itself: the next slide's turn begins when this one's was due.
+    ++run_;
+    ++selectedSlide_;
+    beginSlot(nextStart);
+}
+
+void ShowController::Advance() {
+    if (!running_ || inDialog_)
+        return;
+    const double now = clock_.seconds();
+    showSound_.advance(now);
+    switch (phase_) {
+    case Phase::SoundFade:
+        if (!showSound_.fading()) {
+            phase_ = Phase::Loading;
+            if (ready_.contains(plan_.path))
+                showPicture(ready_.value(plan_.path));
+            else
+                requestRender(plan_.path, wantsFullPicture(selectedSlide_));
+        }
+        break;
+    case Phase::Transition:
+        if (!stage_->transitionRunning(now))
+            afterTransition(now);
+        else
+            composeNow(now);
+        break;
+    case Phase::PreZoomWait:
+        if (now >= deadline_) {
+            if (!stage_->startZoom(now, plan_.zoomPoint, fullPicture(), settings_.screen,
+                                   settings_.fillScreen, settings_.zoomSpeed))
+                waitForCommandOrTime(now);
+            else
+                phase_ = Phase::Zoom;
+            composeNow(now);
+        }
+        break;
+    case Phase::Zoom:
+        if (!stage_->zoomRunning(now))
+            afterZoom(now);
+        else
+            composeNow(now);
+        break;
+    case Phase::DisplayWait:
+        if (now >= deadline_)
+            advanceTo(deadline_);
+        break;
+    case Phase::Pan: {
+        // The speed-up counts once the key or button has been held for a moment.
+        double boost = 0;
+        if (boostHeld_) {
+            if (!boostSeen_) {
+                boostSeen_ = true;
+                boostSince_ = now;
+            } else if (now - boostSince_ > PanMotion::BoostDelaySeconds) {
+                boost = PanMotion::BoostPixels;
+            }
+        } else {
+            boostSeen_ = false;
+        }
+        const double panEnd = stage_->panStart() + plan_.displayTime;
+        if (mode_ == PlayMode::Auto && now > panEnd) {
+            stage_->advancePan(panEnd, boost, promptShown_);
+            endPan(now, panEnd);
+        } else {
+            stage_->advancePan(now, boost, promptShown_);
+            composeNow(now);
+        }
+        break;
+    }
+    case Phase::Idle:
+    case Phase::Loading:
+    case Phase::Waiting:
+        break;
+    }
+    emit scheduleChanged();
+}
+
+void ShowController::composeNow(double now) {
+    if (!stage_)
+        return;
+    stage_->compose(now, frame_);
+    emit frameChanged();
+}
+
+void ShowController::EndOfShow() {
+    finish(selectedSlide_ - 1);
+}
+
+void ShowController::finish(int slot) {
+    ++run_;
+    running_ = false;
+    phase_ = Phase::Idle;
+    selectedSlide_ = std::max(slot, -1);
+    setPrompt(false);
+    const double position = showSound_.stopForEnd(!show_.SoundFile.isEmpty());
+    ShowPointer(true);
+    stage_.reset();
+    ready_.clear();
+    pending_.clear();
+    emit scheduleChanged();
+    emit showEnded(selectedSlide_, position);
+}
+
+void ShowController::Abandon() {
+    if (running_)
+        finish(selectedSlide_);
+}
+
+void ShowController::ShowPointer(bool visible) {
+    if (pointerShown_ == visible)
+        return;
+    pointerShown_ = visible;
+    emit pointerChanged(visible);
+}
+
+void ShowController::setPrompt(bool shown) {
+    if (promptShown_ == shown)
+        return;
+    promptShown_ = shown;
+    emit promptChanged(shown);
+}
+
+bool ShowController::wantsFullPicture(int slot) const {
+    if (slot < 0 || slot >= show_.slides.size())
+        return false;
+    const SlidePlan plan = PlanSlide(show_, slot, settings_);
+    return plan.hasZoom() && !plan.panorama;
+}
+
+QImage ShowController::fullPicture() {
+    const RenderedSlide& slide = stage_->slide();
+    if (!slide.fullPicture.isNull())
+        return slide.fullPicture;
+    // Not rendered ahead with the slide: decoded now, once, for this zoom.
+    return DecodeFullPicture(slide.path, nullptr);
+}
+
+void ShowController::requestRender(const QString& path, bool wantFull) {
+    loadingPath_ = path;
+    // A request among the newest is on its way; older ones may have been dropped unseen.
+    for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)
+        if (it.value() == path && it.key() > nextTicket_ - SlideRenderer::MaxWaiting)
+            return;
+    const int ticket = ++nextTicket_;
+    pending_.insert(ticket, path);
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it.key() <= ticket - 16)
+            it = pending_.erase(it);
+        else
+            ++it;
+    }
+    renderer_.request(ticket,
+                      RenderRequest{path, settings_.screen, settings_.fillScreen, wantFull});
+}
+
+void ShowController::renderAhead() {
+    // Only the slide on screen and the next one are kept.
+    const int next = selectedSlide_ + 1;
+    QString nextPath;
+    if (next < show_.slides.size() && show_.slides.at(next).Name.size() > 3 &&
+        SlotHasPicture(show_, next))
+        nextPath = show_.slides.at(next).Name;
+    for (auto it = ready_.begin(); it != ready_.end();) {
+        if (it.key() != plan_.path && it.key() != nextPath)
+            it = ready_.erase(it);
+        else
+            ++it;
+    }
+    if (!nextPath.isEmpty() && !ready_.contains(nextPath)) {
+        const QString keep = loadingPath_;
+        requestRender(nextPath, wantsFullPicture(next));
+        loadingPath_ = keep;
+    }
+}
+
+void ShowController::rendered(int ticket, const RenderedSlide& slide) {
+    const QString path = pending_.take(ticket);
+    if (!running_ || path.isEmpty())
+        return; // stale: asked for by an earlier show
+    ready_.insert(path, slide);
+    if (phase_ == Phase::Loading && path == plan_.path)
+        showPicture(slide);
+    emit scheduleChanged();
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "ShowSound.h"
+#include "SlidePlan.h"
+#include "SlideRendering.h"
+#include "SlideStage.h"
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <memory>
+
+class Clock;
+class Dialogs;
+class SoundPlayer;
+struct KeyAssignments;
+
+enum class PlayMode { Auto = 0, Manual = 1, Record = 2 };
+
+// The show as a state machine, without a window: the player window feeds it frame ticks and
+// the user's commands, and paints frame(). Every step reads the Clock, so time, not the
+// number of frames, moves the show. A command that starts a new run replaces the state of
+// the run it interrupted, which therefore does nothing further.
+class ShowController : public QObject {
+    Q_OBJECT
+public:
+    // Mouse buttons as the commands number them.
+    enum Button { NoButton = 0, LeftButton = 1, RightButton = 2, MiddleButton = 4 };
+
+    ShowController(Slideshow& show, Clock& clock, SoundPlayer& sound, Dialogs& dialogs,
+                   SlideRenderer& renderer, const KeyAssignments& keys, QObject* parent = nullptr);
+    ~ShowController() override;
+
+    // Starts a show at slot firstSlot; the pointer is switched off unless pointerShown.
+    // keepPaused: the "Set Zoom" start, which leaves the pause as it was.
+    void Start(PlayMode mode, int firstSlot, const ShowSettings& settings, bool pointerShown,
+               bool keepPaused = false);
+    // Ends a running show as Exit does (the window closes or the program ends).
+    void Abandon();
+
+    // The command dispatcher: button (0 for a key), the key's code, the pointer position
+    // in screen pixels. Keys act on release, mouse buttons on press.
+    void DoCommand(int button, int keyCode, const QPoint& position);
+    // A key went down: the "Right mouse button" key held during a pan speeds it up.
+    void KeyPressed(int keyCode);
+    // Any mouse button released: the speed-up ends.
+    void MouseReleased();
+
+    // One frame tick: moves the show on to the clock's time and composes the frame.
+    void Advance();
+    // The frame to show (screen-sized, Format_RGB32).
+    const QImage& frame() const { return frame_; }
+    // Whether something moves, so frames are wanted at the display's rate.
+    bool animating() const;
+    // Clock time of the next deadline of a still slide, or -1.
+    double nextDeadline() const;
+
+    bool running() const { return running_; }
+    PlayMode playMode() const { return mode_; }
+    int SelectedSlide() const { return selectedSlide_; }
+    bool Paused() const { return paused_; }
+    bool PointerShown() const { return pointerShown_; }
+    bool PromptShown() const { return promptShown_; }
+    bool Fading() const;
+    bool Zooming() const;
+    bool Panning() const { return phase_ == Phase::Pan; }
+
+signals:
+    // The frame changed; repaint.
+    void frameChanged();
+    // The schedule changed (something started or stopped moving, a deadline was set).
+    void scheduleChanged();
+    void pointerChanged(bool shown);
+    void promptChanged(bool shown);
+    // Recording wrote slot fields.
+    void slideshowChanged();
+    // The show ended on slot (-1 when none was shown); soundPosition is where the sound
+    // stopped, -1 without a sound file.
+    void showEnded(int slot, double soundPosition);
+
+private:
+    enum class Phase {
+        Idle,
+        SoundFade,
+        Loading,
+        Transition,
+        Pan,
+        PreZoomWait,
+        Zoom,
+        DisplayWait,
+        Waiting
+    };
+
+    void GetNextPic(bool transitionRequested, int step);
+    void beginSlot(double start);
+    void showPicture(const RenderedSlide& rendered);
+    void afterTransition(double now);
+    void waitForCommandOrTime(double now);
+    void afterZoom(double now);
+    void endPan(double now, double nextStart);
+    void advanceTo(double nextStart);
+    void EndOfShow();
+    void finish(int slot);
+
+    void DoZoom(const QPointF& point);
+    void recordSlide(bool withZoom);
+    void ShowPointer(bool visible);
+    void setPrompt(bool shown);
+    void composeNow(double now);
+
+    void requestRender(const QString& path, bool wantFull);
+    void renderAhead();
+    void rendered(int ticket, const RenderedSlide& slide);
+    bool wantsFullPicture(int slot) const;
+    QImage fullPicture();
+
+    Slideshow& show_;
+    Clock& clock_;
+    SoundPlayer& sound_;
+    ShowSound showSound_;
+    Dialogs& dialogs_;
+    SlideRenderer& renderer_;
+    const KeyAssignments& keys_;
+    ShowSettings settings_;
+
+    PlayMode mode_ = PlayMode::Auto;
+    Phase phase_ = Phase::Idle;
+    bool running_ = false;
+    int run_ = 0; // the run number: bumped by every run and by the end of the show
+    int selectedSlide_ = 0;
+    bool paused_ = false;
+    bool firstSlide_ = false;
+    bool pointerShown_ = true;
+    bool promptShown_ = false;
+    bool panoramaSlide_ = false;  // the slide shown last was a panorama
+    bool runBeganPaused_ = false; // the first slide of this run comes in without a transition
+    bool transitionRequested_ = false;
+    bool advanceWhenDone_ = false; // Left came during a transition
+    bool inDialog_ = false;
+
+    SlidePlan plan_;
+    bool useTransition_ = false;
+    double slideStart_ = 0;
+    double deadline_ = -1;
+    std::unique_ptr<SlideStage> stage_;
+    QImage screen_; // what the screen shows under the moving parts
+    QImage frame_;
+
+    bool boostHeld_ = false;
+    bool boostSeen_ = false;
+    double boostSince_ = 0;
+
+    int nextTicket_ = 0;
+    QHash<int, QString> pending_;         // ticket -> path
+    QHash<QString, RenderedSlide> ready_; // path -> rendered picture (current and next)
+    QString loadingPath_;
+};

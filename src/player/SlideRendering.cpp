@@ -1,0 +1,123 @@
+#include "SlideRendering.h"
+
+#include "pictures/PictureNames.h"
+#include "pictures/PictureScaler.h"
+#include "platform/Dialogs.h"
+#include "platform/PictureDecoder.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QMutex>
+#include <QPointer>
+#include <QThreadPool>
+
+namespace {
+
+// The scaler reports failures as a message; here the message becomes the result's error,
+// shown later on the user-interface thread.
+class CapturedMessage final : public Dialogs {
+public:
+    QString text;
+    Answer message(const QString& shown, const QString&, Buttons, Icon) override {
+        text = shown;
+        return Answer::Ok;
+    }
+    QString input(const QString&, const QString&, const QString&) override { return {}; }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString pickFolder(const QString&, const QString&) override { return {}; }
+};
+
+} // namespace
+
+RenderedSlide RenderSlide(const RenderRequest& request) {
+    RenderedSlide slide;
+    slide.path = request.path;
+    slide.panorama = IsPanorama(request.path);
+    CapturedMessage messages;
+    PictureScaler scaler(request.screen, messages);
+    if (!scaler.LoadandScalePic(request.path, request.fillScreen)) {
+        slide.error = messages.text;
+        return slide;
+    }
+    slide.placedRect = scaler.PlacedRect();
+    slide.pixelSize = scaler.PixelSize();
+    slide.physicalSize = scaler.PhysicalSize();
+    if (slide.panorama) {
+        slide.panoramaImage = scaler.LoadedImage();
+        return slide;
+    }
+    slide.surface = scaler.Picture1();
+    if (request.wantFullPicture) {
+        const QImage& loaded = scaler.LoadedImage();
+        slide.fullPicture =
+            loaded.size() == slide.pixelSize ? loaded : DecodeFullPicture(request.path, nullptr);
+    }
+    return slide;
+}
+
+QImage DecodeFullPicture(const QString& path, QString* error) {
+    PictureDecoder decoder;
+    DecodedPicture decoded = decoder.load(path);
+    if (!decoded.ok()) {
+        if (error)
+            *error = decoded.error.isEmpty() ? QStringLiteral("cannot decode") : decoded.error;
+        return QImage();
+    }
+    return decoded.image;
+}
+
+// Shared between the renderer and its worker, so that a worker still running when the
+// renderer goes away finds the queue closed instead of a dangling pointer.
+struct SlideRenderer::Queue {
+    QMutex mutex;
+    QList<QPair<int, RenderRequest>> waiting;
+    bool workerRunning = false;
+    QPointer<SlideRenderer> owner;
+};
+
+SlideRenderer::SlideRenderer(QObject* parent) : QObject(parent), queue_(std::make_shared<Queue>()) {
+    queue_->owner = this;
+}
+
+SlideRenderer::~SlideRenderer() {
+    const QMutexLocker lock(&queue_->mutex);
+    queue_->waiting.clear();
+}
+
+void SlideRenderer::request(int ticket, const RenderRequest& request) {
+    const QMutexLocker lock(&queue_->mutex);
+    queue_->waiting.append({ticket, request});
+    while (queue_->waiting.size() > MaxWaiting)
+        queue_->waiting.removeFirst();
+    if (queue_->workerRunning)
+        return;
+    queue_->workerRunning = true;
+    std::shared_ptr<Queue> queue = queue_;
+    QThreadPool::globalInstance()->start([queue] {
+        for (;;) {
+            QPair<int, RenderRequest> next;
+            {
+                const QMutexLocker lock(&queue->mutex);
+                if (queue->waiting.isEmpty()) {
+                    queue->workerRunning = false;
+                    return;
+                }
+                next = queue->waiting.takeFirst();
+            }
+            RenderedSlide slide = RenderSlide(next.second);
+            const int ticket = next.first;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [queue, ticket, slide = std::move(slide)] {
+                    if (SlideRenderer* owner = queue->owner.data())
+                        emit owner->rendered(ticket, slide);
+                },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void ImmediateSlideRenderer::request(int ticket, const RenderRequest& request) {
+    ++requests;
+    emit rendered(ticket, RenderSlide(request));
+}

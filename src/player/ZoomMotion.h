@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
+
+// The zoom from the whole picture as shown on the screen to a 1:1 pixel view centred on a
+// point, as a function of the frame number. Frames are counted at 60 a second of elapsed
+// time, so the zoom takes as long on every machine. Widget-free.
+class ZoomMotion {
+public:
+    static constexpr double FramesPerSecond = 60.0;
+
+    // shown: where the slide's picture lies on the screen; pixels, physical: the picture's
+    // sizes; point: the zoom point in screen pixels; zoomSpeed: the slider (1 to 20).
+    ZoomMotion(const QRectF& shown, const QSize& pixels, const QSizeF& physical,
+               const QSize& screen, bool fillScreen, const QPointF& point, int zoomSpeed);
+
+    // False when the picture is shown at its own size or larger: there is nothing to zoom.
+    bool zooms() const { return frames_ > 0; }
+    // The number of frames until the 1:1 view (the last may lie up to one step beyond it).
+    int frameCount() const { return frames_; }
+    // The frame shown after `elapsed` seconds of zoom: 1 at once, at most frameCount().
+    int frameAt(double elapsedSeconds) const;
+    // Source pixels per screen pixel at a frame.
+    double factorAt(int frame) const;
+    // The part of the picture drawn at a frame, and where on the screen it goes.
+    QRect sourceAt(int frame) const;
+    QRect destination() const { return destination_; }
+
+    // Composes a zoom frame: the resting image with the picture's part stretched over the
+    // destination. `picture` is the full-size decoded picture.
+    void compose(QImage& frame, const QImage& resting, const QImage& picture,
+                 int frameNumber) const;
+
+private:
+    double startFactor_ = 0; // R
+    double perFrame_ = 1;    // q
+    int frames_ = 0;
+    bool caseA_ = false; // landscape, fit to the width: the source keeps the shown height
+    double pw_ = 0, ph_ = 0, dw_ = 0, dh_ = 0, sh_ = 0;
+    double finalLeft_ = 0, finalTop_ = 0;
+    QRect destination_;
+};

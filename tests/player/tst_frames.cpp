@@ -1,0 +1,263 @@
+// The frame composition shared by the live show and the video export: transition tick
+// arithmetic, zoom and pan motion, and the auto show as a function of time.
+#include "player/AutoShowComposer.h"
+#include "player/PanMotion.h"
+#include "player/TransitionEffects.h"
+#include "player/ZoomMotion.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QImage Filled(const QSize& size, QColor color) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+QString WritePicture(const QTemporaryDir& dir, const QString& name, const QSize& size,
+                     QColor color) {
+    const QString path = dir.filePath(name);
+    Filled(size, color).save(path, "BMP");
+    return path;
+}
+
+} // namespace
+
+class TestFrames : public QObject {
+    Q_OBJECT
+private slots:
+    void transitionTicks_data();
+    void transitionTicks();
+    void hurriedTransition();
+    void tickIntervals();
+    void composedTransitions();
+    void zoomFrames_data();
+    void zoomFrames();
+    void zoomCornerIsClamped();
+    void panMotion();
+    void autoShowTimeline();
+    void autoShowEndsAtMissingPicture();
+    void autoShowSoundCues();
+};
+
+void TestFrames::transitionTicks_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("fadeRate");
+    QTest::addColumn<int>("wipeRate");
+    QTest::addColumn<long long>("ticks");
+    QTest::newRow("fade rate 1") << "Fade" << 1 << 3 << 765LL;
+    QTest::newRow("fade rate 9") << "Fade" << 9 << 3 << 85LL;
+    QTest::newRow("fade rate 20") << "FADE" << 20 << 3 << 39LL;
+    QTest::newRow("unknown name fades") << "" << 9 << 3 << 85LL;
+    QTest::newRow("wipe rate 3") << "Wipe Left" << 9 << 3 << 34LL;
+    QTest::newRow("wipe rate 20") << "wipe right" << 9 << 20 << 5LL;
+    QTest::newRow("box rate 3") << "Box Out" << 9 << 3 << 34LL;
+}
+
+void TestFrames::transitionTicks() {
+    QFETCH(QString, name);
+    QFETCH(int, fadeRate);
+    QFETCH(int, wipeRate);
+    QFETCH(long long, ticks);
+    const TransitionProgress progress(TransitionKindOf(name), fadeRate, wipeRate);
+    QCOMPARE(progress.ticksToComplete(), ticks);
+    QVERIFY(progress.at(ticks - 1) < progress.limit());
+    QCOMPARE(progress.at(ticks), progress.limit());
+    QCOMPARE(progress.at(0), 0.0);
+}
+
+void TestFrames::hurriedTransition() {
+    // A command during a fade at rate 9 (3 a tick): every tick after it adds 20, so at
+    // most 13 more ticks follow.
+    TransitionProgress fade(TransitionKind::Fade, 9, 3);
+    fade.hurryAfter(10);
+    QCOMPARE(fade.at(10), 30.0);
+    QCOMPARE(fade.at(11), 50.0);
+    QCOMPARE(fade.ticksToComplete(), 22LL); // 30 + 12 * 20 >= 255
+    QVERIFY(fade.at(21) < 255.0);
+    TransitionProgress early(TransitionKind::Fade, 9, 3);
+    early.hurryAfter(0);
+    QCOMPARE(early.ticksToComplete(), 13LL);
+    TransitionProgress wipe(TransitionKind::WipeRight, 9, 3);
+    wipe.hurryAfter(2);
+    QVERIFY(wipe.ticksToComplete() - 2 <= 5);
+}
+
+void TestFrames::tickIntervals() {
+    QCOMPARE(TickIntervalMs(QStringLiteral("fade")), 30);
+    QCOMPARE(TickIntervalMs(QStringLiteral("Box Out")), 10);
+    QCOMPARE(TickIntervalMs(QStringLiteral("WIPE LEFT")), 10);
+    QCOMPARE(TickIntervalMs(QStringLiteral("Panorama")), 40);
+    QCOMPARE(TickIntervalMs(QStringLiteral("sideways")), 30);
+}
+
+void TestFrames::composedTransitions() {
+    const QSize size(100, 80);
+    const QImage black = Filled(size, Qt::black), white = Filled(size, Qt::white);
+    QImage frame;
+    frame = QImage(size, QImage::Format_RGB32);
+    ComposeTransition(frame, black, white, TransitionKind::Fade, 102);
+    QVERIFY(qAbs(qRed(frame.pixel(50, 40)) - 102) <= 1);
+    ComposeTransition(frame, black, white, TransitionKind::WipeRight, 30);
+    QCOMPARE(frame.pixel(29, 10), qRgb(255, 255, 255));
+    QCOMPARE(frame.pixel(30, 10), qRgb(0, 0, 0));
+    ComposeTransition(frame, black, white, TransitionKind::WipeLeft, 30);
+    QCOMPARE(frame.pixel(70, 10), qRgb(255, 255, 255));
+    QCOMPARE(frame.pixel(69, 10), qRgb(0, 0, 0));
+    ComposeTransition(frame, black, white, TransitionKind::BoxOut, 50);
+    QCOMPARE(TransitionArea(TransitionKind::BoxOut, 50, size), QRect(25, 20, 50, 40));
+    QCOMPARE(frame.pixel(50, 40), qRgb(255, 255, 255));
+    QCOMPARE(frame.pixel(10, 10), qRgb(0, 0, 0));
+}
+
+void TestFrames::zoomFrames_data() {
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("speed 3") << 3 << 110;
+    QTest::newRow("speed 19") << 19 << 19;
+    QTest::newRow("speed 20 jumps") << 20 << 1;
+}
+
+void TestFrames::zoomFrames() {
+    // A 3072 x 2304 picture fitted to a 1024 x 768 screen: start factor 3.
+    QFETCH(int, speed);
+    QFETCH(int, frames);
+    const QSize screen(1024, 768), pixels(3072, 2304);
+    const ZoomMotion zoom(QRectF(0, 0, 1024, 768), pixels, QSizeF(pixels), screen, false,
+                          QPointF(512, 384), speed);
+    QVERIFY(zoom.zooms());
+    QCOMPARE(zoom.frameCount(), frames);
+    QCOMPARE(zoom.frameAt(0), 1);
+    QCOMPARE(zoom.frameAt(1000), frames);
+    QVERIFY(zoom.factorAt(frames) <= 1.0 + 1e-9);
+    QVERIFY(frames == 1 || zoom.factorAt(frames - 1) > 1.0);
+    // The last frame is a 1:1 view (up to one step beyond) centred on the point.
+    const QRect last = zoom.sourceAt(frames);
+    QVERIFY(last.width() <= 1024 && last.width() >= 0.94 * 1024);
+    QVERIFY(qAbs(last.center().x() - 1536) <= 40 && qAbs(last.center().y() - 1152) <= 40);
+
+    const ZoomMotion ownSize(QRectF(112, 84, 800, 600), QSize(800, 600), QSizeF(800, 600), screen,
+                             false, QPointF(512, 384), speed);
+    QVERIFY(!ownSize.zooms());
+}
+
+void TestFrames::zoomCornerIsClamped() {
+    const ZoomMotion zoom(QRectF(0, 0, 1024, 768), QSize(3072, 2304), QSizeF(3072, 2304),
+                          QSize(1024, 768), false, QPointF(1020, 5), 20);
+    QCOMPARE(zoom.sourceAt(1), QRect(2048, 0, 1024, 768));
+}
+
+void TestFrames::panMotion() {
+    const QSize screen(1024, 768);
+    PanMotion pan(QSize(4000, 600), screen, 9);
+    QVERIFY(qAbs(pan.step() - 0.5196) < 1e-4);
+    QCOMPARE(pan.top(), 84);
+    QCOMPARE(pan.band(), QRect(0, 84, 1024, 600));
+    pan.advanceTo(PanMotion::FramesAt(1.0), 0);
+    QVERIFY(qAbs(pan.x() - 60 * pan.step()) < 1e-9);
+    pan.advanceTo(PanMotion::FramesAt(1.0), 0); // no frame twice
+    QVERIFY(qAbs(pan.x() - 60 * pan.step()) < 1e-9);
+    pan.advanceTo(PanMotion::FramesAt(2.0), PanMotion::BoostPixels, true);
+    QVERIFY(qAbs(pan.x() - 60 * pan.step()) < 1e-9); // held still
+    // Wraps when the position passes 4000 - 1024 = 2976.
+    PanMotion fast(QSize(4000, 600), screen, 30);
+    fast.advanceTo(1272, 0); // 1272 * 2.3403 = 2976.9
+    QVERIFY(fast.x() < 5.0);
+
+    // A panorama no wider than the screen is centred and still.
+    PanMotion narrow(QSize(800, 300), screen, 30);
+    QVERIFY(!narrow.moves());
+    narrow.advanceTo(600, 3);
+    QCOMPARE(narrow.band(), QRect(112, 234, 800, 300));
+    QCOMPARE(narrow.x(), 0.0);
+}
+
+void TestFrames::autoShowTimeline() {
+    QTemporaryDir dir;
+    const QSize screen(160, 120);
+    Slideshow show;
+    show.slides[0].Name = WritePicture(dir, "a.bmp", screen, Qt::red);
+    show.slides[0].Time = "2";
+    show.slides[1].Name = WritePicture(dir, "b.bmp", screen, Qt::blue);
+    show.slides[1].Time = "3";
+    show.slides[1].Transition = "Fade";
+    show.fadeRate = 9; // 85 ticks of 30 ms: 2.55 s
+    ShowSettings settings;
+    settings.screen = screen;
+    AutoShowComposer composer(show, settings);
+    QCOMPARE(composer.duration(), 5.0);
+    QCOMPARE(composer.endReason(), QString());
+
+    QImage frame;
+    composer.composeFrame(0.0, frame);
+    QCOMPARE(frame.size(), screen);
+    QCOMPARE(frame.pixel(80, 60), qRgb(255, 0, 0)); // the first slide without a transition
+    composer.composeFrame(2.0 + 1.275, frame);      // half way through the fade
+    const QRgb mid = frame.pixel(80, 60);
+    QVERIFY(qRed(mid) > 100 && qRed(mid) < 155 && qBlue(mid) > 100 && qBlue(mid) < 155);
+    composer.composeFrame(4.9, frame);
+    QCOMPARE(frame.pixel(80, 60), qRgb(0, 0, 255));
+    composer.composeFrame(9.0, frame); // after the end the last frame stays
+    QCOMPARE(frame.pixel(80, 60), qRgb(0, 0, 255));
+}
+
+void TestFrames::autoShowEndsAtMissingPicture() {
+    QTemporaryDir dir;
+    Slideshow show;
+    show.slides[0].Name = WritePicture(dir, "a.bmp", QSize(32, 24), Qt::red);
+    show.slides[0].Time = "1";
+    show.slides[1].Name = dir.filePath("gone.bmp");
+    QFile damaged(dir.filePath("damaged.jpg"));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a picture");
+    damaged.close();
+    ShowSettings settings;
+    settings.screen = QSize(64, 48);
+    AutoShowComposer missing(show, settings);
+    QCOMPARE(missing.duration(), 1.0);
+    QVERIFY(missing.endReason().contains(QStringLiteral("gone.bmp")));
+
+    show.slides[1].Name = damaged.fileName();
+    AutoShowComposer broken(show, settings);
+    QCOMPARE(broken.duration(), 1.0);
+    QVERIFY(broken.endReason().startsWith(QStringLiteral("ERROR in subroutine:- LoadandScalePic")));
+
+    show.slides[0].Name.clear();
+    AutoShowComposer empty(show, settings);
+    QCOMPARE(empty.duration(), 0.0);
+    QCOMPARE(empty.endReason(), QString());
+}
+
+void TestFrames::autoShowSoundCues() {
+    QTemporaryDir dir;
+    Slideshow show;
+    const QString picture = WritePicture(dir, "a.bmp", QSize(32, 24), Qt::red);
+    for (int i = 0; i < 3; ++i) {
+        show.slides[i].Name = picture;
+        show.slides[i].Time = "4";
+        show.slides[i].Transition = "Cut";
+    }
+    show.slides[0].Position = "12.5";
+    show.slides[2].Position = "Off";
+    ShowSettings settings;
+    settings.screen = QSize(64, 48);
+    AutoShowComposer silent(show, settings);
+    QVERIFY(silent.soundCues().isEmpty()); // no sound file: the sound is never touched
+
+    show.SoundFile = dir.filePath("tune.wav");
+    AutoShowComposer composer(show, settings);
+    const QVector<SoundCue> cues = composer.soundCues();
+    QCOMPARE(cues.size(), 3);
+    QCOMPARE(cues[0].kind, SoundCue::Seek);
+    QCOMPARE(cues[0].position, 12.5);
+    QCOMPARE(cues[1].kind, SoundCue::Default);
+    QCOMPARE(cues[2].kind, SoundCue::Off);
+    QCOMPARE(cues[2].time, 8.0);
+    // The fade-out holds the picture change, but the display time counts from the start.
+    QCOMPARE(composer.duration(), 12.0);
+}
+
+QTEST_GUILESS_MAIN(TestFrames)
+#include "tst_frames.moc"

@@ -1,0 +1,492 @@
+// The show's state machine driven by a fake clock and a fake sound player: which slide
+// shows when, what the sound player is told, what the commands do and what is recorded.
+#include "platform/AppContext.h"
+#include "player/ShowController.h"
+#include "support/Fakes.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QSize Screen(160, 120);
+constexpr int PageUp = 33, PageDown = 34, Esc = 27, LeftArrow = 37;
+
+QString WritePicture(const QTemporaryDir& dir, const QString& name, const QSize& size,
+                     QColor color) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    const QString path = dir.filePath(name);
+    image.save(path, "BMP");
+    return path;
+}
+
+// A panorama whose columns can be told apart: red and green spell the column.
+QString WritePanorama(const QTemporaryDir& dir, const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int x = 0; x < size.width(); ++x)
+        for (int y = 0; y < size.height(); ++y)
+            image.setPixel(x, y, qRgb(x % 256, x / 256, 77));
+    const QString path = dir.filePath("panorama_wide.bmp");
+    image.save(path, "BMP");
+    return path;
+}
+
+struct Show {
+    QTemporaryDir dir;
+    Slideshow slideshow;
+    FakeClock clock;
+    FakeSoundPlayer sound;
+    FakeDialogs dialogs;
+    ImmediateSlideRenderer renderer;
+    KeyAssignments keys;
+    ShowSettings settings;
+    ShowController controller{slideshow, clock, sound, dialogs, renderer, keys};
+    QSignalSpy ended{&controller, &ShowController::showEnded};
+    QStringList colours{"red", "green", "blue", "yellow", "cyan", "magenta", "white", "gray"};
+
+    Show() {
+        settings.screen = Screen;
+        settings.fadeRate = 9; // 85 ticks of 30 ms: 2.55 s
+    }
+    // Fills slots 0..n-1 with full-screen pictures of different colours.
+    void fill(int n, const QString& time = QStringLiteral("4")) {
+        for (int i = 0; i < n; ++i) {
+            slideshow.slides[i].Name =
+                WritePicture(dir, QStringLiteral("p%1.bmp").arg(i), Screen, QColor(colours[i]));
+            slideshow.slides[i].Time = time;
+        }
+    }
+    void start(PlayMode mode, int slot = 0) { controller.Start(mode, slot, settings, false); }
+    // Frames at 60 a second up to time t.
+    void runTo(double t) {
+        while (clock.now + 1.0 / 60 < t) {
+            clock.now += 1.0 / 60;
+            controller.Advance();
+        }
+        clock.now = t;
+        controller.Advance();
+    }
+    void key(int code) { controller.DoCommand(0, code, QPoint()); }
+    QRgb centre() const { return controller.frame().pixel(80, 60); }
+    QRgb colour(int i) const { return QColor(colours[i]).rgb(); }
+};
+
+} // namespace
+
+class TestShowController : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyFirstSlotEndsAtOnce();
+    void manualOnEmptySlotSelectsSlotBefore();
+    void missingPictureEndsWithoutMessage();
+    void damagedPictureIsReportedAndEnds();
+    void autoShowRunsToItsEnd();
+    void slidesWithoutTransition();
+    void timeZeroFollowsTransition();
+    void badTimesNeverWaitBackwards_data();
+    void badTimesNeverWaitBackwards();
+    void preZoomDelayRounding_data();
+    void preZoomDelayRounding();
+    void pauseAndResume();
+    void leftDuringTransitionAdvancesAfterIt();
+    void leftDuringZoomStopsItAndAdvances();
+    void goBackShowsSlotBeforeWithoutTransition();
+    void panBoostAfterHold();
+    void narrowPanoramaStandsStill();
+    void recordWritesFields();
+    void setZoomWritesPosition();
+    void soundSeekAndFadeOut();
+    void noSoundFileLeavesSoundAlone();
+    void exitTwiceAbandons();
+    void hammeredKeysEndCleanly();
+};
+
+void TestShowController::emptyFirstSlotEndsAtOnce() {
+    Show show;
+    show.start(PlayMode::Auto);
+    QCOMPARE(show.ended.size(), 1);
+    QCOMPARE(show.ended.at(0).at(0).toInt(), -1);
+    QVERIFY(!show.controller.running());
+    QVERIFY(show.controller.PointerShown());
+}
+
+void TestShowController::manualOnEmptySlotSelectsSlotBefore() {
+    Show show;
+    show.fill(2);
+    show.start(PlayMode::Manual, 4);
+    QCOMPARE(show.ended.size(), 1);
+    QCOMPARE(show.ended.at(0).at(0).toInt(), 3);
+}
+
+void TestShowController::missingPictureEndsWithoutMessage() {
+    Show show;
+    show.fill(1);
+    show.slideshow.slides[1].Name = show.dir.filePath("gone.jpg");
+    show.start(PlayMode::Auto);
+    QCOMPARE(show.centre(), show.colour(0));
+    show.runTo(4.0);
+    QCOMPARE(show.ended.size(), 1);
+    QCOMPARE(show.ended.at(0).at(0).toInt(), 0);
+    QVERIFY(show.dialogs.shown.isEmpty());
+}
+
+void TestShowController::damagedPictureIsReportedAndEnds() {
+    Show show;
+    show.fill(1);
+    const QString damaged = show.dir.filePath("damaged.jpg");
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(300, 'x'));
+    file.close();
+    show.slideshow.slides[1].Name = damaged;
+    show.start(PlayMode::Manual);
+    show.key(PageUp);
+    QCOMPARE(show.dialogs.messages().size(), 1);
+    QVERIFY(show.dialogs.messages().at(0).startsWith("ERROR in subroutine:- LoadandScalePic"));
+    QCOMPARE(show.ended.size(), 1);
+    QCOMPARE(show.ended.at(0).at(0).toInt(), 0);
+}
+
+void TestShowController::autoShowRunsToItsEnd() {
+    Show show;
+    show.fill(3);
+    show.start(PlayMode::Auto);
+    QCOMPARE(show.controller.SelectedSlide(), 0);
+    QVERIFY(!show.controller.animating());
+    QCOMPARE(show.controller.nextDeadline(), 4.0); // a still slide costs no frames
+    show.runTo(4.0);
+    QCOMPARE(show.controller.SelectedSlide(), 1);
+    QVERIFY(show.controller.Fading());
+    show.runTo(5.275); // half way through the 2.55 s fade
+    const QRgb mid = show.centre();
+    QVERIFY(qRed(mid) > 100 && qGreen(mid) > 40 && qGreen(mid) < 100);
+    show.runTo(6.6);
+    QVERIFY(!show.controller.Fading());
+    QCOMPARE(show.centre(), show.colour(1));
+    show.runTo(12.0);
+    QCOMPARE(show.ended.size(), 1);
+    QCOMPARE(show.ended.at(0).at(0).toInt(), 2);
+}
+
+void TestShowController::slidesWithoutTransition() {
+    Show show;
+    show.fill(4);
+    show.slideshow.slides[0].Transition = "Wipe Left";
+    show.slideshow.slides[1].Transition = "Cut";
+    show.slideshow.slides[2].Name = WritePanorama(show.dir, QSize(400, 60));
+    show.slideshow.slides[3].Transition = "Box Out";
+    show.start(PlayMode::Auto);
+    QVERIFY(!show.controller.Fading()); // the first slide
+    QCOMPARE(show.centre(), show.colour(0));
+    show.runTo(4.0);
+    QVERIFY(!show.controller.Fading()); // "Cut"
+    QCOMPARE(show.centre(), show.colour(1));
+    show.runTo(8.0);
+    QVERIFY(show.controller.Fading()); // the panorama fades in with the default transition
+    show.runTo(8.0 + 2.55 + 4.0 + 0.02);
+    QCOMPARE(show.controller.SelectedSlide(), 3);
+    QVERIFY(!show.controller.Fading()); // after a panorama
+    QCOMPARE(show.centre(), show.colour(3));
+}
+
+void TestShowController::timeZeroFollowsTransition() {
+    Show show;
+    show.fill(3);
+    show.slideshow.slides[1].Time = "0";
+    show.start(PlayMode::Auto);
+    show.runTo(4.0);
+    QCOMPARE(show.controller.SelectedSlide(), 1);
+    show.runTo(4.0 + 2.55 + 0.02);
+    QCOMPARE(show.controller.SelectedSlide(), 2);
+}
+
+void TestShowController::badTimesNeverWaitBackwards_data() {
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<double>("due");
+    QTest::newRow("NaN") << "NaN" << 0.0;
+    QTest::newRow("negative") << "-5" << 0.0;
+    QTest::newRow("overflowing") << "1e309" << 0.0;
+    QTest::newRow("huge") << "1e300" << MaxDisplaySeconds;
+}
+
+void TestShowController::badTimesNeverWaitBackwards() {
+    QFETCH(QString, time);
+    QFETCH(double, due);
+    Show show;
+    show.fill(2);
+    show.slideshow.slides[0].Time = time;
+    show.start(PlayMode::Auto);
+    QCOMPARE(show.controller.nextDeadline(), due);
+    show.key(Esc);
+    show.key(Esc);
+    QCOMPARE(show.ended.size(), 1);
+}
+
+void TestShowController::preZoomDelayRounding_data() {
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<double>("zoomAt");
+    QTest::newRow("3 s at 50% starts at 2 s") << "3" << 2.0;
+    QTest::newRow("7 s at 50% starts at 4 s") << "7" << 4.0;
+}
+
+void TestShowController::preZoomDelayRounding() {
+    QFETCH(QString, time);
+    QFETCH(double, zoomAt);
+    Show show;
+    show.fill(1, time);
+    show.slideshow.slides[0].Name = WritePicture(show.dir, "big.bmp", QSize(480, 360), Qt::red);
+    show.slideshow.slides[0].Zoom = "50,80,60";
+    show.start(PlayMode::Auto);
+    QCOMPARE(show.controller.nextDeadline(), zoomAt);
+    show.runTo(zoomAt);
+    QVERIFY(show.controller.Zooming());
+    QVERIFY(show.controller.animating());
+}
+
+void TestShowController::pauseAndResume() {
+    Show show;
+    show.fill(3);
+    show.slideshow.SoundFile = show.sound.file = "tune.wav";
+    show.slideshow.slides[0].Position = "3";
+    show.start(PlayMode::Auto);
+    QCOMPARE(show.sound.state, SoundPlayer::Playing);
+    show.runTo(1.0);
+    show.key(PageDown);
+    QVERIFY(show.controller.Paused());
+    QCOMPARE(show.sound.state, SoundPlayer::Paused);
+    show.runTo(30.0);
+    QCOMPARE(show.controller.SelectedSlide(), 0); // stays as long as it is paused
+    QCOMPARE(show.ended.size(), 0);
+    show.key(PageDown);
+    QVERIFY(!show.controller.Paused());
+    QCOMPARE(show.sound.state, SoundPlayer::Playing);
+    QCOMPARE(show.controller.SelectedSlide(), 1);
+    QVERIFY(show.controller.Fading());
+    show.runTo(34.0);
+    QCOMPARE(show.controller.SelectedSlide(), 2); // and auto carries on
+}
+
+void TestShowController::leftDuringTransitionAdvancesAfterIt() {
+    Show show;
+    show.fill(4);
+    show.start(PlayMode::Auto);
+    show.runTo(4.0);
+    QVERIFY(show.controller.Fading());
+    show.runTo(4.3);
+    show.key(PageUp); // the fade hurries: at most 13 more ticks of 30 ms
+    QVERIFY(show.controller.Fading());
+    show.runTo(4.3 + 0.4);
+    QCOMPARE(show.controller.SelectedSlide(), 2); // it did not end the show: it moved on
+    QCOMPARE(show.ended.size(), 0);
+    QVERIFY(show.controller.Fading());
+
+    // A pause during a transition pauses, whenever it comes.
+    show.runTo(4.7 + 2.4);
+    show.key(PageDown);
+    show.runTo(60.0);
+    QCOMPARE(show.controller.SelectedSlide(), 2);
+    QCOMPARE(show.centre(), show.colour(2));
+    QCOMPARE(show.ended.size(), 0);
+}
+
+void TestShowController::leftDuringZoomStopsItAndAdvances() {
+    Show show;
+    show.fill(2);
+    show.slideshow.slides[0].Name = WritePicture(show.dir, "big.bmp", QSize(480, 360), Qt::red);
+    show.slideshow.slides[0].Zoom = "50,80,60";
+    show.slideshow.slides[0].Time = "3";
+    show.start(PlayMode::Auto);
+    show.runTo(2.2);
+    QVERIFY(show.controller.Zooming());
+    show.key(PageUp);
+    QVERIFY(!show.controller.Zooming());
+    QCOMPARE(show.controller.SelectedSlide(), 1);
+    QVERIFY(show.controller.Fading());
+    QCOMPARE(show.ended.size(), 0);
+}
+
+void TestShowController::goBackShowsSlotBeforeWithoutTransition() {
+    Show show;
+    show.fill(3);
+    show.slideshow.SoundFile = show.sound.file = "tune.wav";
+    show.slideshow.slides[0].Position = "0";
+    show.start(PlayMode::Auto);
+    show.key(LeftArrow); // on slot 0: nothing
+    QCOMPARE(show.controller.SelectedSlide(), 0);
+    show.runTo(8.0);
+    QCOMPARE(show.controller.SelectedSlide(), 2);
+    QVERIFY(show.controller.Fading());
+    show.key(LeftArrow); // during a transition: refused, the slide stays paused
+    show.runTo(20.0);
+    QCOMPARE(show.controller.SelectedSlide(), 2);
+    QCOMPARE(show.sound.state, SoundPlayer::Stopped);
+    show.key(LeftArrow);
+    QCOMPARE(show.controller.SelectedSlide(), 1);
+    QVERIFY(!show.controller.Fading());
+    QCOMPARE(show.centre(), show.colour(1));
+    show.runTo(24.5);
+    QCOMPARE(show.controller.SelectedSlide(), 2); // auto goes on from there
+}
+
+void TestShowController::panBoostAfterHold() {
+    Show show;
+    show.slideshow.slides[0].Name = WritePanorama(show.dir, QSize(2000, 60));
+    show.slideshow.slides[0].Time = "10";
+    show.settings.panRate = 30; // 2.34 pixels a frame
+    show.start(PlayMode::Manual);
+    QVERIFY(show.controller.Panning());
+    auto column = [&] {
+        const QRgb p = show.controller.frame().pixel(0, 30);
+        return qRed(p) + 256 * qGreen(p);
+    };
+    show.runTo(1.0);
+    const int plain = column();
+    QVERIFY(qAbs(plain - 140) <= 3); // 60 frames of 2.34
+    show.controller.KeyPressed(PageDown);
+    show.runTo(1.1); // held for less than 0.15 s: no boost yet
+    QVERIFY(qAbs(column() - plain - 14) <= 3);
+    show.runTo(2.1);
+    QVERIFY(column() - plain > 14 + 60 * 2.34 + 100); // boosted by 3 pixels a frame
+    show.key(PageDown); // the key's release ends the boost and does not pause
+    QVERIFY(show.controller.Panning());
+    show.runTo(30.0);
+    QVERIFY(show.controller.Panning()); // in manual mode the pan goes on
+    show.key(PageUp);
+    QCOMPARE(show.ended.size(), 1);
+}
+
+void TestShowController::narrowPanoramaStandsStill() {
+    Show show;
+    show.slideshow.slides[0].Name = WritePanorama(show.dir, QSize(100, 60));
+    show.slideshow.slides[0].Time = "2";
+    show.start(PlayMode::Auto);
+    show.runTo(1.0);
+    const QImage first = show.controller.frame();
+    show.runTo(1.9);
+    QCOMPARE(show.controller.frame(), first);
+    QCOMPARE(qRed(first.pixel(30, 60)), 0); // centred: its column 0 at x 30
+    QCOMPARE(qBlue(first.pixel(30, 60)), 77);
+    show.runTo(2.1);
+    QCOMPARE(show.ended.size(), 1);
+}
+
+void TestShowController::recordWritesFields() {
+    Show show;
+    show.fill(3);
+    show.slideshow.slides[0].Zoom = "50, 12, 34";
+    show.slideshow.slides[0].Transition = "Cut";
+    show.slideshow.slides[1].Transition = "Wipe Left";
+    show.settings.defaultTransition = "Box Out";
+    show.settings.preZoomText = "30%";
+    show.settings.soundPositionText = "Default";
+    QSignalSpy changed(&show.controller, &ShowController::slideshowChanged);
+    show.start(PlayMode::Record);
+    show.clock.now = 4.734375;
+    show.key(PageUp);
+    const Slide& first = show.slideshow.slides[0];
+    QCOMPARE(first.Time, QString("4.734375"));
+    QCOMPARE(first.Zoom, QString("30, 12, 34"));
+    QCOMPARE(first.Transition, QString("Box Out"));
+    QCOMPARE(first.Position, QString());
+    QVERIFY(show.slideshow.SlideshowChanged);
+    QVERIFY(!changed.isEmpty());
+    QVERIFY(show.controller.Fading()); // the slot's own transition, not the last one used
+    show.settings.soundPositionText = "12.5";
+    show.runTo(10.0);
+    show.key(PageUp);
+    QCOMPARE(show.slideshow.slides[1].Zoom, QString("30,,"));
+    QCOMPARE(show.slideshow.slides[1].Time, QString("5.265625"));
+}
+
+void TestShowController::setZoomWritesPosition() {
+    Show show;
+    show.fill(4);
+    show.slideshow.slides[3].Name = WritePicture(show.dir, "big.bmp", QSize(480, 360), Qt::red);
+    show.controller.Start(PlayMode::Record, 3, show.settings, true, true);
+    QCOMPARE(show.controller.SelectedSlide(), 3);
+    QVERIFY(show.controller.PointerShown());
+    show.controller.DoCommand(ShowController::RightButton, 0, QPoint(50, 40));
+    QCOMPARE(show.slideshow.slides[3].Zoom, QString("50, 50, 40"));
+    QVERIFY(show.slideshow.SlideshowChanged);
+    QVERIFY(!show.controller.PointerShown());
+    QVERIFY(show.controller.Zooming()); // a preview from that point
+    show.controller.DoCommand(ShowController::RightButton, 0, QPoint(-3, 7)); // pointer back
+    show.controller.DoCommand(ShowController::RightButton, 0, QPoint(-3, 7));
+    QCOMPARE(show.slideshow.slides[3].Zoom, QString("50,-3, 7"));
+}
+
+void TestShowController::soundSeekAndFadeOut() {
+    Show show;
+    show.fill(3);
+    show.slideshow.SoundFile = show.sound.file = "tune.wav";
+    show.slideshow.slides[0].Position = "12.5";
+    show.slideshow.slides[1].Position = "";
+    show.slideshow.slides[2].Position = "Off";
+    show.start(PlayMode::Auto);
+    QCOMPARE(show.sound.calls, QStringList({"seek 12.5", "volume -600", "play"}));
+    show.runTo(8.0); // slot 1 ("Default") left the sound alone
+    QCOMPARE(show.sound.calls.size(), 4);
+    QCOMPARE(show.sound.calls.last(), QString("volume -607"));
+    QCOMPARE(show.controller.SelectedSlide(), 2);
+    show.runTo(9.0);
+    QCOMPARE(show.centre(), show.colour(1)); // the picture waits for the fade-out
+    show.runTo(10.5 + 0.02);
+    QCOMPARE(show.sound.vol, -600 - 2275);
+    QCOMPARE(show.sound.state, SoundPlayer::Stopped);
+    QVERIFY(show.controller.Fading());
+    show.runTo(16.0);
+    QCOMPARE(show.ended.size(), 1);
+}
+
+void TestShowController::noSoundFileLeavesSoundAlone() {
+    Show show;
+    show.fill(2);
+    show.slideshow.slides[0].Position = "5";
+    show.slideshow.slides[1].Position = "Off";
+    show.start(PlayMode::Auto);
+    show.runTo(20.0);
+    QCOMPARE(show.ended.size(), 1);
+    QVERIFY(show.sound.calls.isEmpty());
+    QCOMPARE(show.ended.at(0).at(1).toDouble(), -1.0);
+}
+
+void TestShowController::exitTwiceAbandons() {
+    Show show;
+    show.fill(3);
+    QSignalSpy prompt(&show.controller, &ShowController::promptChanged);
+    show.start(PlayMode::Manual, 1);
+    show.key(Esc);
+    QVERIFY(show.controller.PromptShown());
+    show.key(PageDown); // any other key dismisses the prompt
+    QVERIFY(!show.controller.PromptShown());
+    show.key(Esc);
+    show.key(Esc);
+    QCOMPARE(show.ended.size(), 1);
+    QCOMPARE(show.ended.at(0).at(0).toInt(), 1); // the slot on screen
+    QVERIFY(!show.controller.running());
+    QVERIFY(show.controller.PointerShown());
+    QCOMPARE(prompt.size(), 4);
+}
+
+void TestShowController::hammeredKeysEndCleanly() {
+    Show show;
+    show.slideshow.slides.resize(300);
+    show.fill(8);
+    for (int i = 8; i < 300; ++i)
+        show.slideshow.slides[i] = show.slideshow.slides[i % 8];
+    show.start(PlayMode::Auto);
+    for (int i = 0; i < 400; ++i) {
+        show.key(i % 3 == 0 ? PageDown : PageUp);
+        show.controller.DoCommand(ShowController::LeftButton, 0, QPoint(1, 1));
+        show.clock.now += 0.003;
+        show.controller.Advance();
+    }
+    show.runTo(show.clock.now + 3000);
+    QCOMPARE(show.ended.size(), 1);
+    QVERIFY(show.renderer.requests < 2000);
+}
+
+QTEST_MAIN(TestShowController)
+#include "tst_showcontroller.moc"
