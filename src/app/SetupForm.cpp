@@ -13,6 +13,7 @@
 #include "editor/SettingsTab.h"
 #include "editor/SourceFolder.h"
 #include "editor/StripPanel.h"
+#include "editor/ThumbnailLoader.h"
 #include "editor/ThumbnailStrip.h"
 #include "options/KeyAssignmentsText.h"
 #include "options/OptionsForm.h"
@@ -127,8 +128,10 @@ void SetupForm::buildWindow() {
             [this](int value) { slideshow_.zoomSpeed = value; });
     connect(settings_, &SettingsTab::panRateChanged, this,
             [this](int value) { context_.panRate = value; });
-    connect(settings_, &SettingsTab::uprightChanged, this,
-            [this](bool upright) { context_.upright = upright; });
+    connect(settings_, &SettingsTab::uprightChanged, this, [this](bool upright) {
+        context_.upright = upright;
+        strips_->loader().setUpright(upright);
+    });
 }
 
 void SetupForm::connectMenu() {
@@ -156,6 +159,7 @@ void SetupForm::FormLoad(const QString& commandLine) {
     context_.slideshowFolder = context_.settings.ReadSettingValue(QStringLiteral("ssaddr"));
     settings_->upright()->setChecked(ReadUprightSetting(context_.settings));
     context_.upright = settings_->upright()->isChecked();
+    strips_->loader().setUpright(context_.upright);
 
     library_->SetupSSList();
 

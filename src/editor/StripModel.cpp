@@ -70,6 +70,16 @@ void StripModel::forgetPicture(const QString& path) {
     }
 }
 
+void StripModel::forgetAllPictures() {
+    alignCells();
+    for (StripCell& cell : cells_) {
+        cell.picture = QImage();
+        cell.ticket = 0;
+        cell.turned = false;
+    }
+    emit changed();
+}
+
 void StripModel::setMarked(int column, bool marked) {
     alignCells();
     if (column < 0 || column >= cells_.size())

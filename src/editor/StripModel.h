@@ -47,6 +47,8 @@ public:
     void setCellPicture(int column, const QImage& picture);
     // Makes every cell showing path again.
     void forgetPicture(const QString& path);
+    // Makes every cell again; the marks stay.
+    void forgetAllPictures();
 
     void setMarked(int column, bool marked);
     bool marked(int column) const;

@@ -9,22 +9,24 @@
 class CellJob final : public QRunnable {
 public:
     CellJob(ThumbnailLoader* loader, quint64 ticket, QString path, double thumbSize,
-            QString programFolder, const ThumbnailCache& cache,
+            QString programFolder, const ThumbnailCache& cache, bool upright,
             std::shared_ptr<std::atomic_bool> cancelled)
         : loader_(loader), ticket_(ticket), path_(std::move(path)), thumbSize_(thumbSize),
-          programFolder_(std::move(programFolder)), cache_(cache),
+          programFolder_(std::move(programFolder)), cache_(cache), upright_(upright),
           cancelled_(std::move(cancelled)) {}
 
     void run() override {
         if (*cancelled_)
             return;
-        const CellThumbnail cell = MakeCellThumbnail(path_, thumbSize_, programFolder_, cache_);
+        const CellThumbnail cell =
+            MakeCellThumbnail(path_, thumbSize_, programFolder_, cache_, upright_);
         // The loader outlives every job (its destructor waits for them); the result is handed
         // over on the loader's thread.
         QMetaObject::invokeMethod(
             loader_,
             [loader = loader_, ticket = ticket_, path = path_, image = cell.image,
-             error = cell.error] { loader->deliver(ticket, path, image, error); },
+             error = cell.error,
+             upright = upright_] { loader->deliver(ticket, path, image, error, upright); },
             Qt::QueuedConnection);
     }
 
@@ -35,6 +37,7 @@ private:
     double thumbSize_;
     QString programFolder_;
     ThumbnailCache cache_;
+    bool upright_;
     std::shared_ptr<std::atomic_bool> cancelled_;
 };
 
@@ -62,8 +65,9 @@ quint64 ThumbnailLoader::request(const QString& path, bool inView) {
     const quint64 ticket = ++nextTicket_;
     auto cancelled = std::make_shared<std::atomic_bool>(false);
     pending_.insert(ticket, cancelled);
-    pool_.start(new CellJob(this, ticket, path, thumbSize_, programFolder_, cache_, cancelled),
-                inView ? 1 : 0);
+    pool_.start(
+        new CellJob(this, ticket, path, thumbSize_, programFolder_, cache_, upright_, cancelled),
+        inView ? 1 : 0);
     return ticket;
 }
 
@@ -75,6 +79,17 @@ void ThumbnailLoader::cancel(quint64 ticket) {
 QImage ThumbnailLoader::cached(const QString& path) const {
     const QImage* cell = made_.object(path);
     return cell ? *cell : QImage();
+}
+
+void ThumbnailLoader::setUpright(bool upright) {
+    if (upright == upright_)
+        return;
+    upright_ = upright;
+    for (const auto& flag : std::as_const(pending_))
+        *flag = true;
+    pending_.clear();
+    made_.clear();
+    emit allInvalidated();
 }
 
 void ThumbnailLoader::forgetAll() {
@@ -92,8 +107,10 @@ void ThumbnailLoader::waitForDone() {
 }
 
 void ThumbnailLoader::deliver(quint64 ticket, const QString& path, const QImage& cell,
-                              const QString& error) {
+                              const QString& error, bool upright) {
     const bool wanted = pending_.remove(ticket);
+    if (upright != upright_)
+        return; // made before the way of showing changed
     if (!error.isEmpty())
         emit failed(error);
     if (cell.isNull())

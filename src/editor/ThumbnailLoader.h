@@ -31,6 +31,11 @@ public:
 
     double thumbSize() const { return thumbSize_; }
 
+    // Whether cells show photos upright (their EXIF Orientation applied). A change drops
+    // every cell made or being made, and the strips ask for theirs again.
+    void setUpright(bool upright);
+    bool upright() const { return upright_; }
+
     // Asks for the cell of path; inView requests run first.
     quint64 request(const QString& path, bool inView);
     void cancel(quint64 ticket);
@@ -49,16 +54,20 @@ public:
 signals:
     void ready(quint64 ticket, const QString& path, const QImage& cell);
     void pictureInvalidated(const QString& path);
+    // Every cell is to be made again (the way pictures are shown changed).
+    void allInvalidated();
     // MakeThumbnail's failure message for a picture ("Error in loading thumbnail ...").
     void failed(const QString& message);
 
 private:
     friend class CellJob;
-    void deliver(quint64 ticket, const QString& path, const QImage& cell, const QString& error);
+    void deliver(quint64 ticket, const QString& path, const QImage& cell, const QString& error,
+                 bool upright);
 
     QString programFolder_;
     double thumbSize_;
     ThumbnailCache cache_;
+    bool upright_ = false;
     QThreadPool pool_;
     quint64 nextTicket_ = 0;
     QHash<quint64, std::shared_ptr<std::atomic_bool>> pending_;

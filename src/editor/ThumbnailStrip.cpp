@@ -46,6 +46,7 @@ ThumbnailStrip::ThumbnailStrip(StripModel& model, ThumbnailLoader& loader, int c
     connect(&loader_, &ThumbnailLoader::ready, this, &ThumbnailStrip::pictureReady);
     connect(&loader_, &ThumbnailLoader::pictureInvalidated, this,
             &ThumbnailStrip::pictureInvalidated);
+    connect(&loader_, &ThumbnailLoader::allInvalidated, &model_, &StripModel::forgetAllPictures);
 }
 
 void ThumbnailStrip::setDropTarget(bool enabled) {

@@ -4,6 +4,7 @@
 #include "pictures/Thumbnail.h"
 #include "pictures/ThumbnailCache.h"
 #include "platform/Dialogs.h"
+#include "platform/ExifOrientation.h"
 #include "platform/JpegThumbnail.h"
 #include "platform/PictureDecoder.h"
 #include "platform/Text.h"
@@ -39,7 +40,7 @@ QSize FitWithin(const QSize& picture, int longSide) {
     return picture.scaled(longSide, longSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-Reduced Reduce(const QString& path, int longSide) {
+Reduced ReduceAsStored(const QString& path, int longSide) {
     Reduced reduced;
     JpegThumbnailer jpeg;
     if (jpeg.open(path)) {
@@ -62,6 +63,24 @@ Reduced Reduce(const QString& path, int longSide) {
                         ? decoded
                         : decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return reduced;
+}
+
+// The reduced image turned upright: it is reduced first, the cheap way round.
+Reduced Reduce(const QString& path, int longSide) {
+    const int orientation = ExifOrientation::FromFile(path);
+    Reduced reduced = ReduceAsStored(path, longSide);
+    reduced.image = ExifOrientation::Upright(reduced.image, orientation);
+    reduced.pictureSize = ExifOrientation::Shown(reduced.pictureSize, orientation);
+    return reduced;
+}
+
+// A cache entry written elsewhere may record the stored size of a photo it keeps upright.
+QSize SizeShapedLike(const QSize& size, const QImage& image) {
+    const bool imageWide = image.width() > image.height();
+    const bool imageTall = image.height() > image.width();
+    const bool sizeWide = size.width() > size.height();
+    const bool sizeTall = size.height() > size.width();
+    return (imageWide && sizeTall) || (imageTall && sizeWide) ? size.transposed() : size;
 }
 
 // Draws the reduced image where MakeThumbnail places the picture: JPEG names at the unrounded
@@ -91,16 +110,18 @@ QImage GreyCellSquare(int side) {
 }
 
 CellThumbnail MakeCellThumbnail(const QString& path, double thumbSize, const QString& programFolder,
-                                const ThumbnailCache& cache) {
+                                const ThumbnailCache& cache, bool upright) {
     CellThumbnail cell;
     cell.image = GreyCellSquare(int(std::ceil(thumbSize)));
     if (path.isEmpty())
         return cell;
     const QFileInfo file(path);
-    if (!file.isFile() || IsPanorama(path) || !cache.enabled()) {
-        // Placeholders and files the cache does not keep are drawn directly.
+    if (!file.isFile() || IsPanorama(path) || !cache.enabled() ||
+        (!upright && ExifOrientation::FromFile(path) != ExifOrientation::Normal)) {
+        // Placeholders, files the cache does not keep and photos shown as stored although
+        // they are kept upright there are drawn directly.
         KeptMessage message;
-        MakeThumbnail(path, cell.image, thumbSize, false, programFolder, message);
+        MakeThumbnail(path, cell.image, thumbSize, false, programFolder, message, upright);
         cell.error = message.text;
         return cell;
     }
@@ -111,6 +132,7 @@ CellThumbnail MakeCellThumbnail(const QString& path, double thumbSize, const QSt
     reduced.image = cache.read(path, mtime, sizeClass, &reduced.pictureSize);
     if (!reduced.image.isNull()) {
         cell.fromCache = true;
+        reduced.pictureSize = SizeShapedLike(reduced.pictureSize, reduced.image);
     } else {
         if (cache.hasFailure(path, mtime))
             return cell;

@@ -21,5 +21,9 @@ QImage GreyCellSquare(int side);
 // holds one for the file as it is now; otherwise it is decoded once, at the cache's size
 // class, and stored there for the next time (and for the other programs of the desktop).
 // Touches only files and image values, so any thread may call it.
+//
+// The cache holds pictures upright (EXIF Orientation applied), as the desktop's other
+// programs store them. With upright clear, a photo whose Orientation is not 1 is drawn as
+// stored by MakeThumbnail and neither taken from the cache nor put into it.
 CellThumbnail MakeCellThumbnail(const QString& path, double thumbSize, const QString& programFolder,
-                                const ThumbnailCache& cache);
+                                const ThumbnailCache& cache, bool upright = false);

@@ -324,7 +324,7 @@ QImage ShowController::fullPicture() {
     if (!slide.fullPicture.isNull())
         return slide.fullPicture;
     // Not rendered ahead with the slide: decoded now, once, for this zoom.
-    return DecodeFullPicture(slide.path, nullptr);
+    return DecodeFullPicture(slide.path, nullptr, settings_.upright);
 }
 
 void ShowController::requestRender(const QString& path, bool wantFull) {
@@ -341,8 +341,8 @@ void ShowController::requestRender(const QString& path, bool wantFull) {
         else
             ++it;
     }
-    renderer_.request(ticket,
-                      RenderRequest{path, settings_.screen, settings_.fillScreen, wantFull});
+    renderer_.request(ticket, RenderRequest{path, settings_.screen, settings_.fillScreen, wantFull,
+                                            settings_.upright});
 }
 
 void ShowController::renderAhead() {

@@ -11,6 +11,7 @@
 struct ShowSettings {
     QSize screen;           // the show's size in device pixels
     bool fillScreen = true; // "Fill screen"
+    bool upright = false;   // "Show pictures upright": photos turned by their EXIF Orientation
     QString defaultTransition = QStringLiteral("Fade");
     int fadeRate = DefaultFadeRate;
     int wipeRate = DefaultWipeRate;

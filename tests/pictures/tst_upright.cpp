@@ -1,14 +1,18 @@
 // Photos stored on their side with an EXIF Orientation: every view shows them as the upright
 // picture when asked to, and exactly as stored when not.
+#include "pictures/CellThumbnail.h"
 #include "pictures/PictureProperties.h"
 #include "pictures/PictureScaler.h"
 #include "pictures/RotateJpeg.h"
 #include "pictures/Thumbnail.h"
+#include "pictures/ThumbnailCache.h"
 #include "platform/ExifOrientation.h"
 #include "platform/UprightDecoder.h"
+#include "player/SlideRendering.h"
 #include "support/Fakes.h"
 #include "support/OrientedPictures.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -184,6 +188,31 @@ private slots:
         const DecodedPicture asStored = decoder.load(files.tagged, false, target);
         QCOMPARE(decoder.orientation(), 1);
         QCOMPARE(asStored.image, decoder.load(files.untagged, false, target).image);
+    }
+
+    // The player's rendering, ahead of the show: the slide and the full picture for a zoom.
+    void renderedSlide_data() { orientations(); }
+    void renderedSlide() {
+        QFETCH(int, orientation);
+        QFETCH(QSize, size);
+        const Files files = write(orientation, size);
+        QVERIFY(!files.tagged.isEmpty());
+        const RenderedSlide expected = RenderSlide({files.plainUpright, ScreenSize, true, true});
+        const RenderedSlide shown =
+            RenderSlide({files.tagged, ScreenSize, true, true, /*upright=*/true});
+        QVERIFY2(shown.ok(), qPrintable(shown.error));
+        QCOMPARE(shown.pixelSize, size);
+        QCOMPARE(shown.placedRect, expected.placedRect);
+        double difference = MeanDifference(shown.surface, expected.surface);
+        QVERIFY2(difference < JpegTolerance, qPrintable(Why(difference)));
+        QCOMPARE(shown.fullPicture.size(), size);
+        difference = MeanDifference(shown.fullPicture, expected.fullPicture);
+        QVERIFY2(difference < JpegTolerance, qPrintable(Why(difference)));
+
+        const RenderedSlide asStored = RenderSlide({files.tagged, ScreenSize, true, true});
+        const RenderedSlide untagged = RenderSlide({files.untagged, ScreenSize, true, true});
+        QCOMPARE(asStored.surface, untagged.surface);
+        QCOMPARE(asStored.fullPicture, untagged.fullPicture);
     }
 
     // The rotate button turns the picture a quarter turn clockwise as the user sees it.
