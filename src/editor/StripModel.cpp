@@ -71,12 +71,8 @@ void StripModel::forgetPicture(const QString& path) {
 }
 
 void StripModel::forgetAllPictures() {
-    alignCells();
-    for (StripCell& cell : cells_) {
-        cell.picture = QImage();
-        cell.ticket = 0;
-        cell.turned = false;
-    }
+    for (StripCell& c : cells_)
+        c = StripCell{QImage(), QString(), 0, c.marked, false};
     emit changed();
 }
 

@@ -186,7 +186,7 @@ void StripPanel::setSourceList(const QStringList& paths) {
 
 void StripPanel::ClearStrip(StripKind kind) {
     if (kind == StripKind::Source) {
-        sourceModel_->setSourceList(QStringList());
+        sourceModel_->setSourceList(QStringList(StripColumns, QString()));
         sourceLabel_->clear();
         sourceLabel_->setToolTip(QString());
     } else {

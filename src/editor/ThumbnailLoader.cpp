@@ -8,12 +8,11 @@
 // One cell made on a worker thread.
 class CellJob final : public QRunnable {
 public:
-    CellJob(ThumbnailLoader* loader, quint64 ticket, QString path, double thumbSize,
-            QString programFolder, const ThumbnailCache& cache, bool upright,
+    CellJob(ThumbnailLoader* loader, quint64 ticket, QString path,
             std::shared_ptr<std::atomic_bool> cancelled)
-        : loader_(loader), ticket_(ticket), path_(std::move(path)), thumbSize_(thumbSize),
-          programFolder_(std::move(programFolder)), cache_(cache), upright_(upright),
-          cancelled_(std::move(cancelled)) {}
+        : loader_(loader), ticket_(ticket), path_(std::move(path)), thumbSize_(loader->thumbSize_),
+          upright_(loader->upright_), programFolder_(loader->programFolder_),
+          cache_(loader->cache_), cancelled_(std::move(cancelled)) {}
 
     void run() override {
         if (*cancelled_)
@@ -35,9 +34,9 @@ private:
     quint64 ticket_;
     QString path_;
     double thumbSize_;
+    bool upright_;
     QString programFolder_;
     ThumbnailCache cache_;
-    bool upright_;
     std::shared_ptr<std::atomic_bool> cancelled_;
 };
 
@@ -65,9 +64,7 @@ quint64 ThumbnailLoader::request(const QString& path, bool inView) {
     const quint64 ticket = ++nextTicket_;
     auto cancelled = std::make_shared<std::atomic_bool>(false);
     pending_.insert(ticket, cancelled);
-    pool_.start(
-        new CellJob(this, ticket, path, thumbSize_, programFolder_, cache_, upright_, cancelled),
-        inView ? 1 : 0);
+    pool_.start(new CellJob(this, ticket, path, cancelled), inView ? 1 : 0);
     return ticket;
 }
 
@@ -81,17 +78,6 @@ QImage ThumbnailLoader::cached(const QString& path) const {
     return cell ? *cell : QImage();
 }
 
-void ThumbnailLoader::setUpright(bool upright) {
-    if (upright == upright_)
-        return;
-    upright_ = upright;
-    for (const auto& flag : std::as_const(pending_))
-        *flag = true;
-    pending_.clear();
-    made_.clear();
-    emit allInvalidated();
-}
-
 void ThumbnailLoader::forgetAll() {
     made_.clear();
 }
@@ -102,6 +88,18 @@ void ThumbnailLoader::invalidatePicture(const QString& path) {
     emit pictureInvalidated(path);
 }
 
+void ThumbnailLoader::setUpright(bool upright) {
+    if (upright == upright_)
+        return;
+    upright_ = upright;
+    // Cells asked for the other way round are neither waited for nor kept.
+    for (const auto& flag : std::as_const(pending_))
+        *flag = true;
+    pending_.clear();
+    made_.clear();
+    emit allInvalidated();
+}
+
 void ThumbnailLoader::waitForDone() {
     pool_.waitForDone();
 }
@@ -110,7 +108,7 @@ void ThumbnailLoader::deliver(quint64 ticket, const QString& path, const QImage&
                               const QString& error, bool upright) {
     const bool wanted = pending_.remove(ticket);
     if (upright != upright_)
-        return; // made before the way of showing changed
+        return; // made before the way of showing photos changed
     if (!error.isEmpty())
         emit failed(error);
     if (cell.isNull())

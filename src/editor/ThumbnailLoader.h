@@ -30,9 +30,8 @@ public:
     ~ThumbnailLoader() override;
 
     double thumbSize() const { return thumbSize_; }
-
-    // Whether cells show photos upright (their EXIF Orientation applied). A change drops
-    // every cell made or being made, and the strips ask for theirs again.
+    // Whether JPEG photos are shown as their EXIF Orientation says. Changing it makes every
+    // cell again (allInvalidated()).
     void setUpright(bool upright);
     bool upright() const { return upright_; }
 
@@ -54,7 +53,6 @@ public:
 signals:
     void ready(quint64 ticket, const QString& path, const QImage& cell);
     void pictureInvalidated(const QString& path);
-    // Every cell is to be made again (the way pictures are shown changed).
     void allInvalidated();
     // MakeThumbnail's failure message for a picture ("Error in loading thumbnail ...").
     void failed(const QString& message);
@@ -66,8 +64,8 @@ private:
 
     QString programFolder_;
     double thumbSize_;
+    bool upright_ = true;
     ThumbnailCache cache_;
-    bool upright_ = false;
     QThreadPool pool_;
     quint64 nextTicket_ = 0;
     QHash<quint64, std::shared_ptr<std::atomic_bool>> pending_;

@@ -40,7 +40,31 @@ QSize FitWithin(const QSize& picture, int longSide) {
     return picture.scaled(longSide, longSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-Reduced ReduceAsStored(const QString& path, int longSide) {
+Reduced ReduceStored(const QString& path, int longSide);
+
+// The stored pixels reduced, then turned as the file's Orientation says (JPEG names only,
+// as MakeThumbnail does).
+Reduced Reduce(const QString& path, int longSide) {
+    Reduced reduced = ReduceStored(path, longSide);
+    if (reduced.image.isNull() || !Text::EndsWithNoCase(path, QStringLiteral("jpg")))
+        return reduced;
+    const int orientation = ExifOrientation::FromFile(path);
+    reduced.image = ExifOrientation::Upright(reduced.image, orientation);
+    reduced.pictureSize = ExifOrientation::Shown(reduced.pictureSize, orientation);
+    return reduced;
+}
+
+// A cache entry written elsewhere may record the stored size of a photo it keeps upright.
+QSize SizeShapedLike(const QSize& size, const QImage& image) {
+    const bool imageWide = image.width() > image.height();
+    const bool imageTall = image.height() > image.width();
+    const bool sizeWide = size.width() > size.height();
+    const bool sizeTall = size.height() > size.width();
+    return (imageWide && sizeTall) || (imageTall && sizeWide) ? size.transposed() : size;
+}
+
+// The stored pixels, at most longSide pixels, never larger than the picture.
+Reduced ReduceStored(const QString& path, int longSide) {
     Reduced reduced;
     JpegThumbnailer jpeg;
     if (jpeg.open(path)) {
@@ -63,24 +87,6 @@ Reduced ReduceAsStored(const QString& path, int longSide) {
                         ? decoded
                         : decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return reduced;
-}
-
-// The reduced image turned upright: it is reduced first, the cheap way round.
-Reduced Reduce(const QString& path, int longSide) {
-    const int orientation = ExifOrientation::FromFile(path);
-    Reduced reduced = ReduceAsStored(path, longSide);
-    reduced.image = ExifOrientation::Upright(reduced.image, orientation);
-    reduced.pictureSize = ExifOrientation::Shown(reduced.pictureSize, orientation);
-    return reduced;
-}
-
-// A cache entry written elsewhere may record the stored size of a photo it keeps upright.
-QSize SizeShapedLike(const QSize& size, const QImage& image) {
-    const bool imageWide = image.width() > image.height();
-    const bool imageTall = image.height() > image.width();
-    const bool sizeWide = size.width() > size.height();
-    const bool sizeTall = size.height() > size.width();
-    return (imageWide && sizeTall) || (imageTall && sizeWide) ? size.transposed() : size;
 }
 
 // Draws the reduced image where MakeThumbnail places the picture: JPEG names at the unrounded
@@ -116,10 +122,11 @@ CellThumbnail MakeCellThumbnail(const QString& path, double thumbSize, const QSt
     if (path.isEmpty())
         return cell;
     const QFileInfo file(path);
-    if (!file.isFile() || IsPanorama(path) || !cache.enabled() ||
-        (!upright && ExifOrientation::FromFile(path) != ExifOrientation::Normal)) {
-        // Placeholders, files the cache does not keep and photos shown as stored although
-        // they are kept upright there are drawn directly.
+    // The cache holds photos upright: shown as stored, a turned one is drawn directly.
+    const bool turnedPhoto = !upright && Text::EndsWithNoCase(path, QStringLiteral("jpg")) &&
+                             ExifOrientation::FromFile(path) != ExifOrientation::Normal;
+    if (!file.isFile() || IsPanorama(path) || !cache.enabled() || turnedPhoto) {
+        // Placeholders and files the cache does not keep are drawn directly.
         KeptMessage message;
         MakeThumbnail(path, cell.image, thumbSize, false, programFolder, message, upright);
         cell.error = message.text;

@@ -51,12 +51,12 @@ RenderedSlide RenderSlide(const RenderRequest& request) {
         const QImage& loaded = scaler.LoadedImage();
         slide.fullPicture = loaded.size() == slide.pixelSize
                                 ? loaded
-                                : DecodeFullPicture(request.path, nullptr, request.upright);
+                                : DecodeFullPicture(request.path, request.upright, nullptr);
     }
     return slide;
 }
 
-QImage DecodeFullPicture(const QString& path, QString* error, bool upright) {
+QImage DecodeFullPicture(const QString& path, bool upright, QString* error) {
     UprightDecoder decoder;
     DecodedPicture decoded = decoder.load(path, upright);
     if (!decoded.ok()) {

@@ -130,7 +130,8 @@ private slots:
         loader.setUpright(true);
         const quint64 fresh = loader.request(photo, true);
         loader.waitForDone();
-        QTRY_COMPARE(ready.size(), 1);
+        QCoreApplication::sendPostedEvents(&loader, QEvent::MetaCall); // both results handed over
+        QCOMPARE(ready.size(), 1);
         QCOMPARE(ready.first().at(0).value<quint64>(), fresh);
         QVERIFY(stale != fresh);
         QVERIFY(ShowsPortrait(loader.cached(photo)));
