@@ -88,6 +88,20 @@ QString EmbedExifThumbnail(const QString& path) {
     }
 }
 
+QString SetOrientation(const QString& path, int orientation) {
+    try {
+        auto image = Exiv2::ImageFactory::open(path.toStdString());
+        image->readMetadata();
+        Exiv2::ExifData exif = image->exifData();
+        exif["Exif.Image.Orientation"] = uint16_t(orientation);
+        image->setExifData(exif);
+        image->writeMetadata();
+        return QString();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+}
+
 bool HasExifThumbnail(const QString& path) {
     try {
         auto image = Exiv2::ImageFactory::open(path.toStdString());

@@ -24,6 +24,10 @@ bool WriteCameraJpeg(const QString& path, const QSize& size, Detail detail,
 // Returns "" or the reason it failed.
 QString EmbedExifThumbnail(const QString& path);
 
+// Sets the EXIF Orientation of the picture, as a camera held on its side does. Returns "" or
+// the reason it failed.
+QString SetOrientation(const QString& path, int orientation);
+
 // Whether the file carries an EXIF thumbnail.
 bool HasExifThumbnail(const QString& path);
 

@@ -5,6 +5,7 @@
 #include "pictures/RotateJpeg.h"
 #include "pictures/Thumbnail.h"
 #include "platform/Dialogs.h"
+#include "platform/ExifOrientation.h"
 #include "platform/SurfaceCopies.h"
 
 #include <QCoreApplication>
@@ -103,6 +104,47 @@ void BenchSlide(const QString& path, const QSize& screen, BenchDialogs& dialogs)
                .arg(screen.width())
                .arg(screen.height()),
            ms, screen.width() >= 1920 ? 60 : 0);
+}
+
+// What showing pictures upright costs: a copy of path turned by its EXIF Orientation only
+// (value 6, a camera held on its side), as a slide and a thumbnail with the turn applied and
+// without, and the turn of the reduced image alone.
+void BenchUpright(const QString& path, const QString& folder, BenchDialogs& dialogs) {
+    const QString turned = QDir(folder).filePath(QFileInfo(path).baseName() + "_orientation6.jpg");
+    QFile::remove(turned);
+    const QString error = QFile::copy(path, turned) ? BenchPictures::SetOrientation(turned, 6)
+                                                    : QStringLiteral("cannot copy");
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "no turned copy: %s\n", qPrintable(error));
+        return;
+    }
+    const QString name = QFileInfo(turned).fileName();
+    QImage cell(100, 100, QImage::Format_RGB32);
+    for (const bool upright : {false, true}) {
+        const QString how = upright ? QStringLiteral("upright") : QStringLiteral("as stored");
+        Report(QStringLiteral("MakeThumbnail %1, %2").arg(name, how), MedianMs([&] {
+                   cell.fill(QColor(0xC0, 0xC0, 0xC0));
+                   MakeThumbnail(turned, cell, 100, false, QCoreApplication::applicationDirPath(),
+                                 dialogs, upright);
+               }));
+    }
+    PictureScaler scaler(QSize(1920, 1080), dialogs);
+    for (const bool upright : {false, true}) {
+        const QString how = upright ? QStringLiteral("upright") : QStringLiteral("as stored");
+        Report(QStringLiteral("LoadandScalePic %1 -> 1920x1080, %2").arg(name, how),
+               MedianMs([&] { scaler.LoadandScalePic(turned, false, upright); }));
+    }
+    // The reduced image a 24 MP portrait slide turns for a 1920 x 1080 screen.
+    if (scaler.LoadandScalePic(turned, false, true)) {
+        const QImage reduced = scaler.LoadedImage().copy();
+        for (const int orientation : {6, 5}) {
+            Report(QStringLiteral("  turn of the reduced %1x%2 image alone, orientation %3")
+                       .arg(reduced.width())
+                       .arg(reduced.height())
+                       .arg(orientation),
+                   MedianMs([&] { ExifOrientation::Upright(reduced, orientation); }));
+        }
+    }
 }
 
 void BenchRotation(const QString& path, BenchDialogs& dialogs) {
@@ -224,6 +266,10 @@ int main(int argc, char** argv) {
     for (const QString& path : slides) {
         BenchSlide(path, QSize(1024, 768), dialogs);
         BenchSlide(path, QSize(1920, 1080), dialogs);
+    }
+    for (const QString& path : slides) {
+        if (QFileInfo(path).size() > 0 && QImageReader(path).size().width() >= 6000)
+            BenchUpright(path, work.path(), dialogs);
     }
     BenchFrames();
     for (const QString& path : rotations)
