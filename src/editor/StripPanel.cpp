@@ -41,6 +41,9 @@ QLabel* BoxLabel(const char* name, QWidget* parent) {
     label->setFrameShape(QFrame::Box);
     label->setAutoFillBackground(true);
     label->setIndent(3);
+    QPalette white = label->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    label->setPalette(white);
     return label;
 }
 
