@@ -40,6 +40,7 @@ void Build(QMainWindow& window) {
              {"menuOpenSource", "&Open Source Folder"},
              {"menuSaveslideshow", "&Save slideshow"},
              {"menuExportSlideshow", "&Export slideshow"},
+             {"menuExportVideo", "Export &video…"},
              {nullptr, nullptr},
              {"menuExit", "E&xit"}});
     AddMenu(bar, "menuEdit", "&Edit",

@@ -4,6 +4,7 @@
 #include "DisplayCheck.h"
 #include "ProgramFiles.h"
 #include "SetupForm.h"
+#include "VideoExportCommand.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -14,11 +15,15 @@
 #include "platform/Text.h"
 
 #include <QApplication>
+#include <csignal>
 
 namespace {
 
 // Environment that must be in place before Qt Multimedia starts; a value the user set wins.
 void PrepareEnvironment() {
+    // A file-size limit (ulimit -f, a quota) must fail the write with EFBIG, "File too
+    // large", rather than end the program with SIGXFSZ.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The FFmpeg backend of Qt 6.4 crashes on machines without an audio device.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
@@ -28,6 +33,10 @@ void PrepareEnvironment() {
 
 int RunOrrisdeck(int argc, char* argv[]) {
     PrepareEnvironment();
+    // A video export shows no window and changes no setting, so it may run beside an
+    // open copy of the program.
+    if (IsVideoExportCommand(CommandArguments(argc, argv)))
+        return RunVideoExportCommand(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orrisdeck"));
     QApplication::setOrganizationName(QStringLiteral("Quenneth"));

@@ -7,6 +7,7 @@
 #include "PictureDefaults.h"
 #include "SlideshowLibrary.h"
 #include "UprightSetting.h"
+#include "VideoExportMenu.h"
 #include "document/SlideshowNames.h"
 #include "document/SlideshowReader.h"
 #include "document/SlideshowSaver.h"
@@ -22,6 +23,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Text.h"
+#include "player/SlideshowForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,7 +78,28 @@ SetupForm::SetupForm(AppContext& context, QWidget* parent)
     helpMenu_ = new HelpMenu(*this, context_);
     new MainWindowKeys(*this, context_, MainMenu::Find(*this, QStringLiteral("menuPlay")),
                        MainMenu::Find(*this, QStringLiteral("menuManualPlay")));
+
+    player_ = std::make_unique<SlideshowForm>(context_, slideshow_, this);
+    player_->setSettingsSource([this] {
+        ShowSettings show;
+        show.fillScreen = settings_->fillScreen()->isChecked();
+        show.upright = context_.upright;
+        show.defaultTransition = settings_->transition()->currentText();
+        show.fadeRate = slideshow_.fadeRate;
+        show.wipeRate = slideshow_.wipeRate;
+        show.zoomSpeed = slideshow_.zoomSpeed;
+        show.panRate = context_.panRate;
+        if (auto* preZoom = findChild<QComboBox*>(QStringLiteral("cmbPreZoom")))
+            show.preZoomText = preZoom->currentText();
+        if (auto* soundPosition = findChild<QLabel*>(QStringLiteral("lblSoundPos")))
+            show.soundPositionText = soundPosition->text();
+        return show;
+    });
+    connect(player_.get(), &SlideshowForm::showEnded, this, [this](int slot) { showEnded(slot); });
+    connect(player_.get(), &SlideshowForm::slideshowChanged, this, &SetupForm::markChanged);
 }
+
+SetupForm::~SetupForm() = default;
 
 void SetupForm::buildWindow() {
     auto* central = new QWidget;
@@ -158,9 +181,14 @@ void SetupForm::connectMenu() {
     on("menuSaveslideshow", [this] { SaveSlideshow(false); });
     on("menuExportSlideshow", [this] { SaveSlideshow(true); });
     on("menuExit", [this] { close(); });
+    on("menuAutoplay", [this] { playShow(PlayMode::Auto); });
+    on("menuManualPlay", [this] { playShow(PlayMode::Manual); });
+    on("menuRecordSlideshow", [this] { playShow(PlayMode::Record); });
     on("menuOpenSource", [this] { sourceFolder_->OpenSourceFolder(); });
     on("menuNewSlideshow", [this] { library_->NewSlideshow(); });
     on("menuOptions", [this] { showOptions(); });
+    on("menuExportVideo",
+       [this] { ShowExportVideoDialog(*this, context_, slideshow_, *settings_); });
 }
 
 void SetupForm::FormLoad(const QString& commandLine) {
@@ -193,7 +221,11 @@ void SetupForm::FormLoad(const QString& commandLine) {
     if (!commandLine.isEmpty()) {
         const CommandLine parts = SplitCommandLine(commandLine);
         SetupSlideshow(parts.name);
-        // Playing from the command line ("a" or "m") starts once the player exists.
+        // The play command runs even when the slideshow could not be opened.
+        if (Text::SameText(parts.mode, QStringLiteral("a")))
+            playShow(PlayMode::Auto);
+        else if (Text::SameText(parts.mode, QStringLiteral("m")))
+            playShow(PlayMode::Manual);
     }
 
     // The options dialog is made hidden now and keeps its state for the whole run.
@@ -216,13 +248,20 @@ void SetupForm::showOptions() {
 
 void SetupForm::startNewSlideshow() {
     controls_.DisableControl(QStringLiteral("menuPlay"));
-    controls_.DisableControl(QStringLiteral("menuEdit"));
-    // An empty slideshow: no sound file, not exported, StripColumns empty slots.
+    const bool haveSource = !strips_->SourceList().isEmpty();
+    if (haveSource) {
+        for (const char* name : {"menuEdit", "menuAddAll", "menuInsertSlide", "menuDeleteSlide"})
+            controls_.EnableControl(QLatin1String(name));
+    } else {
+        controls_.DisableControl(QStringLiteral("menuEdit"));
+    }
+    // An empty slideshow: no sound file, not exported, one empty slot per source picture
+    // (without a source folder the StripColumns empty slots of a cleared strip).
     slideshow_ = Slideshow();
-    strips_->clearCounters();
-    // As many empty slots as the source list has entries.
     strips_->ClearStrip(StripKind::Slideshow);
-    strips_->PadSlideshowStrip();
+    if (haveSource)
+        strips_->PadSlideshowStrip();
+    strips_->clearCounters();
     for (const char* name :
          {"cmbDisplayTime", "cmbPreZoom", "cmbTrans", "btnSetZoom", "btnClearZoom", "lblXY"})
         controls_.DisableControl(QLatin1String(name));
@@ -364,7 +403,26 @@ void SetupForm::offerToSave() {
     }
 }
 
+void SetupForm::playShow(PlayMode mode) {
+    if (mode != PlayMode::Manual)
+        selection_.SelectedSlide = 0;
+    player_->StartShow(mode, selection_.SelectedSlide);
+}
+
+void SetupForm::showEnded(int slot) {
+    selection_.SelectedSlide = slot;
+    if (slot >= 0 && slot < slideshow_.slides.size())
+        strips_->showCounters(StripKind::Slideshow, slot);
+}
+
+void SetupForm::markChanged() {
+    slideshow_.SlideshowChanged = true;
+    if (!slideshow_.ExportedSlideshow)
+        controls_.EnableControl(QStringLiteral("menuSaveSlideshow"));
+}
+
 void SetupForm::closeEvent(QCloseEvent* event) {
+    player_->close();
     offerToSave();
     WriteShutdownSettings(context_.settings, context_.slideshowFolder, context_.pictureFolder,
                           settings_->panRate()->value(), settings_->zoomSpeed()->value(),

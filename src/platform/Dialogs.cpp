@@ -62,6 +62,10 @@ QString QtDialogs::openFile(const QString& title, const QString& folder, const Q
     return QFileDialog::getOpenFileName(parent_, title, folder, filter);
 }
 
+QString QtDialogs::saveFile(const QString& title, const QString& proposed, const QString& filter) {
+    return QFileDialog::getSaveFileName(parent_, title, proposed, filter);
+}
+
 QString QtDialogs::pickFolder(const QString& title, const QString& start) {
     return QFileDialog::getExistingDirectory(parent_, title, start);
 }

@@ -29,6 +29,16 @@ public:
 
     // Picks a folder, starting at start; "" when cancelled.
     virtual QString pickFolder(const QString& title, const QString& start) = 0;
+
+    // Picks the name of a file to write, starting from proposed (a path); "" when
+    // cancelled. Asks before an existing file is replaced.
+    virtual QString saveFile(const QString& title, const QString& proposed,
+                             const QString& filter) {
+        Q_UNUSED(title);
+        Q_UNUSED(proposed);
+        Q_UNUSED(filter);
+        return QString();
+    }
 };
 
 // The real dialogs over QMessageBox, QInputDialog and QFileDialog.
@@ -42,6 +52,7 @@ public:
     QString input(const QString& prompt, const QString& title, const QString& proposed) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;
     QString pickFolder(const QString& title, const QString& start) override;
+    QString saveFile(const QString& title, const QString& proposed, const QString& filter) override;
 
 private:
     QWidget* parent_;

@@ -18,6 +18,11 @@ QString FakeDialogs::openFile(const QString& title, const QString& folder, const
     return files.isEmpty() ? QString() : files.takeFirst();
 }
 
+QString FakeDialogs::saveFile(const QString& title, const QString& proposed, const QString&) {
+    shown.append({QStringLiteral("saveFile"), title, title, Buttons::Ok, Icon::None, proposed});
+    return saveFiles.isEmpty() ? QString() : saveFiles.takeFirst();
+}
+
 QString FakeDialogs::pickFolder(const QString& title, const QString& start) {
     shown.append({QStringLiteral("pickFolder"), title, title, Buttons::Ok, Icon::None, start});
     return folders.isEmpty() ? QString() : folders.takeFirst();

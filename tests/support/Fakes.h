@@ -15,7 +15,7 @@
 class FakeDialogs final : public Dialogs {
 public:
     struct Shown {
-        QString kind; // "message", "input", "openFile", "pickFolder"
+        QString kind; // "message", "input", "openFile", "pickFolder", "saveFile"
         QString text;
         QString title;
         Buttons buttons = Buttons::Ok;
@@ -28,12 +28,14 @@ public:
     QStringList inputs;        // consumed in order by input()
     QStringList files;         // consumed in order by openFile()
     QStringList folders;       // consumed in order by pickFolder()
+    QStringList saveFiles;     // consumed in order by saveFile()
 
     Answer message(const QString& text, const QString& title, Buttons buttons,
                    Icon icon) override;
     QString input(const QString& prompt, const QString& title, const QString& proposed) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;
     QString pickFolder(const QString& title, const QString& start) override;
+    QString saveFile(const QString& title, const QString& proposed, const QString& filter) override;
 
     // The texts of the messages shown, in order.
     QStringList messages() const;

@@ -42,8 +42,19 @@ QByteArray MakeWav(double seconds, const WavTone& tone) {
 
     const double step = 2.0 * M_PI * tone.frequencyHz / tone.sampleRate;
     const double scale = tone.amplitude * 32767.0;
+    const quint32 clickLength = static_cast<quint32>(tone.sampleRate / 1000);
+    const auto inClick = [&](quint32 i) {
+        for (double at : tone.clickSeconds) {
+            const auto start = static_cast<quint32>(std::lround(at * tone.sampleRate));
+            if (i >= start && i < start + clickLength)
+                return true;
+        }
+        return false;
+    };
     for (quint32 i = 0; i < frames; ++i) {
-        const auto sample = static_cast<qint16>(std::lround(scale * std::sin(step * i)));
+        const auto sample = inClick(i)
+                                ? qint16(32000)
+                                : static_cast<qint16>(std::lround(scale * std::sin(step * i)));
         for (int c = 0; c < tone.channels; ++c)
             appendLe16(out, static_cast<quint16>(sample));
     }

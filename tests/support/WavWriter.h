@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 
 // Uncompressed 16-bit PCM WAV files for tests that need a real sound file.
 struct WavTone {
@@ -9,6 +10,9 @@ struct WavTone {
     int channels = 1;
     double frequencyHz = 440.0;
     double amplitude = 0.25; // share of full scale
+    // Moments (seconds) where a 1 ms full-scale click replaces the tone: a track whose
+    // timing can be measured to the sample. Use amplitude 0 for clicks in silence.
+    QVector<double> clickSeconds;
 };
 
 // The bytes of a WAV file holding `seconds` of a sine tone.

@@ -1,0 +1,94 @@
+#include "SoundDecoder.h"
+
+#include "GstSupport.h"
+
+#include <QFileInfo>
+#include <QUrl>
+#include <algorithm>
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+
+namespace {
+
+// The first error on the bus, or "" when there is none yet.
+QString BusError(GstElement* pipeline) {
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
+    gst_object_unref(bus);
+    if (!message)
+        return QString();
+    GError* gerror = nullptr;
+    gst_message_parse_error(message, &gerror, nullptr);
+    const QString text = QString::fromUtf8(gerror ? gerror->message : "unknown error");
+    g_clear_error(&gerror);
+    gst_message_unref(message);
+    return text;
+}
+
+} // namespace
+
+bool DecodeSoundFile(const QString& path, DecodedSound& sound, QString* error) {
+    sound.samples.clear();
+    if (!QFileInfo(path).isFile()) {
+        *error = QStringLiteral("The sound file %1 cannot be found.").arg(path);
+        return false;
+    }
+    const QString missing =
+        GstSupport::MissingElements({QStringLiteral("uridecodebin"), QStringLiteral("audioconvert"),
+                                     QStringLiteral("audioresample"), QStringLiteral("appsink")});
+    if (!missing.isEmpty()) {
+        *error = missing;
+        return false;
+    }
+    const QByteArray description =
+        QStringLiteral("uridecodebin name=source ! audioconvert ! audioresample ! "
+                       "audio/x-raw,format=S16LE,layout=interleaved,rate=%1,channels=%2 ! "
+                       "appsink name=sink sync=false")
+            .arg(DecodedSound::Rate)
+            .arg(DecodedSound::Channels)
+            .toUtf8();
+    GError* parseError = nullptr;
+    GstElement* pipeline = gst_parse_launch(description.constData(), &parseError);
+    if (!pipeline) {
+        *error = QString::fromUtf8(parseError ? parseError->message : "no pipeline");
+        g_clear_error(&parseError);
+        return false;
+    }
+    g_clear_error(&parseError);
+    GstElement* source = gst_bin_get_by_name(GST_BIN(pipeline), "source");
+    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
+    g_object_set(source, "uri", uri.constData(), nullptr);
+    gst_object_unref(source);
+    GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    QString failure;
+    // An error stops the stream without ending it, so the bus is watched between pulls.
+    while (failure.isEmpty() && !gst_app_sink_is_eos(GST_APP_SINK(sink))) {
+        GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sink), GST_SECOND / 10);
+        failure = BusError(pipeline);
+        if (!sample)
+            continue;
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        GstMapInfo map;
+        if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+            const auto* data = reinterpret_cast<const qint16*>(map.data);
+            const qsizetype count = qsizetype(map.size / sizeof(qint16));
+            const qsizetype at = sound.samples.size();
+            sound.samples.resize(at + count);
+            std::copy(data, data + count, sound.samples.begin() + at);
+            gst_buffer_unmap(buffer, &map);
+        }
+        gst_sample_unref(sample);
+    }
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(sink);
+    gst_object_unref(pipeline);
+    if (!failure.isEmpty() || sound.samples.isEmpty()) {
+        sound.samples.clear();
+        *error = QStringLiteral("The sound file %1 cannot be decoded%2.")
+                     .arg(path, failure.isEmpty() ? QString() : QStringLiteral(": ") + failure);
+        return false;
+    }
+    return true;
+}

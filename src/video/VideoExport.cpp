@@ -1,0 +1,127 @@
+#include "VideoExport.h"
+
+#include "GstSupport.h"
+#include "SoundTrack.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryFile>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+// Sound is pushed this far ahead of the frames so that the muxer never waits for it.
+constexpr double SoundLeadSeconds = 0.5;
+
+VideoExportResult Failure(const QString& error) {
+    VideoExportResult result;
+    result.error = error;
+    return result;
+}
+
+} // namespace
+
+VideoExport::VideoExport(VideoExportRequest request, FrameSourceFactory makeSource)
+    : request_(std::move(request)), makeSource_(std::move(makeSource)) {}
+
+qint64 VideoExport::FrameCount(double seconds, int fps) {
+    // A frame starting within a microsecond of the end does not count.
+    return qint64(std::ceil(seconds * fps - 1e-6));
+}
+
+VideoExportResult VideoExport::run(const std::atomic<bool>& cancel, const Progress& progress) {
+    const QString missing = GstSupport::MissingElements(VideoEncoder::Elements(request_.format));
+    if (!missing.isEmpty())
+        return Failure(missing);
+
+    const QFileInfo target(request_.file);
+    // The file is written under a hidden temporary name beside the target and renamed
+    // when complete, so an unfinished video never carries the name.
+    QTemporaryFile partial(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                           QStringLiteral(".XXXXXX.part"));
+    if (!target.absoluteDir().exists() || !partial.open()) {
+        return Failure(QStringLiteral("Cannot write the video in the folder %1: %2")
+                           .arg(QDir::toNativeSeparators(target.absolutePath()),
+                                target.absoluteDir().exists() ? partial.errorString()
+                                                              : QStringLiteral("no such folder")));
+    }
+    partial.close();
+
+    std::unique_ptr<FrameSource> source = makeSource_(request_.size);
+    VideoExportResult result;
+    const double duration = source->duration();
+    const qint64 total = FrameCount(duration, request_.fps);
+    if (total <= 0) {
+        const QString reason = source->endReason();
+        return Failure(
+            QStringLiteral("The slideshow has nothing to show%1")
+                .arg(reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason));
+    }
+
+    DecodedSound sound;
+    if (!request_.soundFile.isEmpty()) {
+        QString soundError;
+        if (!DecodeSoundFile(request_.soundFile, sound, &soundError))
+            result.notes << soundError + QStringLiteral(" The video has no sound.");
+    }
+    const SoundTrack track(sound, source->soundCues());
+    const qint64 trackEnd = qint64(std::llround(double(total) / request_.fps * DecodedSound::Rate));
+
+    VideoEncoder encoder(request_.format, request_.size, request_.fps);
+    if (!encoder.open(partial.fileName()))
+        return Failure(QStringLiteral("The video cannot be written: %1").arg(encoder.error()));
+
+    const qint64 soundDelay = encoder.soundDelayFrames();
+    QImage frame(request_.size, QImage::Format_RGB32);
+    QVector<qint16> samples;
+    qint64 soundPushed = 0;
+    for (qint64 index = 0; index < total; ++index) {
+        if (cancel.load()) {
+            encoder.abort();
+            result.outcome = VideoExportResult::Outcome::Cancelled;
+            return result;
+        }
+        const double lead = double(index) / request_.fps + SoundLeadSeconds;
+        const qint64 soundUntil =
+            std::min(trackEnd, qint64(std::llround(lead * DecodedSound::Rate)));
+        if (soundUntil > soundPushed) {
+            samples.resize((soundUntil - soundPushed) * DecodedSound::Channels);
+            track.render(soundPushed + soundDelay, soundUntil - soundPushed, samples.data());
+            if (!encoder.pushSound(samples.constData(), soundPushed, soundUntil - soundPushed))
+                return Failure(
+                    QStringLiteral("The video cannot be written: %1").arg(encoder.error()));
+            soundPushed = soundUntil;
+        }
+        source->composeFrame(double(index) / request_.fps, frame);
+        if (!encoder.pushFrame(frame, index))
+            return Failure(QStringLiteral("The video cannot be written: %1").arg(encoder.error()));
+        if (progress)
+            progress(index + 1, total);
+    }
+    if (soundPushed < trackEnd) {
+        samples.resize((trackEnd - soundPushed) * DecodedSound::Channels);
+        track.render(soundPushed + soundDelay, trackEnd - soundPushed, samples.data());
+        encoder.pushSound(samples.constData(), soundPushed, trackEnd - soundPushed);
+    }
+    if (!encoder.finish())
+        return Failure(QStringLiteral("The video cannot be written: %1").arg(encoder.error()));
+
+    // rename() replaces an existing file of that name in one step.
+    if (std::rename(QFile::encodeName(partial.fileName()).constData(),
+                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        return Failure(QStringLiteral("The video cannot be saved as %1.")
+                           .arg(QDir::toNativeSeparators(target.absoluteFilePath())));
+    }
+    partial.setAutoRemove(false);
+    const QString reason = source->endReason();
+    if (!reason.isEmpty())
+        result.notes << reason;
+    result.outcome = VideoExportResult::Outcome::Complete;
+    result.frames = total;
+    result.seconds = double(total) / request_.fps;
+    return result;
+}
