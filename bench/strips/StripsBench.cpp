@@ -125,10 +125,11 @@ void Report(const char* what, double target, double median, double cpu = -1) {
 
 // A folder of count names, each a hard link to the file at source (the listing and the
 // thumbnail cache see count pictures; the disk holds one).
-bool LinkFolder(const QString& folder, const QString& source, int count, const char* pattern) {
+bool LinkFolder(const QString& folder, const QString& source, int count, const QString& prefix) {
     QDir().mkpath(folder);
     for (int i = 1; i <= count; ++i) {
-        const QString name = folder + QLatin1Char('/') + QString::asprintf(pattern, i);
+        const QString name =
+            QStringLiteral("%1/%2%3.jpg").arg(folder, prefix).arg(i, 4, 10, QLatin1Char('0'));
         if (::link(QFile::encodeName(source).constData(), QFile::encodeName(name).constData()))
             return false;
     }
@@ -152,7 +153,8 @@ int main(int argc, char* argv[]) {
     if (!BenchPictures::WriteCameraJpeg(camera, QSize(4000, 3000),
                                         BenchPictures::Detail::Typical) ||
         !BenchPictures::EmbedExifThumbnail(camera).isEmpty() ||
-        !LinkFolder(work.filePath(QStringLiteral("camera1000")), camera, 1000, "IMG_%04d.jpg"))
+        !LinkFolder(work.filePath(QStringLiteral("camera1000")), camera, 1000,
+                    QStringLiteral("IMG_")))
         return 1;
     // 60 photos of 12 to 24 MP without thumbnails: six pictures, ten names each.
     const QString photos = work.filePath(QStringLiteral("photos60"));
@@ -161,7 +163,7 @@ int main(int argc, char* argv[]) {
     for (int k = 0; k < sizes.size(); ++k) {
         const QString photo = work.filePath(QStringLiteral("photo%1.jpg").arg(k));
         if (!BenchPictures::WriteCameraJpeg(photo, sizes[k], BenchPictures::Detail::Typical) ||
-            !LinkFolder(photos, photo, 10, qPrintable(QStringLiteral("p%1_%%02d.jpg").arg(k))))
+            !LinkFolder(photos, photo, 10, QStringLiteral("p%1_").arg(k)))
             return Fail("cannot write the photos");
     }
     std::printf("Cores: %d\n\n", QThread::idealThreadCount());

@@ -189,7 +189,7 @@ void StripPanel::setSourceList(const QStringList& paths) {
 
 void StripPanel::ClearStrip(StripKind kind) {
     if (kind == StripKind::Source) {
-        sourceModel_->setSourceList(QStringList(StripColumns, QString()));
+        sourceModel_->setSourceList(QStringList());
         sourceLabel_->clear();
         sourceLabel_->setToolTip(QString());
     } else {
