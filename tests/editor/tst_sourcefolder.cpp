@@ -83,6 +83,9 @@ private slots:
     void thousandsOfFilesAreListedInSteps();
     void badFilesShowGreyCells();
     void pictureDeletedAfterListingShowsMissing();
+    void counters_data();
+    void counters();
+    void slideshowHighlightFollowsTheFocus();
 
 private:
     QTemporaryDir cache_;
@@ -293,6 +296,69 @@ void TestSourceFolder::pictureDeletedAfterListingShowsMissing() {
     QCOMPARE(model.cell(19).picture, missing);
     QVERIFY(missing != GreyCellSquare(int(std::ceil(thumb))));
     QVERIFY(h.dialogs.messages().isEmpty());
+}
+
+void TestSourceFolder::counters_data() {
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("sourceCounter");
+    QTest::addColumn<QString>("slideCounter");
+    // 20 source entries, and the slideshow's 3 pictures plus 20 empty slots.
+    QTest::newRow("source picture selected") << "source" << 2 << "3 of 20"
+                                             << "23";
+    QTest::newRow("slot selected") << "slot" << 22 << "20"
+                                   << "23 of 23";
+    QTest::newRow("slot inserted or deleted") << "edited" << 4 << ""
+                                              << "5 of 23";
+    QTest::newRow("cleared") << "clear" << 0 << ""
+                             << "";
+}
+
+void TestSourceFolder::counters() {
+    QFETCH(QString, event);
+    QFETCH(int, index);
+    Harness h;
+    QStringList names;
+    for (int i = 0; i < 20; ++i)
+        names << QStringLiteral("p%1.jpg").arg(i);
+    QVERIFY(MakeFiles(h.folder("pics"), names));
+    QVector<Slide>& slides = h.window.slideshow().slides;
+    for (int i = 0; i < 3; ++i)
+        slides[i].Name = QStringLiteral("/elsewhere/%1.jpg").arg(i);
+    QVERIFY(h.open(h.folder("pics")));
+    QCOMPARE(slides.size(), 23);
+
+    StripPanel& panel = h.window.strips();
+    if (event == QLatin1String("source"))
+        panel.showCounters(StripKind::Source, index);
+    else if (event == QLatin1String("slot"))
+        panel.showCounters(StripKind::Slideshow, index);
+    else if (event == QLatin1String("edited"))
+        panel.showSlotEdited(index);
+    else
+        panel.clearCounters();
+    QTEST(h.label("lblGrid1"), "sourceCounter");
+    QTEST(h.label("lblGrid2"), "slideCounter");
+}
+
+void TestSourceFolder::slideshowHighlightFollowsTheFocus() {
+    Harness h;
+    h.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&h.window));
+    ThumbnailStrip* source = h.window.strips().sourceStrip();
+    ThumbnailStrip* slideshow = h.window.strips().slideshowStrip();
+    source->setFocus();
+    QTRY_VERIFY(source->hasFocus());
+    QVERIFY(!slideshow->highlightShown());
+    slideshow->setFocus();
+    QTRY_VERIFY(slideshow->highlightShown());
+    // Once the slideshow strip has had the focus its highlight stays, wherever the focus
+    // goes, until the source strip takes it.
+    h.window.findChild<QWidget*>(QStringLiteral("ckFillScreen"))->setFocus();
+    QTRY_VERIFY(!slideshow->hasFocus());
+    QVERIFY(slideshow->highlightShown());
+    source->setFocus();
+    QTRY_VERIFY(!slideshow->highlightShown());
 }
 
 QTEST_MAIN(TestSourceFolder)
