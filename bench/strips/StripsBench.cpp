@@ -175,17 +175,19 @@ int main(int argc, char* argv[]) {
     };
 
     // Listed and the first view drawn, empty cache each time.
-    std::vector<double> listed, stalls;
+    std::vector<double> listed, listedCpu, stalls;
     for (int run = 0; run < runs; ++run) {
         freshCache();
         Window window(programFolder);
         StallWatch watch;
+        const double cpuStart = ProcessCpuMs();
         QElapsedTimer clock;
         clock.start();
         window.folder->SetupList(work.filePath(QStringLiteral("camera1000")));
         if (!RunUntil([&] { return window.firstViewMade(); }))
             return Fail("the first view of the camera folder did not arrive");
         listed.push_back(clock.nsecsElapsed() / 1e6);
+        listedCpu.push_back(ProcessCpuMs() - cpuStart);
         // Scroll through the strip a view every 20 ms while the cells are made.
         ThumbnailStrip* strip = window.panel->sourceStrip();
         for (int step = 1; step <= 40; ++step) {
@@ -197,7 +199,8 @@ int main(int argc, char* argv[]) {
         window.panel->loader().waitForDone();
         stalls.push_back(watch.longest());
     }
-    Report("1,000 camera JPEGs with EXIF thumbnails: listed, first 8 cells", 300, Median(listed));
+    Report("1,000 camera JPEGs with EXIF thumbnails: listed, first 8 cells", 300, Median(listed),
+           Median(listedCpu));
 
     // 60 large photos, every cell made on the pool.
     std::vector<double> all, cpu;
@@ -223,15 +226,17 @@ int main(int argc, char* argv[]) {
            Median(cpu));
 
     // The same folder opened again: its cells come from the cache the last run filled.
-    std::vector<double> cached;
+    std::vector<double> cached, cachedCpu;
     for (int run = 0; run < runs; ++run) {
         Window window(programFolder);
+        const double cpuStart = ProcessCpuMs();
         QElapsedTimer clock;
         clock.start();
         window.folder->SetupList(photos);
         if (!RunUntil([&] { return window.firstViewMade(); }))
             return Fail("the cached cells did not arrive");
         cached.push_back(clock.nsecsElapsed() / 1e6);
+        cachedCpu.push_back(ProcessCpuMs() - cpuStart);
     }
     Report("The same 60 photos again, from the thumbnail cache: first 8 cells", 50, Median(cached));
     Report("Longest stall of the window's thread, filling and scrolling", 50, Median(stalls));
