@@ -32,10 +32,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
@@ -44,6 +44,17 @@
 #include <algorithm>
 
 namespace {
+
+// A tab page that scrolls when the screen leaves the tabs less height than the page needs
+// (800 x 600), instead of pushing the strips below the screen's edge.
+QWidget* ScrollablePage(QWidget* page) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return scroll;
+}
 
 // Restores the normal pointer when the busy one is no longer needed, on every way out.
 class BusyPointer {
@@ -102,16 +113,21 @@ void SetupForm::buildWindow() {
     layout->setContentsMargins(margin, margin, margin, margin / 2);
     outer->addLayout(layout, 1);
 
-    auto* current = new QGroupBox(tr("Current slideshow"));
-    auto* currentLayout = new QHBoxLayout(current);
+    // One row for the slideshow list leaves the tabs as much height as the screen allows.
+    auto* currentLayout = new QHBoxLayout;
+    auto* currentHeading = new QLabel(tr("Current slideshow"));
+    currentHeading->setObjectName(QStringLiteral("LabelSlideshow"));
+    currentLayout->addWidget(currentHeading);
     slideshowList_ = new QComboBox;
     slideshowList_->setObjectName(QStringLiteral("cmbSlideshow"));
     slideshowList_->setEditable(true);
     slideshowList_->setInsertPolicy(QComboBox::NoInsert);
     slideshowList_->setMinimumWidth(260);
+    currentHeading->setBuddy(slideshowList_);
+    currentLayout->setSpacing(8);
     currentLayout->addWidget(slideshowList_);
     currentLayout->addStretch();
-    layout->addWidget(current);
+    layout->addLayout(currentLayout);
     SlideshowLibrary::Hooks hooks;
     hooks.offerToSave = [this] { offerToSave(); };
     hooks.open = [this](const QString& entry) { SetupSlideshow(entry); };
@@ -121,7 +137,7 @@ void SetupForm::buildWindow() {
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("SSTab1"));
     settings_ = new SettingsTab;
-    tabs_->addTab(settings_, tr("Settings"));
+    tabs_->addTab(ScrollablePage(settings_), tr("Settings"));
     layout->addWidget(tabs_, 1);
 
     strips_ = new StripPanel(context_, slideshow_, selection_, controls_);
