@@ -1,6 +1,7 @@
 // Speed measurements of the picture work: thumbnails, rendering a slide, the per-frame
 // copies of the transitions and the lossless quarter turn. See bench/README.md.
 #include "BenchPictures.h"
+#include "BenchShowFrames.h"
 #include "pictures/PictureScaler.h"
 #include "pictures/RotateJpeg.h"
 #include "pictures/Thumbnail.h"
@@ -182,17 +183,28 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
 
     QString folder;
+    bool showFramesOnly = false;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             Runs = qMax(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--show-frames"))
+            showFramesOnly = true;
         else if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
-            std::printf("usage: orrisdeck_bench [--runs N] [folder of JPEG files]\n");
+            std::printf(
+                "usage: orrisdeck_bench [--runs N] [--show-frames] [folder of JPEG files]\n");
             return 0;
         } else
             folder = args[i];
     }
 
+    const BenchReport report = [](const QString& name, const std::function<void()>& work,
+                                  double targetMs) { Report(name, MedianMs(work), targetMs); };
+    if (showFramesOnly) {
+        std::printf("median of %d runs: elapsed and processor time (all threads)\n", Runs);
+        BenchShowFrames(report);
+        return 0;
+    }
     BenchDialogs dialogs;
     QTemporaryDir work;
     if (!work.isValid()) {
@@ -272,6 +284,7 @@ int main(int argc, char** argv) {
             BenchUpright(path, work.path(), dialogs);
     }
     BenchFrames();
+    BenchShowFrames(report);
     for (const QString& path : rotations)
         BenchRotation(path, dialogs);
     if (dialogs.shown > 0)
