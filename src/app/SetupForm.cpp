@@ -11,7 +11,13 @@
 #include "document/SlideshowNames.h"
 #include "document/SlideshowReader.h"
 #include "document/SlideshowSaver.h"
+#include "editor/ExifTab.h"
+#include "editor/PictureTab.h"
+#include "editor/RotateCommand.h"
+#include "editor/SelectionDetails.h"
 #include "editor/SettingsTab.h"
+#include "editor/SlideshowEditing.h"
+#include "editor/SoundSync.h"
 #include "editor/SourceFolder.h"
 #include "editor/StripPanel.h"
 #include "editor/ThumbnailLoader.h"
@@ -20,9 +26,11 @@
 #include "options/OptionsForm.h"
 #include "platform/AppContext.h"
 #include "platform/Dialogs.h"
+#include "platform/Screen.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Text.h"
+#include "player/BigPicForm.h"
 #include "player/SlideshowForm.h"
 
 #include <QAction>
@@ -35,11 +43,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -98,6 +108,7 @@ SetupForm::SetupForm(AppContext& context, QWidget* parent)
     });
     connect(player_.get(), &SlideshowForm::showEnded, this, [this](int slot) { showEnded(slot); });
     connect(player_.get(), &SlideshowForm::slideshowChanged, this, &SetupForm::markChanged);
+    connect(picture_, &PictureTab::setZoomRequested, player_.get(), &SlideshowForm::StartSetZoom);
 }
 
 SetupForm::~SetupForm() = default;
@@ -143,15 +154,8 @@ void SetupForm::buildWindow() {
     strips_ = new StripPanel(context_, slideshow_, selection_, controls_);
     outer->addWidget(strips_);
     sourceFolder_ = new SourceFolder(context_, *strips_, slideshow_, selection_, controls_, this);
-    // Until the selection display takes over, a filled strip selects its first column.
-    connect(strips_, &StripPanel::filled, this, [this](StripKind kind) {
-        if (kind == StripKind::Source)
-            selection_.SelectedSource = 0;
-        else
-            selection_.SelectedSlide = 0;
-        strips_->showCounters(kind, 0);
-    });
 
+    buildDetails();
     setCentralWidget(central);
 
     // The slideshow-wide controls write straight into the open slideshow.
@@ -174,6 +178,56 @@ void SetupForm::buildWindow() {
     });
 }
 
+void SetupForm::buildDetails() {
+    Dialogs& dialogs = context_.dialogs;
+    picture_ = new PictureTab(slideshow_, selection_, controls_, dialogs);
+    soundSync_ = new SoundSync(slideshow_, selection_, controls_, dialogs, context_.sound, this);
+    const int valueWidth = context_.screenMetrics.width / 3 - 100;
+    exif_ = new ExifTab(valueWidth > 0 ? valueWidth : 240);
+    tabs_->addTab(picture_, tr("Picture"));
+    tabs_->addTab(soundSync_->soundPage(), tr("Sound"));
+    tabs_->addTab(exif_, tr("EXIF"));
+    tabs_->addTab(soundSync_->soundFilePage(), tr("Sound File"));
+
+    SelectionDetails::Views views;
+    views.picture = picture_;
+    views.sound = soundSync_;
+    views.exif = exif_;
+    views.strips = strips_;
+    details_ =
+        std::make_unique<SelectionDetails>(slideshow_, selection_, controls_, dialogs, views);
+    editing_ =
+        new SlideshowEditing(slideshow_, selection_, controls_, dialogs, *strips_, *details_, this);
+    editing_->setSlideshowName([this] { return slideshowList_->currentText(); });
+    editing_->connectStrips();
+    connect(editing_, &SlideshowEditing::previewRequested, this, &SetupForm::ShowPreview);
+    rotate_ = new RotateCommand(strips_->rotateButton(), *strips_, controls_, dialogs, this);
+
+    connect(tabs_, &QTabWidget::currentChanged, soundSync_, &SoundSync::tabChanged);
+    connect(settings_->resetPictures(), &QPushButton::clicked, picture_,
+            &PictureTab::resetAllPictures);
+    connect(settings_->resetSounds(), &QPushButton::clicked, soundSync_,
+            &SoundSync::resetAllSounds);
+
+    preview_ = new BigPicForm(this);
+    connect(preview_, &BigPicForm::closed, this, [this] { show(); });
+}
+
+void SetupForm::ShowPreview() {
+    const QString& path = selection_.SelectedPicturePath;
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo(path).isFile()) {
+        context_.dialogs.message(QStringLiteral("Picture file '") + path +
+                                 QStringLiteral("' not found"));
+        return;
+    }
+    const int screenHeight = context_.screenMetrics.height > 0 ? context_.screenMetrics.height
+                                                               : context_.screen.size().height();
+    preview_->ShowPicture(path, settings_->fillScreen()->isChecked(), screenHeight);
+    hide();
+}
+
 void SetupForm::connectMenu() {
     auto on = [this](const char* name, auto handler) {
         if (QAction* action = MainMenu::Find(*this, QLatin1String(name)))
@@ -186,6 +240,9 @@ void SetupForm::connectMenu() {
     on("menuManualPlay", [this] { playShow(PlayMode::Manual); });
     on("menuRecordSlideshow", [this] { playShow(PlayMode::Record); });
     on("menuOpenSource", [this] { sourceFolder_->OpenSourceFolder(); });
+    on("menuInsertSlide", [this] { editing_->MenuInsert(); });
+    on("menuDeleteSlide", [this] { editing_->MenuDelete(); });
+    on("menuAddAll", [this] { editing_->MenuAdd(); });
     on("menuNewSlideshow", [this] { library_->NewSlideshow(); });
     on("menuOptions", [this] { showOptions(); });
     on("menuExportVideo",
@@ -216,6 +273,10 @@ void SetupForm::FormLoad(const QString& commandLine) {
         controls_.DisableControl(QLatin1String(name));
     strips_->clearCounters();
     strips_->hideProgress();
+    // Nothing is selected yet; the sound controls wait for a sound file.
+    details_->SelectPic(StripKind::Slideshow, -1);
+    controls_.DisableControl(QStringLiteral("lblCaption"));
+    soundSync_->SetupSoundControls();
     applyPictureDefaults();
 
     if (!commandLine.isEmpty()) {
@@ -284,7 +345,8 @@ void SetupForm::startNewSlideshow() {
     slideshow_.fadeRate = settings_->fadeRate()->value();
     slideshow_.wipeRate = settings_->wipeRate()->value();
     slideshow_.zoomSpeed = settings_->zoomSpeed()->value();
-    SetupSoundControls();
+    soundSync_->SetupSoundControls();
+    details_->SelectPic(StripKind::Slideshow, -1);
 }
 
 void SetupForm::applyPictureDefaults() {
@@ -329,7 +391,7 @@ void SetupForm::SetupSlideshow(const QString& name) {
         return;
 
     applySlideshowValues();
-    SetupSoundControls();
+    soundSync_->SetupSoundControls();
     // The strip shows the slots read, and slot 0 is selected.
     if (outcome.listReplaced)
         strips_->FillStrip(StripKind::Slideshow);
@@ -341,21 +403,10 @@ void SetupForm::SetupSlideshow(const QString& name) {
                                     "lblXY", "cmbTrans", "slFadeRate", "slWipeRate", "slZoomSpeed"})
             controls_.EnableControl(QLatin1String(control));
     }
-}
-
-void SetupForm::SetupSoundControls() {
-    SoundPlayer& sound = context_.sound;
-    if (!slideshow_.SoundFile.isEmpty() && QFileInfo(slideshow_.SoundFile).isFile()) {
-        sound.setAutoStart(false);
-        sound.setFileName(slideshow_.SoundFile);
-        return;
+    if (outcome.listReplaced) {
+        selection_.SelectedSlide = 0;
+        details_->SelectPic(StripKind::Slideshow, 0);
     }
-    if (!slideshow_.SoundFile.isEmpty()) {
-        context_.dialogs.message(QStringLiteral("Sound file '") + slideshow_.SoundFile +
-                                 QStringLiteral("' not found"));
-        slideshow_.SoundFile.clear();
-    }
-    sound.setFileName(QString());
 }
 
 void SetupForm::SaveSlideshow(bool exporting) {
@@ -412,8 +463,10 @@ void SetupForm::playShow(PlayMode mode) {
 
 void SetupForm::showEnded(int slot) {
     selection_.SelectedSlide = slot;
-    if (slot >= 0 && slot < slideshow_.slides.size())
-        strips_->showCounters(StripKind::Slideshow, slot);
+    if (slot >= 0 && slot < slideshow_.slides.size()) {
+        strips_->slideshowStrip()->setCurrentColumn(slot);
+        details_->SelectPic(StripKind::Slideshow, slot);
+    }
 }
 
 void SetupForm::markChanged() {
