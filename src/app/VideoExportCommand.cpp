@@ -91,9 +91,8 @@ VideoExportCommand ParseVideoExportCommand(const QStringList& arguments) {
 }
 
 int RunVideoExportCommand(int argc, char* argv[]) {
-    // No window is shown, so no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No window is shown, so no display is needed, whatever the environment names.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Orrisdeck"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quenneth"));

@@ -80,14 +80,15 @@ check_video "$WORK/demo.mp4" "H.264" "MPEG-4 AAC"
     || fail "--export-video WebM failed: $(cat "$WORK/cli.log")"
 check_video "$WORK/demo.webm" "VP9" "Opus"
 
-# Red from 0 s, lime from about 2 s, blue from about 4 s (held 2.5 s longer while the
-# sound fades out), then yellow.
+# Red from 0 s, faded into lime by about 4.5 s; the blue slide holds the lime picture
+# while the sound fades out for 2.5 s and is wiped over at once by yellow (its display
+# time runs from its turn); then magenta boxes out and cyan cuts in.
 frames "$WORK/demo.mp4"
 expect_colour "$WORK/f0010.png" 255 0 0
-expect_colour "$WORK/f0035.png" 0 255 0
-expect_colour "$WORK/f0055.png" 0 0 255
-expect_colour "$WORK/f0095.png" 255 255 0
-cp "$WORK/f0010.png" "$WORK/f0035.png" "$WORK/f0055.png" "$WORK/f0095.png" "${VIDEO_FRAMES:-$WORK}/" 2>/dev/null || true
+expect_colour "$WORK/f0055.png" 0 255 0
+expect_colour "$WORK/f0085.png" 255 255 0
+expect_colour "$WORK/f0105.png" 255 0 255
+expect_colour "$WORK/f0125.png" 0 255 255
 
 set +e
 "$PROGRAM" --export-video Nothing "$WORK/none.mp4" 2>"$WORK/cli.log"
