@@ -15,11 +15,15 @@
 #include "platform/Text.h"
 
 #include <QApplication>
+#include <csignal>
 
 namespace {
 
 // Environment that must be in place before Qt Multimedia starts; a value the user set wins.
 void PrepareEnvironment() {
+    // A file-size limit (ulimit -f, a quota) must fail the write with EFBIG, "File too
+    // large", rather than end the program with SIGXFSZ.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The FFmpeg backend of Qt 6.4 crashes on machines without an audio device.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");

@@ -14,6 +14,7 @@
 #include "editor/SettingsTab.h"
 #include "editor/SourceFolder.h"
 #include "editor/StripPanel.h"
+#include "editor/ThumbnailLoader.h"
 #include "editor/ThumbnailStrip.h"
 #include "options/KeyAssignmentsText.h"
 #include "options/OptionsForm.h"
@@ -22,6 +23,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Text.h"
+#include "player/SlideshowForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,7 +67,28 @@ SetupForm::SetupForm(AppContext& context, QWidget* parent)
     helpMenu_ = new HelpMenu(*this, context_);
     new MainWindowKeys(*this, context_, MainMenu::Find(*this, QStringLiteral("menuPlay")),
                        MainMenu::Find(*this, QStringLiteral("menuManualPlay")));
+
+    player_ = std::make_unique<SlideshowForm>(context_, slideshow_, this);
+    player_->setSettingsSource([this] {
+        ShowSettings show;
+        show.fillScreen = settings_->fillScreen()->isChecked();
+        show.upright = context_.upright;
+        show.defaultTransition = settings_->transition()->currentText();
+        show.fadeRate = slideshow_.fadeRate;
+        show.wipeRate = slideshow_.wipeRate;
+        show.zoomSpeed = slideshow_.zoomSpeed;
+        show.panRate = context_.panRate;
+        if (auto* preZoom = findChild<QComboBox*>(QStringLiteral("cmbPreZoom")))
+            show.preZoomText = preZoom->currentText();
+        if (auto* soundPosition = findChild<QLabel*>(QStringLiteral("lblSoundPos")))
+            show.soundPositionText = soundPosition->text();
+        return show;
+    });
+    connect(player_.get(), &SlideshowForm::showEnded, this, [this](int slot) { showEnded(slot); });
+    connect(player_.get(), &SlideshowForm::slideshowChanged, this, &SetupForm::markChanged);
 }
+
+SetupForm::~SetupForm() = default;
 
 void SetupForm::buildWindow() {
     auto* central = new QWidget;
@@ -128,8 +151,10 @@ void SetupForm::buildWindow() {
             [this](int value) { slideshow_.zoomSpeed = value; });
     connect(settings_, &SettingsTab::panRateChanged, this,
             [this](int value) { context_.panRate = value; });
-    connect(settings_, &SettingsTab::uprightChanged, this,
-            [this](bool upright) { context_.upright = upright; });
+    connect(settings_, &SettingsTab::uprightChanged, this, [this](bool upright) {
+        context_.upright = upright;
+        strips_->loader().setUpright(upright);
+    });
 }
 
 void SetupForm::connectMenu() {
@@ -140,6 +165,9 @@ void SetupForm::connectMenu() {
     on("menuSaveslideshow", [this] { SaveSlideshow(false); });
     on("menuExportSlideshow", [this] { SaveSlideshow(true); });
     on("menuExit", [this] { close(); });
+    on("menuAutoplay", [this] { playShow(PlayMode::Auto); });
+    on("menuManualPlay", [this] { playShow(PlayMode::Manual); });
+    on("menuRecordSlideshow", [this] { playShow(PlayMode::Record); });
     on("menuOpenSource", [this] { sourceFolder_->OpenSourceFolder(); });
     on("menuNewSlideshow", [this] { library_->NewSlideshow(); });
     on("menuOptions", [this] { showOptions(); });
@@ -159,6 +187,7 @@ void SetupForm::FormLoad(const QString& commandLine) {
     context_.slideshowFolder = context_.settings.ReadSettingValue(QStringLiteral("ssaddr"));
     settings_->upright()->setChecked(ReadUprightSetting(context_.settings));
     context_.upright = settings_->upright()->isChecked();
+    strips_->loader().setUpright(context_.upright);
 
     library_->SetupSSList();
 
@@ -176,7 +205,11 @@ void SetupForm::FormLoad(const QString& commandLine) {
     if (!commandLine.isEmpty()) {
         const CommandLine parts = SplitCommandLine(commandLine);
         SetupSlideshow(parts.name);
-        // Playing from the command line ("a" or "m") starts once the player exists.
+        // The play command runs even when the slideshow could not be opened.
+        if (Text::SameText(parts.mode, QStringLiteral("a")))
+            playShow(PlayMode::Auto);
+        else if (Text::SameText(parts.mode, QStringLiteral("m")))
+            playShow(PlayMode::Manual);
     }
 
     // The options dialog is made hidden now and keeps its state for the whole run.
@@ -199,11 +232,20 @@ void SetupForm::showOptions() {
 
 void SetupForm::startNewSlideshow() {
     controls_.DisableControl(QStringLiteral("menuPlay"));
-    controls_.DisableControl(QStringLiteral("menuEdit"));
-    // An empty slideshow: no sound file, not exported, StripColumns empty slots.
+    const bool haveSource = !strips_->SourceList().isEmpty();
+    if (haveSource) {
+        for (const char* name : {"menuEdit", "menuAddAll", "menuInsertSlide", "menuDeleteSlide"})
+            controls_.EnableControl(QLatin1String(name));
+    } else {
+        controls_.DisableControl(QStringLiteral("menuEdit"));
+    }
+    // An empty slideshow: no sound file, not exported, one empty slot per source picture
+    // (without a source folder the StripColumns empty slots of a cleared strip).
     slideshow_ = Slideshow();
+    strips_->ClearStrip(StripKind::Slideshow);
+    if (haveSource)
+        strips_->PadSlideshowStrip();
     strips_->clearCounters();
-    strips_->FillStrip(StripKind::Slideshow);
     for (const char* name :
          {"cmbDisplayTime", "cmbPreZoom", "cmbTrans", "btnSetZoom", "btnClearZoom", "lblXY"})
         controls_.DisableControl(QLatin1String(name));
@@ -345,7 +387,26 @@ void SetupForm::offerToSave() {
     }
 }
 
+void SetupForm::playShow(PlayMode mode) {
+    if (mode != PlayMode::Manual)
+        selection_.SelectedSlide = 0;
+    player_->StartShow(mode, selection_.SelectedSlide);
+}
+
+void SetupForm::showEnded(int slot) {
+    selection_.SelectedSlide = slot;
+    if (slot >= 0 && slot < slideshow_.slides.size())
+        strips_->showCounters(StripKind::Slideshow, slot);
+}
+
+void SetupForm::markChanged() {
+    slideshow_.SlideshowChanged = true;
+    if (!slideshow_.ExportedSlideshow)
+        controls_.EnableControl(QStringLiteral("menuSaveSlideshow"));
+}
+
 void SetupForm::closeEvent(QCloseEvent* event) {
+    player_->close();
     offerToSave();
     WriteShutdownSettings(context_.settings, context_.slideshowFolder, context_.pictureFolder,
                           settings_->panRate()->value(), settings_->zoomSpeed()->value(),

@@ -5,6 +5,7 @@
 #include "platform/ControlStates.h"
 
 #include <QMainWindow>
+#include <memory>
 
 struct AppContext;
 class HelpMenu;
@@ -12,6 +13,8 @@ class OptionsForm;
 class QComboBox;
 class QTabWidget;
 class SettingsTab;
+class SlideshowForm;
+enum class PlayMode;
 class SourceFolder;
 class StripPanel;
 class SlideshowLibrary;
@@ -22,6 +25,7 @@ class SetupForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit SetupForm(AppContext& context, QWidget* parent = nullptr);
+    ~SetupForm() override;
 
     // Start-up after the window exists: settings, choice lists, the slideshow list and
     // the stored speeds. Then, when commandLine is not empty, opens the slideshow it names.
@@ -37,6 +41,8 @@ public:
     // The options dialog; made by FormLoad.
     OptionsForm* options() const { return options_; }
     HelpMenu& helpMenu() { return *helpMenu_; }
+    // The player window, made with the main window.
+    SlideshowForm& player() { return *player_; }
 
     // Reads the slideshow of list entry name into the open slideshow.
     void SetupSlideshow(const QString& name);
@@ -60,6 +66,12 @@ private:
     // Shows the options dialog with the controls frozen; the list is refilled after.
     void showOptions();
     void showProgress(int i, const QString& label);
+    // The Play commands: auto and record from slot 0, manual from the selected slot.
+    void playShow(PlayMode mode);
+    // A show ended on slot: the editor selects it.
+    void showEnded(int slot);
+    // Recording changed slots: the slideshow is marked changed and can be saved.
+    void markChanged();
 
     AppContext& context_;
     Slideshow slideshow_;
@@ -73,4 +85,5 @@ private:
     SlideshowLibrary* library_ = nullptr;
     OptionsForm* options_ = nullptr;
     HelpMenu* helpMenu_ = nullptr;
+    std::unique_ptr<SlideshowForm> player_;
 };

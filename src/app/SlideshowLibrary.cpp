@@ -20,7 +20,9 @@ SlideshowLibrary::SlideshowLibrary(QComboBox& list, AppContext& context, Control
                                    Slideshow& slideshow, Hooks hooks, QObject* parent)
     : QObject(parent), list_(list), context_(context), controls_(controls), slideshow_(slideshow),
       hooks_(std::move(hooks)) {
-    // A pick from the list opens the entry; typing only renames the open slideshow.
+    // A pick from the list opens the entry; typing only renames the open slideshow, so
+    // the text box shows exactly what was typed, without completion.
+    list_.setCompleter(nullptr);
     connect(&list_, &QComboBox::textActivated, this, &SlideshowLibrary::OpenSlideShow);
     if (QLineEdit* edit = list_.lineEdit())
         connect(edit, &QLineEdit::textEdited, this,

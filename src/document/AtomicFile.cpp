@@ -11,9 +11,18 @@ namespace AtomicFile {
 namespace {
 
 // QSaveFile can report a short write without an error and then commit the truncated
-// file, so every write is checked against its size.
+// file, so every write is checked against its size. After a short write the rest is
+// written again: that attempt fails outright and records the system's reason (a full
+// disk, a file-size limit).
 bool WriteFully(QSaveFile& file, const char* data, qint64 size, QString* error) {
-    if (file.write(data, size) == size)
+    qint64 written = 0;
+    while (written < size) {
+        const qint64 count = file.write(data + written, size - written);
+        if (count <= 0)
+            break;
+        written += count;
+    }
+    if (written == size)
         return true;
     if (error)
         *error = QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());

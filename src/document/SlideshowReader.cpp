@@ -127,6 +127,13 @@ bool ReadSlideshowLines(const QStringList& lines, const QString& exportFolder, S
             ++*slidesRead;
         }
     }
+    // A file that ends before its speeds is as unreadable as one with an empty line there.
+    if (lines.isEmpty())
+        return ReadDisplayTime(QString(), show, error);
+    if (lines.size() < 2) {
+        *error = QStringLiteral("line 2 is missing");
+        return false;
+    }
     return true;
 }
 

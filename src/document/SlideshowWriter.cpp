@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ExportNames.h"
+#include "ExportSwap.h"
 #include "SlideshowNames.h"
 #include "SlideshowText.h"
 #include "platform/Text.h"
@@ -17,21 +18,10 @@ QString SlideLine(const Slide& slide, const QString& name) {
         .join(QLatin1Char('#'));
 }
 
-// Copies source into the export folder under name, unless it already is that file.
-bool CopyInto(const QString& source, const QString& exportFolder, const QString& name,
+// Copies source into the folder the export is built in, under name.
+bool CopyInto(const QString& source, const QString& buildFolder, const QString& name,
               QString* error) {
-    const QString target = Text::JoinPath(exportFolder, name);
-    if (AtomicFile::SameFile(source, target))
-        return true;
-    return AtomicFile::Copy(source, target, error);
-}
-
-bool MakeFolder(const QString& parent, const QString& name, QString* error) {
-    const QString path = Text::JoinPath(parent, name);
-    if (QFileInfo(path).isDir() || QDir(parent).mkdir(name))
-        return true;
-    *error = QStringLiteral("cannot create the folder %1").arg(path);
-    return false;
+    return AtomicFile::Copy(source, Text::JoinPath(buildFolder, name), error);
 }
 
 } // namespace
@@ -63,9 +53,11 @@ bool WriteSlideshow(const Slideshow& show, const QString& slideshowFolder, const
 
     QStringList copyNames;
     QString soundLine;
+    ExportSwap swap(slideshowFolder, name);
     if (exporting) {
-        if (!MakeFolder(slideshowFolder, name, error))
+        if (!swap.begin(error))
             return false;
+        const QString build = swap.buildFolder();
         ExportNames names(exportFolder);
         names.reserve(fileName);
         for (const QString& picture : fullNames) {
@@ -73,11 +65,11 @@ bool WriteSlideshow(const Slideshow& show, const QString& slideshowFolder, const
                 names.keepResident(picture);
         }
         // The sound file goes along too, also when the slideshow came from an export
-        // folder and is exported under a new name; in its own folder it is left alone.
+        // folder, under its own name there.
         if (QFileInfo(show.SoundFile).isFile()) {
             names.keepResident(show.SoundFile);
             soundLine = names.nameFor(show.SoundFile);
-            if (!CopyInto(show.SoundFile, exportFolder, soundLine, error))
+            if (!CopyInto(show.SoundFile, build, soundLine, error))
                 return false;
         } else if (!show.SoundFile.isEmpty()) {
             soundLine = Text::FileNameOf(show.SoundFile);
@@ -90,24 +82,27 @@ bool WriteSlideshow(const Slideshow& show, const QString& slideshowFolder, const
                 return false;
             }
             const QString copyName = names.nameFor(picture);
-            if (!copyNames.contains(copyName) && !CopyInto(picture, exportFolder, copyName, error))
+            if (!copyNames.contains(copyName) && !CopyInto(picture, build, copyName, error))
                 return false;
             copyNames << copyName;
             if (progress)
                 progress(i + 1, last + 1);
         }
+        if (!AtomicFile::Write(Text::JoinPath(build, fileName),
+                               SlideshowText::Encode(SlideshowLines(show, soundLine, copyNames)),
+                               error))
+            return false;
     } else if (progress) {
         for (int i = 0; i <= last; ++i)
             progress(i + 1, last + 1);
     }
 
-    // Both files are replaced together, once both are complete.
-    QVector<QPair<QString, QByteArray>> files;
-    if (!show.ExportedSlideshow)
-        files.append({Text::JoinPath(slideshowFolder, fileName),
-                      SlideshowText::Encode(SlideshowLines(show, show.SoundFile, fullNames))});
-    if (exporting)
-        files.append({Text::JoinPath(exportFolder, fileName),
-                      SlideshowText::Encode(SlideshowLines(show, soundLine, copyNames))});
-    return AtomicFile::WriteAll(files, error);
+    // The save file is written once the export is complete, and the export is swapped in
+    // right after it.
+    if (!show.ExportedSlideshow &&
+        !AtomicFile::Write(Text::JoinPath(slideshowFolder, fileName),
+                           SlideshowText::Encode(SlideshowLines(show, show.SoundFile, fullNames)),
+                           error))
+        return false;
+    return !exporting || swap.commit(error);
 }

@@ -16,7 +16,9 @@ QStringList SlideshowLines(const Slideshow& show, const QString& soundLine,
 
 // Writes show under name: the file <folder>/<name>.ssh unless show.ExportedSlideshow,
 // and when exporting the folder <folder>/<name> with <name>.ssh (file names only), a copy
-// of every picture and of an existing sound file. Files are replaced only when complete; on failure
-// nothing is committed, the earlier files stay as they were and error describes what failed.
+// of every picture and of an existing sound file. Files are replaced only when complete:
+// the export is built beside the earlier one and swapped in as a whole at the end (see
+// ExportSwap). On failure nothing is committed, the earlier files stay as they were and
+// error describes what failed.
 bool WriteSlideshow(const Slideshow& show, const QString& slideshowFolder, const QString& name,
                     bool exporting, const SaveProgress& progress, QString* error);

@@ -50,14 +50,14 @@ void SourceFolder::SetupList(const QString& folder) {
     const QFileInfo info(folder);
     if (!info.isDir()) {
         // A folder that vanished: the strip keeps its grey cells.
-        endListing();
+        endListing(true);
         return;
     }
     if (!info.isReadable() || !info.isExecutable()) {
         context_.dialogs.message(QStringLiteral("Folder '") + folder +
                                      QStringLiteral("' cannot be read"),
                                  QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
-        endListing();
+        endListing(true);
         return;
     }
     // A folder opened again may hold pictures changed since: their cells are made afresh.
@@ -96,7 +96,7 @@ void SourceFolder::finishListing() {
         context_.dialogs.message(QStringLiteral("Folder '") + folder_ +
                                      QStringLiteral("' is empty"),
                                  QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
-        endListing();
+        endListing(true);
         return;
     }
     QStringList paths;
@@ -118,13 +118,17 @@ void SourceFolder::finishListing() {
     panel_.slideModel().refresh();
 
     panel_.setSourceList(paths);
+    // The slideshow is padded before the strip is filled, so that the counters shown on
+    // selecting the first picture count the slots the slideshow now has.
+    panel_.PadSlideshowStrip();
     panel_.FillStrip(StripKind::Source);
-    endListing();
+    endListing(false);
 }
 
-void SourceFolder::endListing() {
+void SourceFolder::endListing(bool pad) {
     selection_.SelectedSource = 0;
     selection_.SelectedSlide = 0;
-    panel_.PadSlideshowStrip();
+    if (pad)
+        panel_.PadSlideshowStrip();
     emit listed();
 }

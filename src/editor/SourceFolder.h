@@ -39,7 +39,7 @@ signals:
 private:
     void listStep();
     void finishListing();
-    void endListing();
+    void endListing(bool pad);
 
     AppContext& context_;
     StripPanel& panel_;

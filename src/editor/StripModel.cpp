@@ -70,6 +70,12 @@ void StripModel::forgetPicture(const QString& path) {
     }
 }
 
+void StripModel::forgetAllPictures() {
+    for (StripCell& c : cells_)
+        c = StripCell{QImage(), QString(), 0, c.marked, false};
+    emit changed();
+}
+
 void StripModel::setMarked(int column, bool marked) {
     alignCells();
     if (column < 0 || column >= cells_.size())

@@ -45,8 +45,9 @@ public:
     void setPicture(int column, const QImage& picture);
     // Shows picture in column until the cell is made again (the turned preview of a rotation).
     void setCellPicture(int column, const QImage& picture);
-    // Makes every cell showing path again.
+    // Makes every cell showing path again; every cell.
     void forgetPicture(const QString& path);
+    void forgetAllPictures();
 
     void setMarked(int column, bool marked);
     bool marked(int column) const;

@@ -65,6 +65,7 @@ StripPanel::StripPanel(AppContext& context, Slideshow& slideshow, EditorSelectio
       controls_(controls), geometry_(StripGeometry::ForScreenWidth(ScreenWidthTwips(context))) {
     loader_ =
         new ThumbnailLoader(context.programFolder, geometry_.thumbSize, ThumbnailCache(), this);
+    loader_->setUpright(context.upright);
     sourceModel_ = new SourceStripModel(this);
     slideModel_ = new SlideStripModel(slideshow_.slides, this);
     buildControls();
@@ -185,7 +186,7 @@ void StripPanel::setSourceList(const QStringList& paths) {
 
 void StripPanel::ClearStrip(StripKind kind) {
     if (kind == StripKind::Source) {
-        sourceModel_->setSourceList(QStringList());
+        sourceModel_->setSourceList(QStringList(StripColumns, QString()));
         sourceLabel_->clear();
         sourceLabel_->setToolTip(QString());
     } else {

@@ -8,17 +8,17 @@
 // One cell made on a worker thread.
 class CellJob final : public QRunnable {
 public:
-    CellJob(ThumbnailLoader* loader, quint64 ticket, QString path, double thumbSize,
-            QString programFolder, const ThumbnailCache& cache,
+    CellJob(ThumbnailLoader* loader, quint64 ticket, QString path,
             std::shared_ptr<std::atomic_bool> cancelled)
-        : loader_(loader), ticket_(ticket), path_(std::move(path)), thumbSize_(thumbSize),
-          programFolder_(std::move(programFolder)), cache_(cache),
-          cancelled_(std::move(cancelled)) {}
+        : loader_(loader), ticket_(ticket), path_(std::move(path)), thumbSize_(loader->thumbSize_),
+          upright_(loader->upright_), programFolder_(loader->programFolder_),
+          cache_(loader->cache_), cancelled_(std::move(cancelled)) {}
 
     void run() override {
         if (*cancelled_)
             return;
-        const CellThumbnail cell = MakeCellThumbnail(path_, thumbSize_, programFolder_, cache_);
+        const CellThumbnail cell =
+            MakeCellThumbnail(path_, thumbSize_, programFolder_, cache_, upright_);
         // The loader outlives every job (its destructor waits for them); the result is handed
         // over on the loader's thread.
         QMetaObject::invokeMethod(
@@ -33,6 +33,7 @@ private:
     quint64 ticket_;
     QString path_;
     double thumbSize_;
+    bool upright_;
     QString programFolder_;
     ThumbnailCache cache_;
     std::shared_ptr<std::atomic_bool> cancelled_;
@@ -62,8 +63,7 @@ quint64 ThumbnailLoader::request(const QString& path, bool inView) {
     const quint64 ticket = ++nextTicket_;
     auto cancelled = std::make_shared<std::atomic_bool>(false);
     pending_.insert(ticket, cancelled);
-    pool_.start(new CellJob(this, ticket, path, thumbSize_, programFolder_, cache_, cancelled),
-                inView ? 1 : 0);
+    pool_.start(new CellJob(this, ticket, path, cancelled), inView ? 1 : 0);
     return ticket;
 }
 
@@ -85,6 +85,14 @@ void ThumbnailLoader::invalidatePicture(const QString& path) {
     made_.remove(path);
     cache_.remove(path);
     emit pictureInvalidated(path);
+}
+
+void ThumbnailLoader::setUpright(bool upright) {
+    if (upright == upright_)
+        return;
+    upright_ = upright;
+    made_.clear();
+    emit allInvalidated();
 }
 
 void ThumbnailLoader::waitForDone() {

@@ -30,6 +30,10 @@ public:
     ~ThumbnailLoader() override;
 
     double thumbSize() const { return thumbSize_; }
+    // Whether JPEG photos are shown as their EXIF Orientation says. Changing it makes every
+    // cell again (allInvalidated()).
+    void setUpright(bool upright);
+    bool upright() const { return upright_; }
 
     // Asks for the cell of path; inView requests run first.
     quint64 request(const QString& path, bool inView);
@@ -49,6 +53,7 @@ public:
 signals:
     void ready(quint64 ticket, const QString& path, const QImage& cell);
     void pictureInvalidated(const QString& path);
+    void allInvalidated();
     // MakeThumbnail's failure message for a picture ("Error in loading thumbnail ...").
     void failed(const QString& message);
 
@@ -58,6 +63,7 @@ private:
 
     QString programFolder_;
     double thumbSize_;
+    bool upright_ = true;
     ThumbnailCache cache_;
     QThreadPool pool_;
     quint64 nextTicket_ = 0;

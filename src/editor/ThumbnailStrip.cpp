@@ -46,6 +46,10 @@ ThumbnailStrip::ThumbnailStrip(StripModel& model, ThumbnailLoader& loader, int c
     connect(&loader_, &ThumbnailLoader::ready, this, &ThumbnailStrip::pictureReady);
     connect(&loader_, &ThumbnailLoader::pictureInvalidated, this,
             &ThumbnailStrip::pictureInvalidated);
+    connect(&loader_, &ThumbnailLoader::allInvalidated, this, [this] {
+        model_.forgetAllPictures();
+        LoadVisibleThumbnails();
+    });
 }
 
 void ThumbnailStrip::setDropTarget(bool enabled) {
@@ -297,9 +301,8 @@ void ThumbnailStrip::focusOutEvent(QFocusEvent* event) {
 
 void ThumbnailStrip::startDrag(int column) {
     auto* mime = new QMimeData;
-    const QByteArray number = QByteArray::number(column);
-    mime->setData(QLatin1String(SourceColumnMime), number);
-    mime->setText(QString::fromLatin1(number));
+    mime->setData(QLatin1String(SourceColumnMime), SourceColumnData(column));
+    mime->setText(QString::number(column));
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     const QImage picture = model_.cell(column).picture;
@@ -309,11 +312,24 @@ void ThumbnailStrip::startDrag(int column) {
     emit dragFinished(result == Qt::CopyAction);
 }
 
+QByteArray ThumbnailStrip::SourceColumnData(int column) {
+    return QByteArray::number(QCoreApplication::applicationPid()) + ' ' +
+           QByteArray::number(column);
+}
+
+int ThumbnailStrip::SourceColumnOf(const QMimeData* mime) {
+    // A source column means something only inside the program that started the drag.
+    const QList<QByteArray> parts = mime->data(QLatin1String(SourceColumnMime)).split(' ');
+    bool pidOk = false, columnOk = false;
+    if (parts.size() != 2 || parts[0].toLongLong(&pidOk) != QCoreApplication::applicationPid())
+        return -1;
+    const int column = parts[1].toInt(&columnOk);
+    return pidOk && columnOk && column >= 0 ? column : -1;
+}
+
 bool ThumbnailStrip::acceptsDrag(const QDropEvent* event) const {
-    // A source column means something only inside this program.
     const QMimeData* mime = event->mimeData();
-    return (mime->hasFormat(QLatin1String(SourceColumnMime)) && event->source() != nullptr) ||
-           mime->hasUrls();
+    return SourceColumnOf(mime) >= 0 || mime->hasUrls();
 }
 
 void ThumbnailStrip::dragEnterEvent(QDragEnterEvent* event) {
@@ -349,11 +365,7 @@ void ThumbnailStrip::dropEvent(QDropEvent* event) {
         return;
     const QMimeData* mime = event->mimeData();
     const int slot = columnAt(event->position().toPoint());
-    if (mime->hasFormat(QLatin1String(SourceColumnMime))) {
-        bool ok = false;
-        const int source = mime->data(QLatin1String(SourceColumnMime)).toInt(&ok);
-        if (!ok)
-            return;
+    if (const int source = SourceColumnOf(mime); source >= 0) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
         emit sourceDropped(source, slot);

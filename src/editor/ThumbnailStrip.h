@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QUrl>
 
+class QMimeData;
 class StripModel;
 class ThumbnailLoader;
 
@@ -20,8 +21,12 @@ class ThumbnailLoader;
 class ThumbnailStrip : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    // Mime type of a source cell dragged to the slideshow strip; the data is the column.
+    // Mime type of a source cell dragged to the slideshow strip: the process id and the
+    // column, so that a drag from another running copy is not taken for one of ours.
     static const char* const SourceColumnMime;
+    static QByteArray SourceColumnData(int column);
+    // The column a drag carries, -1 when it carries none of this program's.
+    static int SourceColumnOf(const QMimeData* mime);
 
     ThumbnailStrip(StripModel& model, ThumbnailLoader& loader, int cellPixels,
                    QWidget* parent = nullptr);

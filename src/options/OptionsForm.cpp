@@ -86,6 +86,9 @@ void OptionsForm::buildWindow() {
     howTo->setWordWrap(true);
     functionLabel_ = new QLabel;
     functionLabel_->setObjectName(QStringLiteral("Label1"));
+    // Wide enough for the longest function, so the key box does not move.
+    functionLabel_->setMinimumWidth(
+        functionLabel_->fontMetrics().horizontalAdvance(QLatin1String(FunctionTexts[1])) + 4);
     keyBox_ = new QLineEdit;
     keyBox_->setObjectName(QStringLiteral("Text2"));
     keyBox_->setReadOnly(true);
@@ -94,6 +97,8 @@ void OptionsForm::buildWindow() {
     keyList_->setRootIsDecorated(false);
     keyList_->setColumnCount(2);
     keyList_->setHeaderLabels({QStringLiteral("Function"), QStringLiteral("Key")});
+    // The two columns share the list's width, whatever the list's size.
+    keyList_->header()->setSectionResizeMode(QHeaderView::Stretch);
     auto* reset = MakeButton("btnDefaults", QStringLiteral("Reset"));
     auto* keyRow = new QHBoxLayout;
     keyRow->addWidget(functionLabel_);
@@ -145,10 +150,6 @@ void OptionsForm::SetupKeys(bool reset) {
     for (int row = 1; row <= 4; ++row)
         keyList_->addTopLevelItem(
             new QTreeWidgetItem({QLatin1String(FunctionTexts[row - 1]), assignment(row).name}));
-    // Each column half the list's width less 100 twips.
-    const int width = keyList_->width() / 2 - 100 / TwipsPerPixel;
-    keyList_->setColumnWidth(0, width);
-    keyList_->setColumnWidth(1, width);
     selectFunction(1);
 }
 
@@ -172,21 +173,32 @@ void OptionsForm::captureKey(int code) {
     QApplication::beep();
 }
 
+// The same physical key on press and release; events made without a scan code (tests,
+// some input methods) are matched by their key.
+quint32 OptionsForm::KeyId(const QKeyEvent& key) {
+    return key.nativeScanCode() != 0 ? key.nativeScanCode() : quint32(key.key()) | 0x80000000u;
+}
+
 bool OptionsForm::eventFilter(QObject* watched, QEvent* event) {
-    // A key event not taken by the widget that has the focus travels on to its parents;
-    // each press starts a new key, and its release is captured once, where it arrives
-    // first.
+    // A key is captured when it is released after being pressed here. The release of a
+    // key pressed elsewhere (the Alt+O that opened the dialog, the Return that closed the
+    // folder picker) assigns nothing. A key event not taken by the focused widget travels
+    // on to its parents; the first release seen captures, the rest find the key gone.
     if (event->type() == QEvent::KeyPress) {
-        captured_ = nullptr;
-    } else if (event->type() == QEvent::KeyRelease && event != captured_) {
+        pressed_.insert(KeyId(*static_cast<QKeyEvent*>(event)));
+    } else if (event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat()) {
-            captured_ = event;
+        if (!key->isAutoRepeat() && pressed_.remove(KeyId(*key))) {
             if (const int code = VirtualKeyCode(*key))
                 captureKey(code);
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void OptionsForm::showEvent(QShowEvent* event) {
+    pressed_.clear();
+    QDialog::showEvent(event);
 }
 
 void OptionsForm::keyPressEvent(QKeyEvent* event) {

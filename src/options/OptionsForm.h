@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QSet>
 
 struct AppContext;
 struct KeyAssignment;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -11,8 +13,8 @@ class QTreeWidget;
 
 // The options dialog: the slideshows folder and the player's four keys. It is made once
 // and only hidden between showings, so the folder chosen with Browse, the key list and
-// the tab last shown last for the whole run. A key is assigned by releasing it anywhere
-// in the dialog; the new key is in force at once, also when the dialog is cancelled.
+// the tab last shown last for the whole run. A key is assigned by pressing and releasing
+// it anywhere in the dialog; the new key is in force at once, also when the dialog is cancelled.
 // OK stores the folder ("ssaddr") and the keys ("keys").
 class OptionsForm : public QDialog {
     Q_OBJECT
@@ -35,6 +37,7 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildWindow();
@@ -43,6 +46,7 @@ private:
     void selectFunction(int row);
     void captureKey(int code);
     KeyAssignment& assignment(int row);
+    static quint32 KeyId(const QKeyEvent& key);
 
     AppContext& context_;
     QTabWidget* tabs_ = nullptr;
@@ -53,5 +57,5 @@ private:
     QString chosenFolder_;
     int selectedFunction_ = 1;
     int shownTab_ = 0;
-    const QEvent* captured_ = nullptr; // the key release captured last
+    QSet<quint32> pressed_; // keys pressed while the dialog had the keyboard
 };

@@ -4,6 +4,7 @@
 #include "pictures/Thumbnail.h"
 #include "pictures/ThumbnailCache.h"
 #include "platform/Dialogs.h"
+#include "platform/ExifOrientation.h"
 #include "platform/JpegThumbnail.h"
 #include "platform/PictureDecoder.h"
 #include "platform/Text.h"
@@ -39,7 +40,22 @@ QSize FitWithin(const QSize& picture, int longSide) {
     return picture.scaled(longSide, longSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
+Reduced ReduceStored(const QString& path, int longSide);
+
+// The stored pixels reduced, then turned as the file's Orientation says (JPEG names only,
+// as MakeThumbnail does).
 Reduced Reduce(const QString& path, int longSide) {
+    Reduced reduced = ReduceStored(path, longSide);
+    if (reduced.image.isNull() || !Text::EndsWithNoCase(path, QStringLiteral("jpg")))
+        return reduced;
+    const int orientation = ExifOrientation::FromFile(path);
+    reduced.image = ExifOrientation::Upright(reduced.image, orientation);
+    reduced.pictureSize = ExifOrientation::Shown(reduced.pictureSize, orientation);
+    return reduced;
+}
+
+// The stored pixels, at most longSide pixels, never larger than the picture.
+Reduced ReduceStored(const QString& path, int longSide) {
     Reduced reduced;
     JpegThumbnailer jpeg;
     if (jpeg.open(path)) {
@@ -91,16 +107,16 @@ QImage GreyCellSquare(int side) {
 }
 
 CellThumbnail MakeCellThumbnail(const QString& path, double thumbSize, const QString& programFolder,
-                                const ThumbnailCache& cache) {
+                                const ThumbnailCache& cache, bool upright) {
     CellThumbnail cell;
     cell.image = GreyCellSquare(int(std::ceil(thumbSize)));
     if (path.isEmpty())
         return cell;
     const QFileInfo file(path);
-    if (!file.isFile() || IsPanorama(path) || !cache.enabled()) {
+    if (!file.isFile() || IsPanorama(path) || !cache.enabled() || !upright) {
         // Placeholders and files the cache does not keep are drawn directly.
         KeptMessage message;
-        MakeThumbnail(path, cell.image, thumbSize, false, programFolder, message);
+        MakeThumbnail(path, cell.image, thumbSize, false, programFolder, message, upright);
         cell.error = message.text;
         return cell;
     }

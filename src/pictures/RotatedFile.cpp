@@ -17,9 +17,17 @@ QString SystemError(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-// A short write can come without an error code (a full disk): check the count too.
+// A short write can come without an error code (a full disk): check the count too, and
+// write the rest again, which then fails with the system's reason.
 bool WriteAll(QFile& file, const QByteArray& data) {
-    return file.write(data) == data.size() && file.flush();
+    qint64 written = 0;
+    while (written < data.size()) {
+        const qint64 count = file.write(data.constData() + written, data.size() - written);
+        if (count <= 0)
+            return false;
+        written += count;
+    }
+    return file.flush();
 }
 
 QString WriteError(const QFile& file) {

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
+#include <QHash>
 #include <QImageWriter>
 #include <QSaveFile>
 #include <QUrl>
@@ -19,6 +19,53 @@ const char* const HeightKey = "Thumb::Image::Height";
 
 QString FailFolder() {
     return QStringLiteral("fail/orrisdeck-1");
+}
+
+quint32 BigEndian32(const char* bytes) {
+    const auto* b = reinterpret_cast<const uchar*>(bytes);
+    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
+}
+
+// The Latin-1 text chunks (tEXt, and zTXt, which Qt writes for longer texts) that stand
+// before a PNG's pixel data. Qt's reader cannot give them before decoding: it splits keys at
+// the first ":", and the keys here hold "::".
+QHash<QString, QString> PngTextBeforePixels(const QByteArray& png) {
+    QHash<QString, QString> texts;
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (!png.startsWith(signature))
+        return texts;
+    qsizetype at = signature.size();
+    while (at + 8 <= png.size()) {
+        const quint32 length = BigEndian32(png.constData() + at);
+        const QByteArray type = png.mid(at + 4, 4);
+        if (length > quint32(png.size() - at - 12) || type == "IDAT" || type == "IEND")
+            break;
+        const QByteArray data = png.mid(at + 8, length);
+        const qsizetype zero = data.indexOf('\0');
+        if (type == "tEXt" && zero > 0) {
+            texts.insert(QString::fromLatin1(data.left(zero)),
+                         QString::fromLatin1(data.mid(zero + 1)));
+        } else if (type == "zTXt" && zero > 0 && data.size() > zero + 2 && data[zero + 1] == 0) {
+            // qUncompress wants the size first; it is only a hint, the buffer grows as needed.
+            const QByteArray text = qUncompress(QByteArray("\0\0\4\0", 4) + data.mid(zero + 2));
+            texts.insert(QString::fromLatin1(data.left(zero)), QString::fromLatin1(text));
+        }
+        at += 12 + qsizetype(length);
+    }
+    return texts;
+}
+
+// Whether an entry's texts name path at mtime.
+bool Matches(const QString& uri, const QString& time, const QString& path, qint64 mtime) {
+    return uri == ThumbnailCache::FileUri(path) && time == QString::number(mtime);
+}
+
+QByteArray ReadEntry(const QString& entry) {
+    QFile file(entry);
+    // An entry is a small picture; anything large is not one of them.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 4 * 1024 * 1024)
+        return QByteArray();
+    return file.readAll();
 }
 
 } // namespace
@@ -59,20 +106,26 @@ QImage ThumbnailCache::read(const QString& path, qint64 mtime, SizeClass sizeCla
                             QSize* pictureSize) const {
     if (!enabled())
         return QImage();
-    QImageReader reader(entryPath(path, sizeClass), "png");
-    // The text chunks come before the pixels: an out-of-date entry is never decoded.
-    if (!reader.canRead() || reader.text(QLatin1String(UriKey)) != FileUri(path) ||
-        reader.text(QLatin1String(MTimeKey)) != QString::number(mtime))
+    const QByteArray png = ReadEntry(entryPath(path, sizeClass));
+    if (png.isEmpty())
         return QImage();
-    const QSize size = reader.size();
-    const int limit = Pixels(sizeClass);
-    if (!size.isValid() || size.width() > limit || size.height() > limit)
+    // The texts usually come before the pixels: an out-of-date entry is not decoded.
+    const QHash<QString, QString> texts = PngTextBeforePixels(png);
+    const bool early = texts.contains(QLatin1String(UriKey));
+    if (early && !Matches(texts.value(QLatin1String(UriKey)), texts.value(QLatin1String(MTimeKey)),
+                          path, mtime))
         return QImage();
-    const QSize recorded(reader.text(QLatin1String(WidthKey)).toInt(),
-                         reader.text(QLatin1String(HeightKey)).toInt());
     QImage image;
-    if (!reader.read(&image))
+    if (!image.loadFromData(png, "png"))
         return QImage();
+    if (!early && !Matches(image.text(QLatin1String(UriKey)), image.text(QLatin1String(MTimeKey)),
+                           path, mtime))
+        return QImage();
+    const int limit = Pixels(sizeClass);
+    if (image.width() > limit || image.height() > limit)
+        return QImage();
+    const QSize recorded(image.text(QLatin1String(WidthKey)).toInt(),
+                         image.text(QLatin1String(HeightKey)).toInt());
     if (pictureSize)
         *pictureSize = recorded.isEmpty() ? image.size() : recorded;
     return image;
@@ -94,9 +147,9 @@ bool ThumbnailCache::write(const QString& path, qint64 mtime, SizeClass sizeClas
 bool ThumbnailCache::hasFailure(const QString& path, qint64 mtime) const {
     if (!enabled())
         return false;
-    QImageReader reader(failurePath(path), "png");
-    return reader.canRead() && reader.text(QLatin1String(UriKey)) == FileUri(path) &&
-           reader.text(QLatin1String(MTimeKey)) == QString::number(mtime);
+    const QHash<QString, QString> texts = PngTextBeforePixels(ReadEntry(failurePath(path)));
+    return Matches(texts.value(QLatin1String(UriKey)), texts.value(QLatin1String(MTimeKey)), path,
+                   mtime);
 }
 
 void ThumbnailCache::writeFailure(const QString& path, qint64 mtime) const {

@@ -1,5 +1,7 @@
 #include "platform/JpegThumbnailScan.h"
 
+#include "platform/JpegMarkers.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -51,9 +53,10 @@ qint64 EntryValue(const ByteView& tiff, qsizetype entry) {
     return -1;
 }
 
-// Finds the JPEG thumbnail of IFD1 in a TIFF block: its offset and length within the
-// block, or false. Every offset is checked against the block, which may be damaged.
-bool FindIfd1Thumbnail(const uchar* data, qsizetype size, qsizetype& offset, qsizetype& length) {
+// Finds the JPEG thumbnail of IFD1 in a TIFF block and the fields that describe it, as
+// offsets within the block, or false. Every offset is checked against the block, which
+// may be damaged.
+bool FindIfd1Thumbnail(const uchar* data, qsizetype size, ExifThumbnailPlace& place) {
     if (size < 8)
         return false;
     bool bigEndian;
@@ -83,19 +86,33 @@ bool FindIfd1Thumbnail(const uchar* data, qsizetype size, qsizetype& offset, qsi
 
     qint64 start = -1;
     qint64 count = -1;
+    place.widthEntry = place.heightEntry = -1;
     for (qsizetype i = 0; i < ifd1Entries; ++i) {
         const qsizetype entry = ifd1 + 2 + 12 * i;
         const uint32_t tag = tiff.u16(entry);
-        if (tag == 0x0201) // JPEGInterchangeFormat
+        if (tag == 0x0201) { // JPEGInterchangeFormat
             start = EntryValue(tiff, entry);
-        else if (tag == 0x0202) // JPEGInterchangeFormatLength
+            place.offsetEntry = entry;
+        } else if (tag == 0x0202) { // JPEGInterchangeFormatLength
             count = EntryValue(tiff, entry);
+            place.lengthEntry = entry;
+        } else if (tag == 0x0100 && EntryValue(tiff, entry) >= 0) { // ImageWidth
+            place.widthEntry = entry;
+        } else if (tag == 0x0101 && EntryValue(tiff, entry) >= 0) { // ImageLength
+            place.heightEntry = entry;
+        }
     }
     if (start <= 0 || count <= 0 || !tiff.has(start, count))
         return false;
-    offset = start;
-    length = count;
+    place.bigEndian = bigEndian;
+    place.ifd0Next = next;
+    place.start = start;
+    place.length = count;
     return true;
+}
+
+bool IsExifSegment(const char* body, qsizetype bodySize) {
+    return bodySize > 6 && std::memcmp(body, "Exif\0\0", 6) == 0;
 }
 
 // The frame header: size, then per component an id, the sampling factors and a table.
@@ -159,16 +176,35 @@ JpegHeaderScan ScanJpegHeader(const QByteArray& data) {
         }
         if (IsFrameMarker(marker) && bodySize >= 6) {
             ReadFrame(bytes, marker, body, bodySize, scan);
-        } else if (marker == 0xE1 && scan.exifThumbnailOffset < 0 && bodySize > 6 &&
-                   std::memcmp(data.constData() + body, "Exif\0\0", 6) == 0) {
+        } else if (marker == 0xE1 && scan.exifThumbnailOffset < 0 &&
+                   IsExifSegment(data.constData() + body, bodySize)) {
             const auto* tiff = reinterpret_cast<const uchar*>(data.constData()) + body + 6;
-            qsizetype offset = 0;
-            qsizetype size = 0;
-            if (FindIfd1Thumbnail(tiff, bodySize - 6, offset, size)) {
-                scan.exifThumbnailOffset = body + 6 + offset;
-                scan.exifThumbnailLength = size;
+            ExifThumbnailPlace place;
+            if (FindIfd1Thumbnail(tiff, bodySize - 6, place)) {
+                scan.exifThumbnailOffset = body + 6 + place.start;
+                scan.exifThumbnailLength = place.length;
             }
         }
         pos = body + bodySize;
     }
+}
+
+bool FindExifThumbnail(const QByteArray& jpeg, ExifThumbnailPlace* place) {
+    QList<JpegMarkers::Segment> segments;
+    qsizetype scan = 0;
+    if (!JpegMarkers::ReadHeaderSegments(jpeg, &segments, &scan))
+        return false;
+    for (const JpegMarkers::Segment& segment : segments) {
+        // The marker and length take 4 bytes, then "Exif\0\0" and the TIFF block.
+        if (segment.marker != 0xE1 || segment.length < 4 + 6 ||
+            !IsExifSegment(jpeg.constData() + segment.offset + 4, segment.length - 4))
+            continue;
+        *place = ExifThumbnailPlace();
+        place->segment = segment.offset;
+        place->segmentLength = segment.length;
+        place->tiff = segment.offset + 10;
+        const auto* tiff = reinterpret_cast<const uchar*>(jpeg.constData()) + place->tiff;
+        return FindIfd1Thumbnail(tiff, segment.length - 10, *place);
+    }
+    return false;
 }

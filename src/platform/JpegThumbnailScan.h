@@ -27,3 +27,23 @@ struct JpegHeaderScan {
 // Walks the markers of data, a whole JPEG file. Stray bytes between two segments are
 // skipped up to the next marker, as decoders do (they warn about them); they are counted.
 JpegHeaderScan ScanJpegHeader(const QByteArray& data);
+
+// Where the JPEG thumbnail of a file's EXIF block lies, with the TIFF fields that describe
+// it, so that it can be replaced.
+struct ExifThumbnailPlace {
+    qsizetype segment = -1;      // the APP1 segment's first byte (0xFF) in the file
+    qsizetype segmentLength = 0; // the whole segment, marker and length field included
+    qsizetype tiff = 0;          // the TIFF block's first byte in the file
+    bool bigEndian = false;
+    // The rest as offsets within the TIFF block:
+    qsizetype ifd0Next = 0;                      // IFD0's link to IFD1
+    qsizetype offsetEntry = 0;                   // the JPEGInterchangeFormat entry
+    qsizetype lengthEntry = 0;                   // the JPEGInterchangeFormatLength entry
+    qsizetype widthEntry = -1, heightEntry = -1; // IFD1's ImageWidth, ImageLength, if any
+    qsizetype start = 0;                         // the thumbnail's bytes
+    qsizetype length = 0;
+};
+
+// Finds the thumbnail of the first EXIF block; false when there is none or the structure
+// around it is damaged.
+bool FindExifThumbnail(const QByteArray& jpeg, ExifThumbnailPlace* place);

@@ -1,5 +1,6 @@
 #include "JpegTransform.h"
 
+#include "ExifThumbnailEdit.h"
 #include "ImageLimits.h"
 #include "JpegMarkers.h"
 #include "JpegMemory.h"
@@ -154,8 +155,43 @@ JpegRotation RotateQuarter(const QByteArray& jpeg, QuarterTurn turn) {
     const JpegHeader header = ReadHeader(jpeg);
     if (!header.ok)
         return Refused(header.error);
-    return TurnsLosslessly(header, turn) ? RotateLossless(jpeg, turn)
-                                         : RotateReencoded(jpeg, ReencodeQuality, turn);
+    JpegRotation result = TurnsLosslessly(header, turn)
+                              ? RotateLossless(jpeg, turn)
+                              : RotateReencoded(jpeg, ReencodeQuality, turn);
+    if (result.ok)
+        result.data = WithTurnedThumbnail(result.data, turn);
+    return result;
+}
+
+QByteArray WithTurnedThumbnail(const QByteArray& jpeg, QuarterTurn turn) {
+    ExifThumbnailPlace place;
+    if (!FindExifThumbnail(jpeg, &place))
+        return jpeg;
+    const QByteArray stored = jpeg.mid(place.tiff + place.start, place.length);
+    const JpegHeader header = ReadHeader(stored);
+    if (header.ok) {
+        const QSize size = header.size.transposed();
+        // Losslessly where the thumbnail's blocks allow, else encoded again; a smaller
+        // quality only when it must fit into the room the old one had.
+        if (TurnsLosslessly(header, turn)) {
+            const JpegRotation turned = RotateLossless(stored, turn);
+            const QByteArray result =
+                turned.ok ? ExifThumbnailEdit::Replaced(jpeg, place, turned.data, size)
+                          : QByteArray();
+            if (!result.isEmpty())
+                return result;
+        }
+        for (const int quality : {ReencodeQuality, 85, 70, 50}) {
+            const JpegRotation turned = RotateReencoded(stored, quality, turn);
+            if (!turned.ok)
+                break;
+            const QByteArray result = ExifThumbnailEdit::Replaced(jpeg, place, turned.data, size);
+            if (!result.isEmpty())
+                return result;
+        }
+    }
+    // A thumbnail that cannot be turned must not show the picture the old way round.
+    return ExifThumbnailEdit::Removed(jpeg, place);
 }
 
 JpegRotation RotateLossless(const QByteArray& jpeg, QuarterTurn direction) {

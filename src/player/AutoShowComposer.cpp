@@ -13,7 +13,8 @@ AutoShowComposer::AutoShowComposer(const Slideshow& show, const ShowSettings& se
 AutoShowComposer::~AutoShowComposer() = default;
 
 RenderRequest AutoShowComposer::requestFor(const SlidePlan& plan) const {
-    return RenderRequest{plan.path, settings_.screen, settings_.fillScreen, plan.hasZoom()};
+    return RenderRequest{plan.path, settings_.screen, settings_.fillScreen, plan.hasZoom(),
+                         settings_.upright};
 }
 
 bool AutoShowComposer::planNext(const RenderedSlide* rendered) {

@@ -98,6 +98,7 @@ void ShowController::beginSlot(double start) {
     panoramaSlide_ = plan_.panorama;
 
     const double now = clock_.seconds();
+    emit slideBegun(selectedSlide_, start, now);
     showSound_.slideBegins(plan_, now);
     // The picture changes once a fade-out of the sound is over.
     phase_ = showSound_.fading() ? Phase::SoundFade : Phase::Loading;
@@ -324,7 +325,7 @@ QImage ShowController::fullPicture() {
     if (!slide.fullPicture.isNull())
         return slide.fullPicture;
     // Not rendered ahead with the slide: decoded now, once, for this zoom.
-    return DecodeFullPicture(slide.path, nullptr);
+    return DecodeFullPicture(slide.path, settings_.upright, nullptr);
 }
 
 void ShowController::requestRender(const QString& path, bool wantFull) {
@@ -341,8 +342,8 @@ void ShowController::requestRender(const QString& path, bool wantFull) {
         else
             ++it;
     }
-    renderer_.request(ticket,
-                      RenderRequest{path, settings_.screen, settings_.fillScreen, wantFull});
+    renderer_.request(ticket, RenderRequest{path, settings_.screen, settings_.fillScreen, wantFull,
+                                            settings_.upright});
 }
 
 void ShowController::renderAhead() {

@@ -73,6 +73,8 @@ signals:
     void scheduleChanged();
     void pointerChanged(bool shown);
     void promptChanged(bool shown);
+    // A slide's turn began: due is when it was due, at when it began (clock seconds).
+    void slideBegun(int slot, double due, double at);
     // Recording wrote slot fields.
     void slideshowChanged();
     // The show ended on slot (-1 when none was shown); soundPosition is where the sound

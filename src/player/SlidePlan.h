@@ -11,6 +11,7 @@
 struct ShowSettings {
     QSize screen;           // the show's size in device pixels
     bool fillScreen = true; // "Fill screen"
+    bool upright = true;    // photos turned as their EXIF Orientation says
     QString defaultTransition = QStringLiteral("Fade");
     int fadeRate = DefaultFadeRate;
     int wipeRate = DefaultWipeRate;

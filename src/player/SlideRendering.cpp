@@ -3,7 +3,7 @@
 #include "pictures/PictureNames.h"
 #include "pictures/PictureScaler.h"
 #include "platform/Dialogs.h"
-#include "platform/PictureDecoder.h"
+#include "platform/UprightDecoder.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -35,7 +35,7 @@ RenderedSlide RenderSlide(const RenderRequest& request) {
     slide.panorama = IsPanorama(request.path);
     CapturedMessage messages;
     PictureScaler scaler(request.screen, messages);
-    if (!scaler.LoadandScalePic(request.path, request.fillScreen)) {
+    if (!scaler.LoadandScalePic(request.path, request.fillScreen, request.upright)) {
         slide.error = messages.text;
         return slide;
     }
@@ -49,15 +49,16 @@ RenderedSlide RenderSlide(const RenderRequest& request) {
     slide.surface = scaler.Picture1();
     if (request.wantFullPicture) {
         const QImage& loaded = scaler.LoadedImage();
-        slide.fullPicture =
-            loaded.size() == slide.pixelSize ? loaded : DecodeFullPicture(request.path, nullptr);
+        slide.fullPicture = loaded.size() == slide.pixelSize
+                                ? loaded
+                                : DecodeFullPicture(request.path, request.upright, nullptr);
     }
     return slide;
 }
 
-QImage DecodeFullPicture(const QString& path, QString* error) {
-    PictureDecoder decoder;
-    DecodedPicture decoded = decoder.load(path);
+QImage DecodeFullPicture(const QString& path, bool upright, QString* error) {
+    UprightDecoder decoder;
+    DecodedPicture decoded = decoder.load(path, upright);
     if (!decoded.ok()) {
         if (error)
             *error = decoded.error.isEmpty() ? QStringLiteral("cannot decode") : decoded.error;

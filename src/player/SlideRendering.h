@@ -30,14 +30,16 @@ struct RenderRequest {
     QSize screen;
     bool fillScreen = true;
     bool wantFullPicture = false;
+    bool upright = true;
 };
 
 // Decodes and scales a slide's picture once, as the screen shows it. Thread-safe: touches
 // nothing but its arguments.
 RenderedSlide RenderSlide(const RenderRequest& request);
 
-// Decodes the picture at path at its full size; null image with the reason on failure.
-QImage DecodeFullPicture(const QString& path, QString* error);
+// Decodes the picture at path at its full size (turned upright when asked); null image with
+// the reason on failure.
+QImage DecodeFullPicture(const QString& path, bool upright, QString* error);
 
 // Renders slides on a worker thread, one at a time, and hands each back through a queued
 // signal with the number it was asked with; the asker drops answers it no longer wants.

@@ -2,6 +2,7 @@
 // slideshow, and the list after the options dialog.
 #include "app/SetupForm.h"
 #include "app/SlideshowLibrary.h"
+#include "editor/StripPanel.h"
 #include "options/OptionsForm.h"
 #include "platform/AppContext.h"
 #include "support/Fakes.h"
@@ -77,6 +78,7 @@ private slots:
     void typedNameIsTheNameSavedUnder();
     void newSlideshowAfterChangedExportAsksAndExports();
     void newSlideshowEmptiesTheSlideshow();
+    void newSlideshowOffersASlotPerSourcePicture();
     void saveAddsItsEntryInOrder();
     void optionsRefillTheListButKeepUnsavedChanges();
 };
@@ -245,6 +247,23 @@ void SlideshowLibraryTest::newSlideshowEmptiesTheSlideshow() {
     QVERIFY(List(window)->isEnabled());
     QCOMPARE(List(window)->currentText(), QStringLiteral("New slideshow"));
     QCOMPARE(window.library().OpenSlideshowName(), QStringLiteral("New slideshow"));
+}
+
+void SlideshowLibraryTest::newSlideshowOffersASlotPerSourcePicture() {
+    Harness h;
+    h.write("Holiday.ssh", "/pics/a.jpg");
+    SetupForm window(h.context);
+    window.FormLoad(QString());
+    Pick(window, "Holiday");
+    window.findChild<StripPanel*>()->setSourceList({"/src/1.jpg", "/src/2.jpg", "/src/3.jpg"});
+
+    window.findChild<QAction*>("menuNewSlideshow")->trigger();
+
+    QCOMPARE(window.slideshow().slides.size(), 3);
+    QCOMPARE(window.slideshow().lastFilledSlot(), -1);
+    for (const char* name : {"menuEdit", "menuAddAll", "menuInsertSlide", "menuDeleteSlide"})
+        QVERIFY2(Enabled(window, name), name);
+    QVERIFY(!Enabled(window, "menuPlay"));
 }
 
 void SlideshowLibraryTest::saveAddsItsEntryInOrder() {

@@ -28,6 +28,8 @@ private slots:
     void speedLine();
     void badHeaderFails_data();
     void badHeaderFails();
+    void fileEndingBeforeLine2Fails_data();
+    void fileEndingBeforeLine2Fails();
     void slideLines_data();
     void slideLines();
     void lineEndsAndEncodings_data();
@@ -178,6 +180,23 @@ void SlideshowFileTest::badHeaderFails() {
     QVERIFY(outcome.listReplaced);
     QCOMPARE(outcome.slidesRead, 0);
     QCOMPARE(show.slides, QVector<Slide>(StripColumns));
+}
+
+void SlideshowFileTest::fileEndingBeforeLine2Fails_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("empty file") << QByteArray() << "line 1 is not a number: \"\"";
+    QTest::newRow("line 1 only") << QByteArray("2") << "line 2 is missing";
+    QTest::newRow("line 1 and its end") << QByteArray("2\r\n") << "line 2 is missing";
+}
+
+void SlideshowFileTest::fileEndingBeforeLine2Fails() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, description);
+    Slideshow show;
+    const ReadOutcome outcome = readBytes(bytes, show);
+    QCOMPARE(int(outcome.result), int(ReadOutcome::Result::Failed));
+    QCOMPARE(dialogs_.messages(), QStringList{ErrorStart + description + ")"});
 }
 
 void SlideshowFileTest::slideLines_data() {

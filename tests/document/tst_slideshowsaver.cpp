@@ -3,9 +3,11 @@
 #include "document/SlideshowReader.h"
 #include "document/SlideshowSaver.h"
 #include "support/Fakes.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,6 +17,17 @@ namespace {
 const QString Overwrite =
     QStringLiteral("There is already a slideshow of that name\r\nDo you want to overwrite it?");
 const QString SaveError = QStringLiteral("ERROR in subroutine:- SaveSlideshow (");
+
+// Every file under folder with its content, hidden ones included.
+QMap<QString, QByteArray> Snapshot(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        files.insert(QDir(folder).relativeFilePath(file), ReadBytes(file));
+    }
+    return files;
+}
 
 } // namespace
 
@@ -37,6 +50,9 @@ private slots:
     void exportUnderNewNameTakesTheSoundFileAlong();
     void failedWriteLeavesEarlierFiles_data();
     void failedWriteLeavesEarlierFiles();
+    void fileSizeLimitGivesTheSystemReason();
+    void leftoversOfAnInterruptedExportAreCleared_data();
+    void leftoversOfAnInterruptedExportAreCleared();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -337,8 +353,8 @@ void SlideshowSaverTest::failedWriteLeavesEarlierFiles_data() {
                                      << "cannot read %1/p/gone.jpg";
     QTest::newRow("empty slot before the last") << "gap"
                                                 << "slot 2 has no picture to copy";
-    QTest::newRow("export folder blocked") << "blocked"
-                                           << "cannot create %1/shows/Trip/Trip.ssh";
+    QTest::newRow("save file blocked") << "blocked"
+                                       << "cannot create %1/shows/Trip.ssh";
 }
 
 void SlideshowSaverTest::failedWriteLeavesEarlierFiles() {
@@ -357,9 +373,9 @@ void SlideshowSaverTest::failedWriteLeavesEarlierFiles() {
         show.slides[1].Name = path("p/gone.jpg");
     } else if (failure == "blocked") {
         show.slides[1].Name = picture("p/b.jpg");
-        // A folder where the export file should go: it cannot be replaced by a file.
-        QVERIFY(QFile::remove(exportFolder + "/Trip.ssh"));
-        QVERIFY(QDir(exportFolder).mkdir("Trip.ssh"));
+        // A folder where the save file should go: it cannot be replaced by a file.
+        QVERIFY(QFile::remove(folder() + "/Trip.ssh"));
+        QVERIFY(QDir(folder()).mkdir("Trip.ssh"));
     }
 
     const SaveOutcome outcome = save(show, "Trip", true);
@@ -371,14 +387,85 @@ void SlideshowSaverTest::failedWriteLeavesEarlierFiles() {
              qPrintable(dialogs_.messages().at(0)));
     QVERIFY(dialogs_.messages().at(0).endsWith(")"));
     // The save file and the export file are replaced together or not at all.
-    QCOMPARE(ReadBytes(folder() + "/Trip.ssh"), QByteArray("old save\r\n"));
     if (failure != "blocked")
-        QCOMPARE(ReadBytes(exportFolder + "/Trip.ssh"), QByteArray("old export\r\n"));
+        QCOMPARE(ReadBytes(folder() + "/Trip.ssh"), QByteArray("old save\r\n"));
+    QCOMPARE(ReadBytes(exportFolder + "/Trip.ssh"), QByteArray("old export\r\n"));
+    QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"Trip", "Trip.ssh"}));
     // Whatever failed, no temporary file is left behind.
     const QStringList left =
         QDir(folder()).entryList(QDir::Files) + QDir(exportFolder).entryList(QDir::Files);
     for (const QString& name : left)
         QVERIFY2(!name.contains(".ssh.") && !name.contains(".jpg."), qPrintable(name));
+}
+
+// A write refused by a file-size limit (a full disk alike) says why, and changes nothing.
+void SlideshowSaverTest::fileSizeLimitGivesTheSystemReason() {
+    Slideshow show;
+    show.slides[0].Name = picture("p/small.jpg");
+    show.slides[1].Name = path("p/large.jpg");
+    QVERIFY(WriteBytes(show.slides[1].Name, QByteArray(256 * 1024, 'x')));
+    QVERIFY(save(show, "Trip", true).written);
+    const QByteArray earlier = ReadBytes(folder() + "/Trip/Trip.ssh");
+    dialogs_.shown.clear();
+
+    // The new export replaces small.jpg before it fails on larger.jpg.
+    QVERIFY(WriteBytes(show.slides[0].Name, "a newer small picture"));
+    show.slides[1].Name = path("p/larger.jpg");
+    QVERIFY(WriteBytes(show.slides[1].Name, QByteArray(512 * 1024, 'y')));
+    const QMap<QString, QByteArray> before = Snapshot(folder());
+    SaveOutcome outcome;
+    {
+        const FileSizeLimit limit(384 * 1024);
+        QVERIFY(limit.active());
+        outcome = save(show, "Trip", true);
+    }
+    QVERIFY(!outcome.written);
+    QCOMPARE(dialogs_.messages().size(), 1);
+    QVERIFY2(dialogs_.messages().at(0).contains("File too large"),
+             qPrintable(dialogs_.messages().at(0)));
+    QCOMPARE(ReadBytes(folder() + "/Trip/Trip.ssh"), earlier);
+    // The earlier export and save are exactly as they were, with nothing left beside them.
+    QCOMPARE(Snapshot(folder()), before);
+}
+
+void SlideshowSaverTest::leftoversOfAnInterruptedExportAreCleared_data() {
+    QTest::addColumn<QString>("stage");
+    QTest::newRow("killed while building") << "building";
+    QTest::newRow("killed between the renames") << "renaming";
+    QTest::newRow("killed after the swap") << "swapped";
+}
+
+// The states a killed export can leave; the next export of the name clears them and keeps
+// the user's own file from the earlier export folder.
+void SlideshowSaverTest::leftoversOfAnInterruptedExportAreCleared() {
+    QFETCH(QString, stage);
+    const QString exportFolder = folder() + "/Trip";
+    const QString built = folder() + "/.Trip.export-new";
+    const QString old = folder() + "/.Trip.export-old";
+    const QString earlier = stage == "building" ? exportFolder : old;
+    QVERIFY(QDir().mkpath(earlier));
+    QVERIFY(WriteBytes(earlier + "/Trip.ssh", "2\r\n9,3,3\r\n\r\nbeach.jpg#####\r\n"));
+    QVERIFY(WriteBytes(earlier + "/beach.jpg", "old beach"));
+    QVERIFY(WriteBytes(earlier + "/notes.txt", "the user's own notes"));
+    if (stage == "building") {
+        QVERIFY(QDir().mkpath(built));
+        QVERIFY(WriteBytes(built + "/beach.jpg", "half a pic"));
+        QVERIFY(WriteBytes(built + "/beach.jpg.Xy12ab", "temporary"));
+    } else if (stage == "swapped") {
+        QVERIFY(QDir().mkpath(exportFolder));
+        QVERIFY(WriteBytes(exportFolder + "/Trip.ssh", "2\r\n9,3,3\r\n\r\nbeach.jpg#####\r\n"));
+        QVERIFY(WriteBytes(exportFolder + "/beach.jpg", "swapped beach"));
+    }
+
+    Slideshow show;
+    show.slides[0].Name = picture("p/beach.jpg");
+    QVERIFY(save(show, "Trip", true).written);
+    QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"Trip", "Trip.ssh"}));
+    QCOMPARE(ReadBytes(exportFolder + "/beach.jpg"), QByteArray("picture p/beach.jpg"));
+    QCOMPARE(ReadBytes(exportFolder + "/notes.txt"), QByteArray("the user's own notes"));
+    QCOMPARE(Snapshot(exportFolder).keys(), (QStringList{"Trip.ssh", "beach.jpg", "notes.txt"}));
 }
 
 QTEST_MAIN(SlideshowSaverTest)

@@ -1,5 +1,9 @@
 #include "pictures/RotateJpeg.h"
+#include "pictures/RotatedFile.h"
+#include "platform/JpegThumbnail.h"
 #include "support/Fakes.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +83,58 @@ QString WriteTurboPicture(const QString& path, QSize size, int subsampling) {
     return written ? path : QString();
 }
 
+// Red on the left half, blue on the right.
+QImage Halves(const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line + size.width() / 2, line + size.width(), qRgb(0, 0, 255));
+    }
+    return image;
+}
+
+// Stores thumbnail in the file's EXIF block, as a camera does.
+bool StoreExifThumbnail(const QString& path, const QImage& thumbnail) {
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!thumbnail.save(&buffer, "JPG", 85))
+        return false;
+    try {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        image->readMetadata();
+        Exiv2::ExifData exif = image->exifData();
+        Exiv2::ExifThumb(exif).setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(jpeg.data()),
+                                                long(jpeg.size()));
+        image->setExifData(exif);
+        image->writeMetadata();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The thumbnail stored in the file's EXIF block, decoded; null when there is none.
+QImage StoredThumbnail(const QString& path) {
+    try {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        image->readMetadata();
+        const Exiv2::DataBuf data = Exiv2::ExifThumbC(image->exifData()).copy();
+        return QImage::fromData(data.pData_, int(data.size_), "JPEG");
+    } catch (const std::exception&) {
+        return QImage();
+    }
+}
+
+bool IsRed(QRgb pixel) {
+    return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+}
+
+bool IsBlue(QRgb pixel) {
+    return qBlue(pixel) > 200 && qRed(pixel) < 60 && qGreen(pixel) < 60;
+}
+
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
@@ -119,6 +175,8 @@ class TestRotateJpeg : public QObject {
 private slots:
     void alignedPictureTurnsWithoutQuestion();
     void fourTurnsGiveBackEveryPixel();
+    void storedThumbnailTurnsWithThePicture_data();
+    void storedThumbnailTurnsWithThePicture();
     void questionGuardsLossyTurns_data();
     void questionGuardsLossyTurns();
     void partialRightEdgeTurnsLosslessly_data();
@@ -130,6 +188,7 @@ private slots:
     void unusablePictureIsReported_data();
     void unusablePictureIsReported();
     void linkedPictureIsTurnedThroughTheLink();
+    void refusedReplacementSaysWhy();
 
 private:
     QTemporaryDir dir_;
@@ -175,6 +234,58 @@ void TestRotateJpeg::fourTurnsGiveBackEveryPixel() {
     QCOMPARE(dialogs.messages(), QStringList());
     const QImage after(picture);
     QVERIFY(after == before);
+}
+
+void TestRotateJpeg::storedThumbnailTurnsWithThePicture_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("thumbnailSize");
+    QTest::addColumn<bool>("lossless"); // the thumbnail's blocks allow a lossless turn
+    QTest::newRow("square") << QSize(1024, 1024) << QSize(160, 160) << true;
+    QTest::newRow("landscape, thumbnail encoded again")
+        << QSize(1024, 768) << QSize(160, 120) << false;
+}
+
+// The strips and file managers draw from the stored thumbnail: it must show the picture
+// the way it now stands.
+void TestRotateJpeg::storedThumbnailTurnsWithThePicture() {
+    QFETCH(QSize, size);
+    QFETCH(QSize, thumbnailSize);
+    QFETCH(bool, lossless);
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("halves.jpg");
+    QVERIFY(Halves(size).save(picture, "JPG", 90));
+    QVERIFY(StoreExifThumbnail(picture, Halves(thumbnailSize)));
+    const QImage before = StoredThumbnail(picture);
+    QCOMPARE(before.size(), thumbnailSize);
+
+    FakeDialogs dialogs;
+    RotateJPEG(picture, dialogs);
+    QCOMPARE(dialogs.messages(), QStringList());
+    QCOMPARE(SizeOf(picture), size.transposed());
+    const QImage turned = StoredThumbnail(picture);
+    QCOMPARE(turned.size(), thumbnailSize.transposed());
+    const int middle = turned.width() / 2;
+    QVERIFY(IsRed(turned.pixel(middle, 5)));
+    QVERIFY(IsBlue(turned.pixel(middle, turned.height() - 5)));
+
+    JpegThumbnailer strip;
+    QVERIFY(strip.open(picture));
+    const QImage drawn =
+        strip.thumbnail(QSize(thumbnailSize.height() / 2, thumbnailSize.width() / 2));
+    QVERIFY(strip.usedEmbedded());
+    QVERIFY(IsRed(drawn.pixel(drawn.width() / 2, 3)));
+    QVERIFY(IsBlue(drawn.pixel(drawn.width() / 2, drawn.height() - 3)));
+
+    for (int turn = 2; turn <= 4; ++turn)
+        RotateJPEG(picture, dialogs);
+    QCOMPARE(dialogs.messages(), QStringList());
+    const QImage after = StoredThumbnail(picture);
+    QCOMPARE(after.size(), thumbnailSize);
+    if (lossless)
+        QVERIFY(after == before);
+    else
+        QVERIFY(IsRed(after.pixel(5, after.height() / 2)) &&
+                IsBlue(after.pixel(after.width() - 5, after.height() / 2)));
 }
 
 void TestRotateJpeg::questionGuardsLossyTurns_data() {
@@ -352,6 +463,20 @@ void TestRotateJpeg::unusablePictureIsReported_data() {
     buffer.open(QIODevice::WriteOnly);
     Pattern(160, 120).save(&buffer, "PNG");
 
+    // An EXIF block cut short, or one whose length runs past the end of the file: the
+    // picture behind it cannot be found.
+    const QByteArray small = ReadAll(WritePicture(path("small.jpg"), QSize(160, 120)));
+    const qsizetype exif = small.indexOf("\xFF\xE1");
+    QVERIFY(exif > 0);
+    QByteArray overrun = small;
+    overrun[exif + 2] = char(0xFF);
+    overrun[exif + 3] = char(0xFF);
+    QVERIFY(small.size() < exif + 0xFFFF);
+
+    QTest::newRow("EXIF block truncated")
+        << small.left(exif + 40) << "The picture cannot be read (no picture data)";
+    QTest::newRow("EXIF block overruns its segment")
+        << overrun << "The picture cannot be read (no picture data)";
     QTest::newRow("empty") << QByteArray() << "Not a JPEG file";
     QTest::newRow("truncated") << jpeg.left(jpeg.size() / 2) << QString();
     QTest::newRow("corrupt") << corrupt << QString();
@@ -400,6 +525,23 @@ void TestRotateJpeg::linkedPictureIsTurnedThroughTheLink() {
     QCOMPARE(dialogs.messages(), QStringList());
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(SizeOf(picture), QSize(1200, 1600));
+}
+
+// The turned picture cannot be written in full (a file-size limit, a full disk alike):
+// the system's reason is given and the picture stays as it was.
+void TestRotateJpeg::refusedReplacementSaysWhy() {
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("p.jpg");
+    QVERIFY(WriteBytes(picture, "the picture"));
+    QString error;
+    {
+        const FileSizeLimit limit(64 * 1024);
+        QVERIFY(limit.active());
+        QVERIFY(!RotatedFile::ReplacePicture(picture, QByteArray(128 * 1024, 'x'), &error));
+    }
+    QVERIFY2(error.contains("File too large"), qPrintable(error));
+    QCOMPARE(ReadAll(picture), QByteArray("the picture"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.jpg"});
 }
 
 QTEST_MAIN(TestRotateJpeg)

@@ -89,6 +89,7 @@ private slots:
     void badTimesNeverWaitBackwards();
     void preZoomDelayRounding_data();
     void preZoomDelayRounding();
+    void zoomAfterOtherSlides();
     void pauseAndResume();
     void leftDuringTransitionAdvancesAfterIt();
     void leftDuringZoomStopsItAndAdvances();
@@ -243,6 +244,34 @@ void TestShowController::preZoomDelayRounding() {
     show.runTo(zoomAt);
     QVERIFY(show.controller.Zooming());
     QVERIFY(show.controller.animating());
+}
+
+void TestShowController::zoomAfterOtherSlides() {
+    // The zoom ends on a 1:1 view of the middle of a picture twice the screen's size, which
+    // stays for the rest of the slide and is what the next slide comes in over.
+    Show show;
+    show.fill(3, "2");
+    QImage big(320, 240, QImage::Format_RGB32);
+    big.fill(Qt::black);
+    for (int y = 0; y < 240; y += 2)
+        for (int x = 0; x < 320; ++x)
+            big.setPixel(x, y, qRgb(255, 255, 255)); // one-pixel stripes, grey when halved
+    const QString path = show.dir.filePath("stripes.jpg");
+    QVERIFY(big.save(path, "JPEG", 100));
+    show.slideshow.slides[1].Name = path;
+    show.slideshow.slides[1].Zoom = "10, 80, 60";
+    show.slideshow.slides[1].Transition = "Cut";
+    show.settings.zoomSpeed = 10;
+    show.start(PlayMode::Auto);
+    show.runTo(2.05);
+    QCOMPARE(show.controller.SelectedSlide(), 1);
+    QVERIFY(show.controller.Zooming());
+    show.runTo(3.5);
+    QVERIFY(!show.controller.Zooming());
+    const QImage zoomed = show.controller.frame();
+    QVERIFY(qAbs(qRed(zoomed.pixel(80, 60)) - qRed(zoomed.pixel(80, 61))) > 150);
+    show.runTo(4.1);
+    QVERIFY(show.controller.Fading());
 }
 
 void TestShowController::pauseAndResume() {

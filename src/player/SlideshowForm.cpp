@@ -1,0 +1,236 @@
+#include "SlideshowForm.h"
+
+#include "ScreenSaverInhibitor.h"
+#include "options/KeyNames.h"
+#include "platform/AppContext.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Text.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The pointer while it is switched off: the program's empty pointer image, or Qt's blank
+// pointer when the image is missing.
+QCursor HiddenPointer(const QString& programFolder) {
+    const QString path = Text::JoinPath(programFolder, QStringLiteral("off.ico"));
+    const QPixmap image(path);
+    if (QFileInfo(path).isFile() && !image.isNull())
+        return QCursor(image);
+    return QCursor(Qt::BlankCursor);
+}
+
+} // namespace
+
+SlideshowForm::SlideshowForm(AppContext& context, Slideshow& show, QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), context_(context),
+      mainWindow_(mainWindow), dialogs_(std::make_unique<QtDialogs>(this)),
+      inhibitor_(std::make_unique<ScreenSaverInhibitor>()) {
+    setObjectName(QStringLiteral("SlideshowForm"));
+    setWindowTitle(QStringLiteral("Orrisdeck show"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::StrongFocus);
+
+    controller_ = std::make_unique<ShowController>(show, context.clock, context.sound, *dialogs_,
+                                                   renderer_, context.keys);
+    lblQuit_ = new QLabel(
+        QStringLiteral("ABANDON SLIDESHOW? Same key to confirm.  Any other key to continue."),
+        this);
+    lblQuit_->setObjectName(QStringLiteral("LblQuit"));
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    lblQuit_->setAlignment(Qt::AlignCenter);
+    lblQuit_->setWordWrap(true);
+    // Where the font of that name is missing, its stand-in is shrunk until the text fits.
+    const QRect box(0, 0, 157 - 4, 45);
+    while (font.pointSizeF() > 5.0 &&
+           QFontMetrics(font)
+                   .boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, lblQuit_->text())
+                   .height() > box.height())
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    lblQuit_->setFont(font);
+    lblQuit_->setAutoFillBackground(true);
+    lblQuit_->setStyleSheet(QStringLiteral("background-color: yellow; color: red;"));
+    lblQuit_->setFixedSize(157, 45);
+    lblQuit_->hide();
+
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, &SlideshowForm::tick);
+    connect(controller_.get(), &ShowController::frameChanged, this, [this] { update(); });
+    connect(controller_.get(), &ShowController::scheduleChanged, this, &SlideshowForm::rearm);
+    connect(controller_.get(), &ShowController::pointerChanged, this, &SlideshowForm::setPointer);
+    connect(controller_.get(), &ShowController::promptChanged, lblQuit_, &QLabel::setVisible);
+    connect(controller_.get(), &ShowController::slideshowChanged, this,
+            &SlideshowForm::slideshowChanged);
+    connect(controller_.get(), &ShowController::showEnded, this, &SlideshowForm::ended);
+    connect(controller_.get(), &ShowController::slideBegun, this,
+            [this](int slot, double due, double at) { frameLog_.slide(slot, due, at); });
+}
+
+SlideshowForm::~SlideshowForm() {
+    frameTimer_.stop();
+    controller_.reset();
+}
+
+void SlideshowForm::StartShow(PlayMode mode, int slot) {
+    begin(mode, slot, false, false);
+}
+
+void SlideshowForm::StartSetZoom(int slot) {
+    begin(PlayMode::Record, slot, true, true);
+}
+
+void SlideshowForm::begin(PlayMode mode, int slot, bool pointerShown, bool keepPaused) {
+    if (controller_->running())
+        return;
+    // The show covers the screen that holds the main window, at its device pixels.
+    QScreen* screen = mainWindow_ && mainWindow_->screen() ? mainWindow_->screen()
+                                                           : QGuiApplication::primaryScreen();
+    if (screen) {
+        setScreen(screen);
+        setGeometry(screen->geometry());
+        const double refresh = screen->refreshRate();
+        frameIntervalMs_ =
+            std::clamp(int(std::lround(1000.0 / (refresh > 1 ? refresh : 60))), 4, 50);
+    }
+    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+    ShowSettings settings = settingsSource_ ? settingsSource_() : ShowSettings();
+    const QSize logical = screen ? screen->geometry().size() : size();
+    settings.screen = QSize(int(std::lround(logical.width() * ratio)),
+                            int(std::lround(logical.height() * ratio)));
+    lblQuit_->move((logical.width() - lblQuit_->width()) / 2,
+                   (logical.height() - lblQuit_->height()) / 2);
+
+    showFullScreen();
+    raise();
+    activateWindow();
+    setFocus();
+    if (mainWindow_)
+        mainWindow_->hide();
+    inhibitor_->inhibit();
+    controller_->Start(mode, slot, settings, pointerShown, keepPaused);
+    setPointer(controller_->PointerShown());
+    update();
+}
+
+void SlideshowForm::rearm() {
+    if (!controller_->running()) {
+        frameTimer_.stop();
+        return;
+    }
+    int interval = -1;
+    if (controller_->animating()) {
+        interval = frameIntervalMs_;
+    } else if (const double deadline = controller_->nextDeadline(); deadline >= 0) {
+        const double wait = (deadline - context_.clock.seconds()) * 1000.0;
+        // Long waits are taken in steps of at most a minute; the deadline is read again.
+        interval = int(std::clamp(std::ceil(wait), 0.0, 60000.0));
+    }
+    if (interval < 0) {
+        frameTimer_.stop();
+        return;
+    }
+    if (!frameTimer_.isActive() || frameTimer_.interval() != interval)
+        frameTimer_.start(interval);
+}
+
+void SlideshowForm::tick() {
+    controller_->Advance();
+    rearm();
+}
+
+void SlideshowForm::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QImage& frame = controller_->frame();
+    if (frame.isNull() || !controller_->running()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    // The frame is in device pixels: drawn 1:1, not scaled up on a high-density screen.
+    QImage shown = frame;
+    shown.setDevicePixelRatio(devicePixelRatioF());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, shown);
+    if (frameLog_.enabled())
+        frameLog_.frame(context_.clock.seconds());
+}
+
+void SlideshowForm::keyPressEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat())
+        controller_->KeyPressed(VirtualKeyCode(*event));
+    event->accept();
+}
+
+void SlideshowForm::keyReleaseEvent(QKeyEvent* event) {
+    event->accept();
+    if (event->isAutoRepeat())
+        return;
+    controller_->DoCommand(ShowController::NoButton, VirtualKeyCode(*event), QPoint());
+}
+
+QPoint SlideshowForm::devicePosition(const QPointF& position) const {
+    const double ratio = devicePixelRatioF();
+    return QPoint(int(std::floor(position.x() * ratio)), int(std::floor(position.y() * ratio)));
+}
+
+void SlideshowForm::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    int button = ShowController::NoButton;
+    switch (event->button()) {
+    case Qt::LeftButton:
+        button = ShowController::LeftButton;
+        break;
+    case Qt::RightButton:
+        button = ShowController::RightButton;
+        break;
+    case Qt::MiddleButton:
+        button = ShowController::MiddleButton;
+        break;
+    default:
+        return;
+    }
+    controller_->DoCommand(button, 0, devicePosition(event->position()));
+}
+
+void SlideshowForm::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    controller_->MouseReleased();
+}
+
+void SlideshowForm::closeEvent(QCloseEvent* event) {
+    // Closing the window (or the program ending) ends the show as Exit does.
+    controller_->Abandon();
+    event->accept();
+}
+
+void SlideshowForm::setPointer(bool shown) {
+    if (shown)
+        unsetCursor();
+    else
+        setCursor(HiddenPointer(context_.programFolder));
+}
+
+void SlideshowForm::ended(int slot, double soundPosition) {
+    frameTimer_.stop();
+    inhibitor_->release();
+    frameLog_.showEnded();
+    lblQuit_->hide();
+    unsetCursor();
+    if (mainWindow_)
+        mainWindow_->show();
+    hide();
+    emit showEnded(slot, soundPosition);
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# cmake --install under a temporary prefix: the program, its files, the desktop entry,
+# icon and AppStream description; the installed program finds its help file.
+source "$(dirname "$0")/lib.bash"
+
+BUILD=$(cd "$(dirname "$PROGRAM")/.." && pwd)
+PREFIX=$WORK/prefix
+cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null || fail "cmake --install failed"
+
+for file in bin/orrisdeck share/orrisdeck/Orrisdeck.HLP share/orrisdeck/missing.gif \
+    share/orrisdeck/panorama.gif share/applications/org.orrisdeck.Orrisdeck.desktop \
+    share/icons/hicolor/scalable/apps/org.orrisdeck.Orrisdeck.svg \
+    share/metainfo/org.orrisdeck.Orrisdeck.metainfo.xml; do
+    [ -f "$PREFIX/$file" ] || fail "not installed: $file"
+done
+[ -x "$PREFIX/bin/orrisdeck" ] || fail "the installed program cannot be run"
+[ ! -e "$PREFIX/bin/Orrisdeck.HLP" ] || fail "program files installed beside the program"
+desktop-file-validate "$PREFIX/share/applications/org.orrisdeck.Orrisdeck.desktop" ||
+    fail "the desktop entry is not valid"
+appstreamcli validate --no-net --pedantic "$PREFIX/share/metainfo/org.orrisdeck.Orrisdeck.metainfo.xml" \
+    >"$WORK/appstream.log" 2>&1 || { cat "$WORK/appstream.log" >&2; fail "the AppStream file is not valid"; }
+
+# The installed program shows its help.
+PROGRAM=$PREFIX/bin/orrisdeck
+start_screen 1024x768
+start_program
+wait_for_window ORRISDECK || fail "the installed program did not start"
+activate ORRISDECK
+xdotool key alt+h
+sleep 0.5
+xdotool key c
+wait_for_window "Orrisdeck Help" || fail "the installed program did not open its help"
+[ ! -f "$ORRISDECK_MESSAGE_LOG" ] || fail "a message was shown"
+kill "$APP_PID"
+echo "PASS"

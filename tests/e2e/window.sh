@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The main window as a user meets it, at 1024 x 768 and at 800 x 600: the slideshows
+# folder picked in Options, a key captured there, a saved slideshow opened from the list,
+# the help window. Screenshots go to $ORRISDECK_SHOTS when set.
+source "$(dirname "$0")/lib.bash"
+
+SHOTS=${ORRISDECK_SHOTS:-$WORK/shots}
+mkdir -p "$SHOTS"
+SHOWS=$WORK/shows
+PICS=$WORK/pics
+SETTINGS=$XDG_CONFIG_HOME/Quenneth/Orrisdeck.conf
+mkdir -p "$SHOWS/Trip" "$PICS"
+# Pictures of one colour each, so a thumbnail can be told on screen by its colour.
+convert -size 320x240 xc:'#d020c0' "$PICS/magenta.jpg"
+convert -size 320x240 xc:'#20c0d0' "$PICS/cyan.jpg"
+cp "$PICS/cyan.jpg" "$SHOWS/Trip/cyan.jpg"
+printf '2\r\n9,3,3\r\n\r\n%s#####\r\n%s##50,0,0#Cut##\r\n' "$PICS/magenta.jpg" "$PICS/cyan.jpg" \
+    >"$SHOWS/Holiday.ssh"
+printf '2\r\n9,3,3\r\n\r\ncyan.jpg#####\r\n' >"$SHOWS/Trip/Trip.ssh"
+
+# window_origin TITLE: the screen position of the newest window of that title.
+window_origin() {
+    local window
+    window=$(find_window "$1") || fail "no window titled $1"
+    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
+}
+
+# click_in TITLE DX DY: clicks at an offset inside the window of that title.
+click_in() {
+    local x y
+    read -r x y < <(window_origin "$1")
+    xdotool mousemove $((x + $2)) $((y + $3)) click 1
+    sleep 0.5
+}
+
+# share_of_colour FILE COLOUR: the share (0..1) of the screenshot's pixels near COLOUR.
+share_of_colour() {
+    convert "$1" -fuzz 8% -fill black +opaque "$2" -fill white -opaque "$2" -colorspace gray \
+        -format '%[fx:mean]' info:
+}
+
+shot() {
+    import -window root "$SHOTS/$1.png"
+}
+
+gone() {
+    local i
+    for i in $(seq 1 50); do
+        find_window "$1" >/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+for size in 1024x768 800x600; do
+    start_screen "$size"
+    start_program
+    wait_for_window ORRISDECK || fail "the main window did not appear at $size"
+    activate ORRISDECK
+    sleep 0.5
+
+    if [ "$size" = 1024x768 ]; then
+        # Options: pick the slideshows folder with Browse, capture F5 for "Exit", OK.
+        xdotool key alt+o
+        wait_for_window Options || fail "Options did not open"
+        click_in Options 353 90
+        wait_for_window "Select the folder for your slideshows" || fail "the folder picker did not open"
+        xdotool type --delay 10 "$SHOWS"
+        xdotool key Return
+        gone "Select the folder for your slideshows" || fail "the folder picker did not close"
+        click_in Options 187 24
+        click_in Options 46 147
+        xdotool key F5
+        sleep 0.5
+        shot "options-keys-$size"
+        click_in Options 278 298
+        gone Options || fail "OK did not close Options"
+        grep -qxF "ssaddr=$SHOWS" "$SETTINGS" || fail "OK did not store the slideshows folder"
+        grep -q '^keys=PAGE UP#33#PAGE DOWN#34#F5#116#LEFT ARROW#37#$' "$SETTINGS" ||
+            fail "OK did not store the captured key"
+    else
+        # The stored folder is listed at start; Options opens and Cancel closes it.
+        xdotool key alt+o
+        wait_for_window Options || fail "Options did not open at $size"
+        shot "options-$size"
+        click_in Options 364 298
+        gone Options || fail "Cancel did not close Options"
+    fi
+
+    # Open Holiday from the list: its thumbnails appear in the slideshow strip.
+    shot "before-$size"
+    before=$(share_of_colour "$SHOTS/before-$size.png" '#d020c0')
+    click_in ORRISDECK 100 67
+    xdotool key alt+Down
+    sleep 0.7
+    shot "list-$size"
+    xdotool key Return
+    sleep 2
+    shot "opened-$size"
+    after=$(share_of_colour "$SHOTS/opened-$size.png" '#d020c0')
+    awk -v b="$before" -v a="$after" 'BEGIN { exit !(b < 0.001 && a > 0.005) }' ||
+        fail "Holiday's first slide is not shown at $size (share of its colour $before, then $after)"
+
+    # Help, Contents: the help window of the program.
+    xdotool key alt+h
+    sleep 0.5
+    xdotool key c
+    wait_for_window "Orrisdeck Help" || fail "the help window did not open at $size"
+    sleep 0.5
+    shot "help-$size"
+
+    # Its Close button, at the right of its top row.
+    width=$(xwininfo -id "$(find_window "Orrisdeck Help")" | awk '/Width:/ {print $2}')
+    click_in "Orrisdeck Help" $((width - 50)) 21
+    gone "Orrisdeck Help" || fail "the help window did not close at $size"
+
+    # File, Exit ends the program.
+    activate ORRISDECK
+    xdotool key alt+f
+    sleep 0.5
+    xdotool key x
+    wait_for_exit "$APP_PID" || fail "File, Exit did not end the program at $size"
+done
+
+if [ -f "$ORRISDECK_MESSAGE_LOG" ]; then
+    fail "unexpected messages were shown"
+fi
+echo "PASS"

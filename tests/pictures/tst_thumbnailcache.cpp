@@ -1,0 +1,278 @@
+// The shared thumbnail cache and the strip cells drawn through it, on a temporary cache root.
+#include "pictures/CellThumbnail.h"
+#include "pictures/Thumbnail.h"
+#include "pictures/ThumbnailCache.h"
+#include "support/Fakes.h"
+#include "support/OrientedPictures.h"
+#include "support/TestFiles.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+const QString ProgramFolder = QStringLiteral(ORRISDECK_PROGRAM_DIR);
+
+bool SavePicture(const QString& path, const QSize& size, const QColor& colour,
+                 const char* format = "jpg") {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image.save(path, format, 90);
+}
+
+// The rectangle of pixels that are not the cell's grey.
+QRect PictureArea(const QImage& cell) {
+    QRect area;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            if (cell.pixel(x, y) != qRgb(192, 192, 192))
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+qint64 MTime(const QString& path) {
+    return QFileInfo(path).lastModified().toSecsSinceEpoch();
+}
+
+} // namespace
+
+class TestThumbnailCache : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void entryNamedByMd5OfFileUri();
+    void sizeClassCoversThumbnail_data();
+    void sizeClassCoversThumbnail();
+    void cellIsStoredThenReadBack();
+    void changedPictureIsMadeAgain();
+    void cellGeometryAsMakeThumbnail_data();
+    void cellGeometryAsMakeThumbnail();
+    void orientedPhotoAsMakeThumbnail_data();
+    void orientedPhotoAsMakeThumbnail();
+    void unreadablePictureGetsFailureEntry_data();
+    void unreadablePictureGetsFailureEntry();
+    void placeholdersAreNotStored();
+    void unwritableCacheIsSilent();
+    void removeDropsEveryEntry();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString pictures_;
+    QString root_;
+};
+
+void TestThumbnailCache::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    pictures_ = dir_->filePath(QStringLiteral("pictures"));
+    root_ = dir_->filePath(QStringLiteral("cache/thumbnails"));
+    QVERIFY(QDir().mkpath(pictures_));
+}
+
+void TestThumbnailCache::entryNamedByMd5OfFileUri() {
+    const QString path = QStringLiteral("/tmp/Holiday 2024/img#1.jpg");
+    const QString uri = QStringLiteral("file:///tmp/Holiday%202024/img%231.jpg");
+    QCOMPARE(ThumbnailCache::FileUri(path), uri);
+    const QString md5 = QString::fromLatin1(
+        QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex());
+    const ThumbnailCache cache(root_);
+    QCOMPARE(cache.entryPath(path, ThumbnailCache::SizeClass::Normal),
+             root_ + QStringLiteral("/normal/") + md5 + QStringLiteral(".png"));
+    QCOMPARE(cache.entryPath(path, ThumbnailCache::SizeClass::Large),
+             root_ + QStringLiteral("/large/") + md5 + QStringLiteral(".png"));
+
+    // The root follows XDG_CACHE_HOME, and ignores a relative one.
+    const QByteArray saved = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", "/var/tmp/c");
+    QCOMPARE(ThumbnailCache::DefaultRoot(), QStringLiteral("/var/tmp/c/thumbnails"));
+    qputenv("XDG_CACHE_HOME", "relative");
+    QCOMPARE(ThumbnailCache::DefaultRoot(),
+             QDir::homePath() + QStringLiteral("/.cache/thumbnails"));
+    qputenv("XDG_CACHE_HOME", saved);
+}
+
+void TestThumbnailCache::sizeClassCoversThumbnail_data() {
+    QTest::addColumn<double>("longSide");
+    QTest::addColumn<bool>("large");
+    QTest::newRow("1024 screen") << 99.625 << false;
+    QTest::newRow("128") << 128.0 << false;
+    QTest::newRow("just over") << 128.5 << true;
+    QTest::newRow("250") << 250.0 << true;
+}
+
+void TestThumbnailCache::sizeClassCoversThumbnail() {
+    QFETCH(double, longSide);
+    QFETCH(bool, large);
+    QCOMPARE(ThumbnailCache::ClassFor(longSide) == ThumbnailCache::SizeClass::Large, large);
+}
+
+void TestThumbnailCache::cellIsStoredThenReadBack() {
+    const QString path = pictures_ + QStringLiteral("/photo.jpg");
+    QVERIFY(SavePicture(path, QSize(800, 600), Qt::blue));
+    const ThumbnailCache cache(root_);
+
+    const CellThumbnail first = MakeCellThumbnail(path, 119.625, ProgramFolder, cache);
+    QVERIFY(!first.fromCache);
+    QVERIFY(first.error.isEmpty());
+
+    // The entry: a PNG of at most 128 pixels naming the file and its time.
+    const QString entryFile = cache.entryPath(path, ThumbnailCache::SizeClass::Normal);
+    const QImage entry(entryFile, "png");
+    QCOMPARE(entry.size(), QSize(128, 96));
+    QCOMPARE(entry.text(QStringLiteral("Thumb::URI")), ThumbnailCache::FileUri(path));
+    QCOMPARE(entry.text(QStringLiteral("Thumb::MTime")), QString::number(MTime(path)));
+    QCOMPARE(QFileInfo(entryFile).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+             QFile::Permissions());
+
+    const CellThumbnail second = MakeCellThumbnail(path, 119.625, ProgramFolder, cache);
+    QVERIFY(second.fromCache);
+    QCOMPARE(second.image, first.image);
+}
+
+void TestThumbnailCache::changedPictureIsMadeAgain() {
+    const QString path = pictures_ + QStringLiteral("/photo.jpg");
+    QVERIFY(SavePicture(path, QSize(800, 600), Qt::blue));
+    const ThumbnailCache cache(root_);
+    QVERIFY(!MakeCellThumbnail(path, 100, ProgramFolder, cache).fromCache);
+
+    // Replaced by another picture with a later time: the entry is out of date.
+    QVERIFY(SavePicture(path, QSize(600, 800), Qt::red));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                             QFileDevice::FileModificationTime));
+    file.close();
+
+    const CellThumbnail cell = MakeCellThumbnail(path, 100, ProgramFolder, cache);
+    QVERIFY(!cell.fromCache);
+    QCOMPARE(PictureArea(cell.image), QRect(20, 10, 60, 80));
+    QVERIFY(qRed(cell.image.pixel(50, 50)) > 200);
+    const QImage entry(cache.entryPath(path, ThumbnailCache::SizeClass::Normal), "png");
+    QCOMPARE(entry.text(QStringLiteral("Thumb::MTime")), QString::number(MTime(path)));
+    QCOMPARE(entry.size(), QSize(96, 128));
+}
+
+void TestThumbnailCache::cellGeometryAsMakeThumbnail_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("thumbSize");
+    QTest::newRow("landscape jpg") << "a.jpg" << QSize(4000, 3000) << 100.0;
+    QTest::newRow("portrait jpg") << "b.jpg" << QSize(300, 400) << 100.0;
+    QTest::newRow("narrow jpg") << "c.jpg" << QSize(1000, 333) << 100.0;
+    QTest::newRow("small jpg 1024 screen") << "d.jpg" << QSize(60, 40) << 119.625;
+    QTest::newRow("bmp 800 screen") << "e.bmp" << QSize(640, 480) << 91.625;
+    QTest::newRow("square bmp") << "f.bmp" << QSize(500, 500) << 119.625;
+}
+
+void TestThumbnailCache::cellGeometryAsMakeThumbnail() {
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(double, thumbSize);
+    const QString path = pictures_ + QLatin1Char('/') + name;
+    QVERIFY(SavePicture(path, size, QColor(0, 160, 0),
+                        name.endsWith(QLatin1String("bmp")) ? "bmp" : "jpg"));
+
+    QImage direct = GreyCellSquare(int(std::ceil(thumbSize)));
+    FakeDialogs dialogs;
+    MakeThumbnail(path, direct, thumbSize, false, ProgramFolder, dialogs);
+    const ThumbnailCache cache(root_);
+    const CellThumbnail made = MakeCellThumbnail(path, thumbSize, ProgramFolder, cache);
+    const CellThumbnail cached = MakeCellThumbnail(path, thumbSize, ProgramFolder, cache);
+    QVERIFY(cached.fromCache);
+    QCOMPARE(made.image.size(), direct.size());
+    QCOMPARE(PictureArea(made.image), PictureArea(direct));
+    QCOMPARE(PictureArea(cached.image), PictureArea(direct));
+}
+
+void TestThumbnailCache::orientedPhotoAsMakeThumbnail_data() {
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("upright");
+    QTest::newRow("normal") << 1 << true;
+    QTest::newRow("turned clockwise") << 6 << true;
+    QTest::newRow("turned anticlockwise") << 8 << true;
+    QTest::newRow("upside down") << 3 << true;
+    QTest::newRow("turned, shown as stored") << 6 << false;
+}
+
+void TestThumbnailCache::orientedPhotoAsMakeThumbnail() {
+    QFETCH(int, orientation);
+    QFETCH(bool, upright);
+    using namespace OrientedPictures;
+    const QString path = pictures_ + QStringLiteral("/photo.jpg");
+    QVERIFY(WriteJpeg(path, Stored(Quarters(QSize(600, 400)), orientation), orientation));
+
+    QImage direct = GreyCellSquare(120);
+    FakeDialogs dialogs;
+    MakeThumbnail(path, direct, 119.625, false, ProgramFolder, dialogs, upright);
+    const ThumbnailCache cache(root_);
+    const CellThumbnail made = MakeCellThumbnail(path, 119.625, ProgramFolder, cache, upright);
+    const CellThumbnail again = MakeCellThumbnail(path, 119.625, ProgramFolder, cache, upright);
+    // The desktop's cache holds pictures upright; shown as stored, nothing is kept there.
+    QCOMPARE(again.fromCache, upright);
+    QCOMPARE(PictureArea(made.image), PictureArea(direct));
+    QVERIFY2(MeanDifference(made.image, direct) < JpegTolerance,
+             qPrintable(QString::number(MeanDifference(made.image, direct))));
+    QVERIFY(MeanDifference(again.image, direct) < JpegTolerance);
+}
+
+void TestThumbnailCache::unreadablePictureGetsFailureEntry_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("text named jpg") << QByteArray("not a picture at all");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("jpeg header only") << QByteArray("\xFF\xD8\xFF\xE0", 4);
+}
+
+void TestThumbnailCache::unreadablePictureGetsFailureEntry() {
+    QFETCH(QByteArray, bytes);
+    const QString path = pictures_ + QStringLiteral("/bad.jpg");
+    QVERIFY(WriteBytes(path, bytes));
+    const ThumbnailCache cache(root_);
+    const CellThumbnail cell = MakeCellThumbnail(path, 100, ProgramFolder, cache);
+    QCOMPARE(cell.image, GreyCellSquare(100));
+    QVERIFY(cell.error.isEmpty());
+    QVERIFY(cache.hasFailure(path, MTime(path)));
+    QVERIFY(!cache.hasFailure(path, MTime(path) + 1));
+    QVERIFY(!QFile::exists(cache.entryPath(path, ThumbnailCache::SizeClass::Normal)));
+}
+
+void TestThumbnailCache::placeholdersAreNotStored() {
+    const ThumbnailCache cache(root_);
+    const QString missing = pictures_ + QStringLiteral("/gone.jpg");
+    const CellThumbnail cell = MakeCellThumbnail(missing, 100, ProgramFolder, cache);
+    QVERIFY(!PictureArea(cell.image).isEmpty()); // the missing-picture placeholder
+    QCOMPARE(MakeCellThumbnail(QString(), 100, ProgramFolder, cache).image, GreyCellSquare(100));
+    QVERIFY(!QFileInfo::exists(root_));
+}
+
+void TestThumbnailCache::unwritableCacheIsSilent() {
+    // The cache root is a file: no folder can be made below it.
+    const QString blocked = dir_->filePath(QStringLiteral("blocked"));
+    QVERIFY(WriteBytes(blocked, "x"));
+    const QString path = pictures_ + QStringLiteral("/photo.jpg");
+    QVERIFY(SavePicture(path, QSize(400, 300), Qt::blue));
+    const ThumbnailCache cache(blocked);
+    const CellThumbnail cell = MakeCellThumbnail(path, 100, ProgramFolder, cache);
+    QVERIFY(cell.error.isEmpty());
+    QCOMPARE(PictureArea(cell.image), QRect(10, 20, 80, 60));
+    QVERIFY(!MakeCellThumbnail(path, 100, ProgramFolder, cache).fromCache);
+}
+
+void TestThumbnailCache::removeDropsEveryEntry() {
+    const QString path = pictures_ + QStringLiteral("/photo.jpg");
+    QVERIFY(SavePicture(path, QSize(400, 300), Qt::blue));
+    const ThumbnailCache cache(root_);
+    MakeCellThumbnail(path, 100, ProgramFolder, cache);
+    MakeCellThumbnail(path, 200, ProgramFolder, cache);
+    cache.writeFailure(path, 1);
+    QVERIFY(QFile::exists(cache.entryPath(path, ThumbnailCache::SizeClass::Large)));
+    cache.remove(path);
+    QVERIFY(!QFile::exists(cache.entryPath(path, ThumbnailCache::SizeClass::Normal)));
+    QVERIFY(!QFile::exists(cache.entryPath(path, ThumbnailCache::SizeClass::Large)));
+    QVERIFY(!QFile::exists(cache.failurePath(path)));
+}
+
+QTEST_GUILESS_MAIN(TestThumbnailCache)
+#include "tst_thumbnailcache.moc"
