@@ -1,10 +1,12 @@
 // Speed measurements of the picture work: thumbnails, rendering a slide, the per-frame
 // copies of the transitions and the lossless quarter turn. See bench/README.md.
 #include "BenchPictures.h"
+#include "BenchShowFrames.h"
 #include "pictures/PictureScaler.h"
 #include "pictures/RotateJpeg.h"
 #include "pictures/Thumbnail.h"
 #include "platform/Dialogs.h"
+#include "platform/ExifOrientation.h"
 #include "platform/SurfaceCopies.h"
 
 #include <QCoreApplication>
@@ -12,8 +14,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -105,6 +107,47 @@ void BenchSlide(const QString& path, const QSize& screen, BenchDialogs& dialogs)
            ms, screen.width() >= 1920 ? 60 : 0);
 }
 
+// What showing pictures upright costs: a copy of path turned by its EXIF Orientation only
+// (value 6, a camera held on its side), as a slide and a thumbnail with the turn applied and
+// without, and the turn of the reduced image alone.
+void BenchUpright(const QString& path, const QString& folder, BenchDialogs& dialogs) {
+    const QString turned = QDir(folder).filePath(QFileInfo(path).baseName() + "_orientation6.jpg");
+    QFile::remove(turned);
+    const QString error = QFile::copy(path, turned) ? BenchPictures::SetOrientation(turned, 6)
+                                                    : QStringLiteral("cannot copy");
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "no turned copy: %s\n", qPrintable(error));
+        return;
+    }
+    const QString name = QFileInfo(turned).fileName();
+    QImage cell(100, 100, QImage::Format_RGB32);
+    for (const bool upright : {false, true}) {
+        const QString how = upright ? QStringLiteral("upright") : QStringLiteral("as stored");
+        Report(QStringLiteral("MakeThumbnail %1, %2").arg(name, how), MedianMs([&] {
+                   cell.fill(QColor(0xC0, 0xC0, 0xC0));
+                   MakeThumbnail(turned, cell, 100, false, QCoreApplication::applicationDirPath(),
+                                 dialogs, upright);
+               }));
+    }
+    PictureScaler scaler(QSize(1920, 1080), dialogs);
+    for (const bool upright : {false, true}) {
+        const QString how = upright ? QStringLiteral("upright") : QStringLiteral("as stored");
+        Report(QStringLiteral("LoadandScalePic %1 -> 1920x1080, %2").arg(name, how),
+               MedianMs([&] { scaler.LoadandScalePic(turned, false, upright); }));
+    }
+    // The reduced image a 24 MP portrait slide turns for a 1920 x 1080 screen.
+    if (scaler.LoadandScalePic(turned, false, true)) {
+        const QImage reduced = scaler.LoadedImage().copy();
+        for (const int orientation : {6, 5}) {
+            Report(QStringLiteral("  turn of the reduced %1x%2 image alone, orientation %3")
+                       .arg(reduced.width())
+                       .arg(reduced.height())
+                       .arg(orientation),
+                   MedianMs([&] { ExifOrientation::Upright(reduced, orientation); }));
+        }
+    }
+}
+
 void BenchRotation(const QString& path, BenchDialogs& dialogs) {
     const Timing ms = MedianMs([&] { RotateJPEG(path, dialogs); });
     Report(QStringLiteral("RotateJPEG %1").arg(QFileInfo(path).fileName()), ms, 600);
@@ -140,17 +183,28 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
 
     QString folder;
+    bool showFramesOnly = false;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             Runs = qMax(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--show-frames"))
+            showFramesOnly = true;
         else if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
-            std::printf("usage: orrisdeck_bench [--runs N] [folder of JPEG files]\n");
+            std::printf(
+                "usage: orrisdeck_bench [--runs N] [--show-frames] [folder of JPEG files]\n");
             return 0;
         } else
             folder = args[i];
     }
 
+    const BenchReport report = [](const QString& name, const std::function<void()>& work,
+                                  double targetMs) { Report(name, MedianMs(work), targetMs); };
+    if (showFramesOnly) {
+        std::printf("median of %d runs: elapsed and processor time (all threads)\n", Runs);
+        BenchShowFrames(report);
+        return 0;
+    }
     BenchDialogs dialogs;
     QTemporaryDir work;
     if (!work.isValid()) {
@@ -169,6 +223,7 @@ int main(int argc, char** argv) {
             QSize size;
             Detail detail;
             bool forTurn;
+            BenchPictures::Chroma chroma = BenchPictures::Chroma::Half;
         };
         const Generated pictures[] = {
             {"camera12.jpg", QSize(4000, 3000), Detail::Typical, false},
@@ -176,10 +231,13 @@ int main(int argc, char** argv) {
             {"camera24_dense.jpg", QSize(6000, 4000), Detail::Dense, false},
             {"camera22.jpg", QSize(5760, 3840), Detail::Typical, true},
             {"camera22_dense.jpg", QSize(5760, 3840), Detail::Dense, true},
+            {"camera22_444.jpg", QSize(5760, 3840), Detail::Typical, true,
+             BenchPictures::Chroma::Full},
         };
         for (const Generated& picture : pictures) {
             const QString path = work.filePath(QLatin1String(picture.name));
-            if (!BenchPictures::WriteCameraJpeg(path, picture.size, picture.detail)) {
+            if (!BenchPictures::WriteCameraJpeg(path, picture.size, picture.detail,
+                                                picture.chroma)) {
                 std::fprintf(stderr, "cannot write the pictures\n");
                 return 1;
             }
@@ -221,7 +279,12 @@ int main(int argc, char** argv) {
         BenchSlide(path, QSize(1024, 768), dialogs);
         BenchSlide(path, QSize(1920, 1080), dialogs);
     }
+    for (const QString& path : slides) {
+        if (QFileInfo(path).size() > 0 && QImageReader(path).size().width() >= 6000)
+            BenchUpright(path, work.path(), dialogs);
+    }
     BenchFrames();
+    BenchShowFrames(report);
     for (const QString& path : rotations)
         BenchRotation(path, dialogs);
     if (dialogs.shown > 0)

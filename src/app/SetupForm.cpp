@@ -40,19 +40,31 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
+
+// A tab page that scrolls when the screen leaves the tabs less height than the page needs
+// (800 x 600), instead of pushing the strips below the screen's edge.
+QWidget* ScrollablePage(QWidget* page) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return scroll;
+}
 
 // Restores the normal pointer when the busy one is no longer needed, on every way out.
 class BusyPointer {
@@ -112,16 +124,21 @@ void SetupForm::buildWindow() {
     layout->setContentsMargins(margin, margin, margin, margin / 2);
     outer->addLayout(layout, 1);
 
-    auto* current = new QGroupBox(tr("Current slideshow"));
-    auto* currentLayout = new QHBoxLayout(current);
+    // One row for the slideshow list leaves the tabs as much height as the screen allows.
+    auto* currentLayout = new QHBoxLayout;
+    auto* currentHeading = new QLabel(tr("Current slideshow"));
+    currentHeading->setObjectName(QStringLiteral("LabelSlideshow"));
+    currentLayout->addWidget(currentHeading);
     slideshowList_ = new QComboBox;
     slideshowList_->setObjectName(QStringLiteral("cmbSlideshow"));
     slideshowList_->setEditable(true);
     slideshowList_->setInsertPolicy(QComboBox::NoInsert);
     slideshowList_->setMinimumWidth(260);
+    currentHeading->setBuddy(slideshowList_);
+    currentLayout->setSpacing(8);
     currentLayout->addWidget(slideshowList_);
     currentLayout->addStretch();
-    layout->addWidget(current);
+    layout->addLayout(currentLayout);
     SlideshowLibrary::Hooks hooks;
     hooks.offerToSave = [this] { offerToSave(); };
     hooks.open = [this](const QString& entry) { SetupSlideshow(entry); };
@@ -131,7 +148,7 @@ void SetupForm::buildWindow() {
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("SSTab1"));
     settings_ = new SettingsTab;
-    tabs_->addTab(settings_, tr("Settings"));
+    tabs_->addTab(ScrollablePage(settings_), tr("Settings"));
     layout->addWidget(tabs_, 1);
 
     strips_ = new StripPanel(context_, slideshow_, selection_, controls_);
@@ -246,13 +263,12 @@ void SetupForm::FormLoad(const QString& commandLine) {
     context_.upright = settings_->upright()->isChecked();
     strips_->loader().setUpright(context_.upright);
 
-    library_->SetupSSList();
-
     controls_.DisableControl(QStringLiteral("lblSource"));
     controls_.DisableControl(QStringLiteral("btnRotate"));
     strips_->ClearStrip(StripKind::Source);
     strips_->ClearStrip(StripKind::Slideshow);
     selection_ = EditorSelection();
+    library_->SetupSSList();
     for (const char* name : {"menuPlay", "menuEdit", "menuSaveSlideshow"})
         controls_.DisableControl(QLatin1String(name));
     strips_->clearCounters();
@@ -293,19 +309,20 @@ void SetupForm::showOptions() {
 
 void SetupForm::startNewSlideshow() {
     controls_.DisableControl(QStringLiteral("menuPlay"));
-    const bool haveSource = !strips_->SourceList().isEmpty();
+    const QStringList& sources = strips_->SourceList();
+    const bool haveSource = std::any_of(sources.begin(), sources.end(),
+                                        [](const QString& path) { return !path.isEmpty(); });
     if (haveSource) {
         for (const char* name : {"menuEdit", "menuAddAll", "menuInsertSlide", "menuDeleteSlide"})
             controls_.EnableControl(QLatin1String(name));
     } else {
         controls_.DisableControl(QStringLiteral("menuEdit"));
     }
-    // An empty slideshow: no sound file, not exported, one empty slot per source picture
-    // (without a source folder the StripColumns empty slots of a cleared strip).
+    // An empty slideshow: no sound file, not exported, one empty slot per entry of the
+    // source list.
     slideshow_ = Slideshow();
     strips_->ClearStrip(StripKind::Slideshow);
-    if (haveSource)
-        strips_->PadSlideshowStrip();
+    strips_->PadSlideshowStrip();
     strips_->clearCounters();
     for (const char* name :
          {"cmbDisplayTime", "cmbPreZoom", "cmbTrans", "btnSetZoom", "btnClearZoom", "lblXY"})

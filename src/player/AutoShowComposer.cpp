@@ -130,7 +130,7 @@ void AutoShowComposer::enter(int index) {
         stage_->startZoom(
             std::max(stage_->transitionEnd(), timing.start + timing.plan.preZoomDelay),
             timing.plan.zoomPoint, rendered.fullPicture, settings_.screen, settings_.fillScreen,
-            settings_.zoomSpeed);
+            settings_.zoomSpeed, rendered.halfPicture);
     current_ = index;
 }
 

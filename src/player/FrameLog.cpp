@@ -26,6 +26,10 @@ void FrameLog::slide(int slot, double due, double at) {
         file_.flush();
 }
 
+void FrameLog::still(double seconds) {
+    write("still " + QByteArray::number(seconds, 'f', 4) + '\n');
+}
+
 void FrameLog::showEnded() {
     write("end\n");
     if (file_.isOpen())

@@ -5,13 +5,16 @@
 
 // When the environment variable ORRISDECK_FRAME_LOG names a file, the player appends to it
 // one line per frame drawn ("frame <seconds>") and one per slide begun ("slide <slot> due
-// <seconds> at <seconds>"), so that a run can be checked for gaps and late slides.
+// <seconds> at <seconds>") and a line "still <seconds>" when nothing moves any more, so that a run
+// can be checked for gaps and late slides.
 class FrameLog {
 public:
     FrameLog();
     bool enabled() const { return file_.isOpen(); }
     void frame(double seconds);
     void slide(int slot, double due, double at);
+    // Nothing moves from here on until the next slide or command ("still <seconds>").
+    void still(double seconds);
     void showEnded();
 
 private:

@@ -142,7 +142,7 @@ void ShowController::DoZoom(const QPointF& point) {
     }
     const double now = clock_.seconds();
     if (stage_->startZoom(now, point, fullPicture(), settings_.screen, settings_.fillScreen,
-                          settings_.zoomSpeed)) {
+                          settings_.zoomSpeed, stage_->slide().halfPicture)) {
         phase_ = Phase::Zoom;
         composeNow(now);
     }

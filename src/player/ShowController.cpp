@@ -220,7 +220,8 @@ void ShowController::Advance() {
     case Phase::PreZoomWait:
         if (now >= deadline_) {
             if (!stage_->startZoom(now, plan_.zoomPoint, fullPicture(), settings_.screen,
-                                   settings_.fillScreen, settings_.zoomSpeed))
+                                   settings_.fillScreen, settings_.zoomSpeed,
+                                   stage_->slide().halfPicture))
                 waitForCommandOrTime(now);
             else
                 phase_ = Phase::Zoom;

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 
 namespace {
@@ -26,6 +27,18 @@ public:
     QString openFile(const QString&, const QString&, const QString&) override { return {}; }
     QString pickFolder(const QString&, const QString&) override { return {}; }
 };
+
+// The player's own worker: one thread, so that thumbnails being made on the shared pool
+// never hold up the next slide, at low priority, so that it never holds up the frames.
+QThreadPool& RenderPool() {
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool(QCoreApplication::instance());
+        made->setMaxThreadCount(1);
+        made->setThreadPriority(QThread::LowPriority);
+        return made;
+    }();
+    return *pool;
+}
 
 } // namespace
 
@@ -52,8 +65,16 @@ RenderedSlide RenderSlide(const RenderRequest& request) {
         slide.fullPicture = loaded.size() == slide.pixelSize
                                 ? loaded
                                 : DecodeFullPicture(request.path, request.upright, nullptr);
+        slide.halfPicture = HalfPicture(slide.fullPicture);
     }
     return slide;
+}
+
+QImage HalfPicture(const QImage& picture) {
+    if (picture.width() < 2 || picture.height() < 2)
+        return QImage();
+    return picture.scaled(picture.width() / 2, picture.height() / 2, Qt::IgnoreAspectRatio,
+                          Qt::SmoothTransformation);
 }
 
 QImage DecodeFullPicture(const QString& path, bool upright, QString* error) {
@@ -94,7 +115,7 @@ void SlideRenderer::request(int ticket, const RenderRequest& request) {
         return;
     queue_->workerRunning = true;
     std::shared_ptr<Queue> queue = queue_;
-    QThreadPool::globalInstance()->start([queue] {
+    RenderPool().start([queue] {
         for (;;) {
             QPair<int, RenderRequest> next;
             {

@@ -16,6 +16,7 @@ struct RenderedSlide {
     QImage surface;       // screen-sized, Format_RGB32: the picture placed on black (not panoramas)
     QImage panoramaImage; // the panorama at its own size
     QImage fullPicture;   // the picture at its full size, when asked for (for a zoom)
+    QImage halfPicture;   // the same at half its size, smoothly reduced
     QRectF placedRect;    // where the picture lies on the screen
     QSize pixelSize;
     QSizeF physicalSize;
@@ -40,6 +41,9 @@ RenderedSlide RenderSlide(const RenderRequest& request);
 // Decodes the picture at path at its full size (turned upright when asked); null image with
 // the reason on failure.
 QImage DecodeFullPicture(const QString& path, bool upright, QString* error);
+
+// A picture reduced to half its size by averaging, for zoom frames that reduce by 2 or more.
+QImage HalfPicture(const QImage& picture);
 
 // Renders slides on a worker thread, one at a time, and hands each back through a queued
 // signal with the number it was asked with; the asker drops answers it no longer wants.

@@ -47,7 +47,8 @@ void SlideStage::hurryTransition(double t) {
 }
 
 bool SlideStage::startZoom(double t, const QPointF& point, const QImage& fullPicture,
-                           const QSize& screen, bool fillScreen, int zoomSpeed) {
+                           const QSize& screen, bool fillScreen, int zoomSpeed,
+                           const QImage& halfPicture) {
     if (zoomTried_ || slide_.panorama || fullPicture.isNull())
         return false;
     zoomTried_ = true;
@@ -57,6 +58,7 @@ bool SlideStage::startZoom(double t, const QPointF& point, const QImage& fullPic
         return false;
     zoom_.emplace(motion);
     zoomPicture_ = fullPicture;
+    zoomHalf_ = halfPicture;
     zoomStart_ = t;
     return true;
 }
@@ -106,7 +108,7 @@ void SlideStage::compose(double t, QImage& frame) const {
     }
     if (zoom_ && t >= zoomStart_) {
         const int number = zoomStoppedAt_ >= 0 ? zoomStoppedAt_ : zoom_->frameAt(t - zoomStart_);
-        zoom_->compose(frame, slide_.surface, zoomPicture_, number);
+        zoom_->compose(frame, slide_.surface, zoomPicture_, number, zoomHalf_);
         return;
     }
     const QImage shown = incoming();

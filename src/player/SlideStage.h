@@ -30,8 +30,9 @@ public:
 
     // Zoom into a screen point from time t; false when the picture is not zoomed (it is
     // shown at its own size or larger, or is a panorama). fullPicture: the picture at full size.
+    // halfPicture: the same at half size, or null.
     bool startZoom(double t, const QPointF& point, const QImage& fullPicture, const QSize& screen,
-                   bool fillScreen, int zoomSpeed);
+                   bool fillScreen, int zoomSpeed, const QImage& halfPicture = QImage());
     bool zoomRunning(double t) const;
     double zoomEnd() const;
     // Stops the zoom at the frame shown at t; that frame stays.
@@ -61,6 +62,7 @@ private:
 
     std::optional<ZoomMotion> zoom_;
     QImage zoomPicture_;
+    QImage zoomHalf_;
     double zoomStart_ = 0;
     int zoomStoppedAt_ = -1;
     bool zoomTried_ = false;

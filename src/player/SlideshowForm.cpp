@@ -132,7 +132,11 @@ void SlideshowForm::rearm() {
         return;
     }
     int interval = -1;
-    if (controller_->animating()) {
+    const bool moving = controller_->animating();
+    if (moving != moving_ && frameLog_.enabled() && !moving)
+        frameLog_.still(context_.clock.seconds());
+    moving_ = moving;
+    if (moving) {
         interval = frameIntervalMs_;
     } else if (const double deadline = controller_->nextDeadline(); deadline >= 0) {
         const double wait = (deadline - context_.clock.seconds()) * 1000.0;

@@ -69,6 +69,7 @@ private:
     std::function<ShowSettings()> settingsSource_;
     QTimer frameTimer_;
     int frameIntervalMs_ = 16;
+    bool moving_ = false;
     QLabel* lblQuit_ = nullptr;
     FrameLog frameLog_;
 };

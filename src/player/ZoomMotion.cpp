@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 
@@ -90,18 +91,22 @@ QRect ZoomMotion::sourceAt(int frame) const {
 }
 
 void ZoomMotion::compose(QImage& frame, const QImage& resting, const QImage& picture,
-                         int frameNumber) const {
+                         int frameNumber, const QImage& half) const {
     QPainter painter(&frame);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (!destination_.contains(frame.rect()))
-        painter.drawImage(0, 0, resting);
-    // The picture may have been decoded smaller than its file says; scale the source to it.
+    // The resting image only where the zoom does not draw.
+    const QRegion outside = QRegion(frame.rect()).subtracted(destination_);
+    for (const QRect& part : outside)
+        painter.drawImage(part.topLeft(), resting, part);
+    const bool reduced = !half.isNull() && factorAt(frameNumber) >= 2.0;
+    const QImage& from = reduced ? half : picture;
+    // The picture read may be smaller than the file says; scale the source to it.
     QRect source = sourceAt(frameNumber);
-    if (picture.width() != int(pw_) || picture.height() != int(ph_)) {
-        const double kx = picture.width() / pw_, ky = picture.height() / ph_;
+    if (from.width() != int(pw_) || from.height() != int(ph_)) {
+        const double kx = from.width() / pw_, ky = from.height() / ph_;
         source = QRect(Rounded(source.x() * kx), Rounded(source.y() * ky),
                        Rounded(source.width() * kx), Rounded(source.height() * ky));
     }
     if (!source.isEmpty() && !destination_.isEmpty())
-        painter.drawImage(destination_, picture, source);
+        painter.drawImage(destination_, from, source);
 }

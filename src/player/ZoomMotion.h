@@ -32,9 +32,11 @@ public:
     QRect destination() const { return destination_; }
 
     // Composes a zoom frame: the resting image with the picture's part stretched over the
-    // destination. `picture` is the full-size decoded picture.
-    void compose(QImage& frame, const QImage& resting, const QImage& picture,
-                 int frameNumber) const;
+    // destination. `picture` is the full-size decoded picture; `half`, when given, the same
+    // at half its size, which the frames read while they reduce by 2 or more (a quarter of
+    // the memory to read, and less shimmer).
+    void compose(QImage& frame, const QImage& resting, const QImage& picture, int frameNumber,
+                 const QImage& half = QImage()) const;
 
 private:
     double startFactor_ = 0; // R

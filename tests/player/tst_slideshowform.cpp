@@ -1,0 +1,82 @@
+// The player window on the offscreen platform: a show covers the screen and hides the
+// editor, keys reach the show, the abandon prompt, the hidden pointer and the hand-back.
+#include "platform/AppContext.h"
+#include "player/SlideshowForm.h"
+#include "support/Fakes.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSlideshowForm : public QObject {
+    Q_OBJECT
+private slots:
+    void exitTwiceReturnsToTheEditor();
+    void setZoomShowsThePointer();
+};
+
+namespace {
+
+struct Player {
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    MemorySettingsStore settings;
+    FakeScreen screen;
+    FakeClock clock;
+    FakeSoundPlayer sound;
+    AppContext context{dialogs, settings, screen, clock, sound};
+    Slideshow slideshow;
+    QWidget editor;
+    SlideshowForm form{context, slideshow, &editor};
+
+    Player() {
+        for (int i = 0; i < 2; ++i) {
+            QImage picture(64, 48, QImage::Format_RGB32);
+            picture.fill(i == 0 ? Qt::red : Qt::blue);
+            slideshow.slides[i].Name = dir.filePath(QStringLiteral("p%1.bmp").arg(i));
+            picture.save(slideshow.slides[i].Name, "BMP");
+        }
+        context.programFolder = dir.path(); // no pointer image there
+        editor.show();
+    }
+};
+
+} // namespace
+
+void TestSlideshowForm::exitTwiceReturnsToTheEditor() {
+    Player player;
+    QSignalSpy ended(&player.form, &SlideshowForm::showEnded);
+    player.form.StartShow(PlayMode::Manual, 0);
+    QVERIFY(player.form.isVisible());
+    QVERIFY(!player.editor.isVisible());
+    QCOMPARE(player.form.cursor().shape(), Qt::BlankCursor);
+    // The picture arrives from the worker thread.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        player.form.controller().frame().pixel(player.form.width() / 2, player.form.height() / 2),
+        qRgb(255, 0, 0), 10000);
+
+    QTest::keyRelease(&player.form, Qt::Key_Escape);
+    QVERIFY(player.form.LblQuit()->isVisible());
+    QCOMPARE(player.form.LblQuit()->size(), QSize(157, 45));
+    QTest::keyRelease(&player.form, Qt::Key_Escape);
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.at(0).at(0).toInt(), 0);
+    QVERIFY(!player.form.isVisible());
+    QVERIFY(player.editor.isVisible());
+    QVERIFY(!player.form.LblQuit()->isVisible());
+}
+
+void TestSlideshowForm::setZoomShowsThePointer() {
+    Player player;
+    player.form.StartSetZoom(1);
+    QCOMPARE(player.form.controller().SelectedSlide(), 1);
+    QCOMPARE(player.form.controller().playMode(), PlayMode::Record);
+    QVERIFY(player.form.cursor().shape() != Qt::BlankCursor);
+    player.form.close(); // closing the window ends the show as Exit does
+    QVERIFY(!player.form.controller().running());
+    QVERIFY(player.editor.isVisible());
+}
+
+QTEST_MAIN(TestSlideshowForm)
+#include "tst_slideshowform.moc"
