@@ -59,7 +59,7 @@ CELL=126
 source_cell() { echo $((4 + CELL * $1 + CELL / 2)) 680; }
 slide_cell() { echo $((4 + CELL * $1 + CELL / 2)) 500; }
 click_slot() { read -r x y < <(slide_cell "$1"); click_at "$x" "$y"; }
-tab() { case $1 in Picture) click_at 115 104 ;; Sound) click_at 180 104 ;; SoundFile) click_at 304 104 ;; esac; }
+tab() { case $1 in Picture) click_at 115 63 ;; Sound) click_at 180 63 ;; SoundFile) click_at 304 63 ;; esac; }
 
 start_screen 1024x768
 start_program
@@ -105,26 +105,26 @@ shot editing-added
 # Slot 2: 7 seconds and "Box Out", chosen with the keys in the two lists.
 click_slot 1
 tab Picture
-click_at 400 158
+click_at 400 117
 xdotool key Down Down Down Down Down Down Down
-click_at 400 186
+click_at 400 145
 xdotool key Down Down Down
 shot editing-picture
 
 # The sound file, then a position reached by playing for slot 3 and "Off" for slot 4.
 tab SoundFile
-click_at 59 178
+click_at 59 137
 sleep 1.5
 xdotool type --delay 10 "$SOUND"
 xdotool key Return
 sleep 1.5
 click_slot 2
 tab Sound
-click_at 511 220
+click_at 511 179
 sleep 1.6
-click_at 511 170
+click_at 511 129
 click_slot 3
-click_at 907 170
+click_at 907 129
 shot editing-sound
 
 # Save under a name.
@@ -164,7 +164,7 @@ start_program
 wait_for_window ORRISDECK || fail "the main window did not come back"
 activate ORRISDECK
 # The slideshow list offers the saved slideshow.
-click_at 269 67
+click_at 373 38
 sleep 0.5
 xdotool key Home Return
 sleep 2
