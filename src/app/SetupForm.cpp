@@ -224,7 +224,8 @@ void SetupForm::ShowPreview() {
     }
     const int screenHeight = context_.screenMetrics.height > 0 ? context_.screenMetrics.height
                                                                : context_.screen.size().height();
-    preview_->ShowPicture(path, settings_->fillScreen()->isChecked(), screenHeight);
+    preview_->ShowPicture(path, settings_->fillScreen()->isChecked(), screenHeight,
+                          context_.upright);
     hide();
 }
 

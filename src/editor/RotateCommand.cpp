@@ -2,6 +2,7 @@
 
 #include "StripModel.h"
 #include "StripPanel.h"
+#include "ThumbnailLoader.h"
 #include "ThumbnailStrip.h"
 #include "pictures/RotateJpeg.h"
 #include "platform/ControlStates.h"
@@ -49,7 +50,8 @@ bool RotateCommand::rotateCurrent() {
         strip->setCellPicture(column, cell.transformed(QTransform().rotate(90)));
     strip->viewport()->repaint();
     const QByteArray before = FileStamp(path);
-    RotateJPEG(path, dialogs_);
+    // A quarter turn clockwise as the cell shows the photo, upright or as stored.
+    RotateJPEG(path, dialogs_, strips_.loader().upright());
     const bool changed = FileStamp(path) != before;
     // The cell and the cache entry are made again from the file as it now is.
     strips_.invalidatePicture(path);

@@ -1,6 +1,6 @@
 #include "BigPicForm.h"
 
-#include "platform/PictureDecoder.h"
+#include "platform/UprightDecoder.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -36,14 +36,14 @@ BigPicForm::BigPicForm(QWidget* parent)
     opener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
-void BigPicForm::ShowPicture(const QString& path, bool fillScreen, int screenHeight) {
+void BigPicForm::ShowPicture(const QString& path, bool fillScreen, int screenHeight, bool upright) {
     fillScreen_ = fillScreen;
     screenHeight_ = screenHeight;
     if (QFileInfo(path).isFile()) {
         // Decoded no larger than it is shown: a JPEG is reduced while it is decoded.
         const QSize area = screen() ? screen()->geometry().size() : size();
-        PictureDecoder decoder;
-        const PictureInfo info = decoder.open(path);
+        UprightDecoder decoder;
+        const PictureInfo info = decoder.open(path, upright);
         QImage image;
         if (info.ok()) {
             const QRect shown =

@@ -21,8 +21,9 @@ public:
     explicit BigPicForm(QWidget* parent = nullptr);
 
     // Lays out the picture at path and shows the window over the whole screen. When the
-    // picture cannot be shown, the one shown before stays.
-    void ShowPicture(const QString& path, bool fillScreen, int screenHeight);
+    // picture cannot be shown, the one shown before stays. With upright set a photo is shown
+    // as its EXIF Orientation says, laid out with its size as seen.
+    void ShowPicture(const QString& path, bool fillScreen, int screenHeight, bool upright = false);
     // Lays the picture out again for the window's current size.
     void layOut();
 

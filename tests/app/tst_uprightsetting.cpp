@@ -3,10 +3,13 @@
 // shutdown.
 #include "app/SetupForm.h"
 #include "app/UprightSetting.h"
+#include "editor/RotateCommand.h"
 #include "editor/StripModel.h"
 #include "editor/StripPanel.h"
 #include "editor/ThumbnailLoader.h"
+#include "editor/ThumbnailStrip.h"
 #include "platform/AppContext.h"
+#include "platform/UprightDecoder.h"
 #include "support/Fakes.h"
 #include "support/OrientedPictures.h"
 
@@ -116,6 +119,39 @@ private slots:
         QTRY_VERIFY(!cells.cell(0).picture.isNull());
         QVERIFY(ShowsPortrait(cells.cell(0).picture));
         QVERIFY(h.dialogs.shown.isEmpty());
+    }
+
+    // The rotate button turns a mirrored photo clockwise as the strip shows it, upright or
+    // as stored.
+    void rotateButtonTurnsAsShown_data() {
+        QTest::addColumn<bool>("upright");
+        QTest::newRow("upright") << true;
+        QTest::newRow("as stored") << false;
+    }
+    void rotateButtonTurnsAsShown() {
+        QFETCH(bool, upright);
+        using namespace OrientedPictures;
+        const QImage seenUpright = Quarters({480, 640});
+        const QImage stored = Stored(seenUpright, 5);
+        const QString path = dir_.filePath(QStringLiteral("mirrored.jpg"));
+        QVERIFY(WriteJpeg(path, stored, 5));
+        Harness h;
+        h.settings.values.insert(QStringLiteral("upright"), upright ? "1" : "0");
+        SetupForm window(h.context);
+        window.FormLoad(QString());
+        window.strips().setSourceList({path});
+        window.strips().FillStrip(StripKind::Source);
+        QCOMPARE(window.strips().sourceStrip()->currentColumn(), 0);
+        auto* rotate = window.findChild<RotateCommand*>();
+        QVERIFY(rotate);
+        QVERIFY(rotate->rotateCurrent());
+
+        UprightDecoder decoder;
+        const DecodedPicture turned = decoder.load(path, upright);
+        const QImage seen = upright ? seenUpright : stored;
+        const double difference = MeanDifference(turned.image, TurnedClockwise(seen));
+        QVERIFY2(difference < JpegTolerance, qPrintable(QString::number(difference)));
+        QCOMPARE(h.dialogs.messages(), QStringList());
     }
 
     // A cell made before the setting changed is not delivered afterwards.

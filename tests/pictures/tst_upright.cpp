@@ -8,6 +8,7 @@
 #include "pictures/ThumbnailCache.h"
 #include "platform/ExifOrientation.h"
 #include "platform/UprightDecoder.h"
+#include "player/BigPicForm.h"
 #include "player/SlideRendering.h"
 #include "support/Fakes.h"
 #include "support/OrientedPictures.h"
@@ -278,6 +279,34 @@ private slots:
             files.tagged, ThumbSide, QStringLiteral(ORRISDECK_PROGRAM_DIR), cache, true);
         QVERIFY(cell.fromCache);
         const double difference = MeanDifference(cell.image, Thumbnail(files.plainUpright, true));
+        QVERIFY2(difference < JpegTolerance, qPrintable(Why(difference)));
+    }
+
+    // The preview window lays the photo out as seen and shows it upright.
+    void previewWindow_data() {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("upright");
+        for (const int value : {1, 5, 6, 8}) {
+            QTest::addRow("%d upright", value) << value << true;
+            QTest::addRow("%d as stored", value) << value << false;
+        }
+    }
+    void previewWindow() {
+        QFETCH(int, orientation);
+        QFETCH(bool, upright);
+        const Files files = write(orientation, QSize(480, 640));
+        QVERIFY(!files.tagged.isEmpty());
+        // What the preview shows of a file without a tag: upright, or the stored pixels.
+        BigPicForm expected;
+        expected.ShowPicture(upright ? files.plainUpright : files.untagged, true, 600, upright);
+        BigPicForm shown;
+        shown.ShowPicture(files.tagged, true, 600, upright);
+        QCOMPARE(shown.placement(), expected.placement());
+        QCOMPARE(shown.placement().width() < shown.placement().height(),
+                 upright || !ExifOrientation::SwapsSides(orientation));
+        const double difference =
+            MeanDifference(shown.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                           expected.grab().toImage().convertToFormat(QImage::Format_RGB32));
         QVERIFY2(difference < JpegTolerance, qPrintable(Why(difference)));
     }
 
