@@ -1,14 +1,16 @@
 #include "BenchPictures.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
 #include <cmath>
 #include <exiv2/exiv2.hpp>
+#include <turbojpeg.h>
 
 namespace BenchPictures {
 
-bool WriteCameraJpeg(const QString& path, const QSize& size, Detail detail) {
+bool WriteCameraJpeg(const QString& path, const QSize& size, Detail detail, Chroma chroma) {
     // Amplitudes of the brightness grain, the texture and the colour noise.
     const bool dense = detail == Detail::Dense;
     const int grainMask = dense ? 31 : 7;
@@ -37,7 +39,23 @@ bool WriteCameraJpeg(const QString& path, const QSize& size, Detail detail) {
             line[x] = qRgb(qBound(0, r, 255), qBound(0, g, 255), qBound(0, b, 255));
         }
     }
-    return image.save(path, "JPG", 90);
+    if (chroma == Chroma::Half)
+        return image.save(path, "JPG", 90);
+    // Qt's writer always halves the chroma: TurboJPEG writes the full-chroma file.
+    tjhandle encoder = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long length = 0;
+    const bool encoded =
+        encoder && tjCompress2(encoder, image.constBits(), image.width(), int(image.bytesPerLine()),
+                               image.height(), TJPF_BGRX, &jpeg, &length, TJSAMP_444, 90, 0) == 0;
+    QFile file(path);
+    const bool written =
+        encoded && file.open(QIODevice::WriteOnly) &&
+        file.write(reinterpret_cast<const char*>(jpeg), qint64(length)) == qint64(length);
+    tjFree(jpeg);
+    if (encoder)
+        tjDestroy(encoder);
+    return written;
 }
 
 QString EmbedExifThumbnail(const QString& path) {
@@ -62,6 +80,20 @@ QString EmbedExifThumbnail(const QString& path) {
         Exiv2::ExifThumb thumb(exif);
         thumb.setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(jpeg.constData()),
                                long(jpeg.size()));
+        image->setExifData(exif);
+        image->writeMetadata();
+        return QString();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+}
+
+QString SetOrientation(const QString& path, int orientation) {
+    try {
+        auto image = Exiv2::ImageFactory::open(path.toStdString());
+        image->readMetadata();
+        Exiv2::ExifData exif = image->exifData();
+        exif["Exif.Image.Orientation"] = uint16_t(orientation);
         image->setExifData(exif);
         image->writeMetadata();
         return QString();

@@ -6,6 +6,7 @@
 #include "pictures/RotateJpeg.h"
 #include "pictures/Thumbnail.h"
 #include "platform/Dialogs.h"
+#include "platform/ExifOrientation.h"
 #include "platform/SurfaceCopies.h"
 
 #include <QCoreApplication>
@@ -106,6 +107,47 @@ void BenchSlide(const QString& path, const QSize& screen, BenchDialogs& dialogs)
            ms, screen.width() >= 1920 ? 60 : 0);
 }
 
+// What showing pictures upright costs: a copy of path turned by its EXIF Orientation only
+// (value 6, a camera held on its side), as a slide and a thumbnail with the turn applied and
+// without, and the turn of the reduced image alone.
+void BenchUpright(const QString& path, const QString& folder, BenchDialogs& dialogs) {
+    const QString turned = QDir(folder).filePath(QFileInfo(path).baseName() + "_orientation6.jpg");
+    QFile::remove(turned);
+    const QString error = QFile::copy(path, turned) ? BenchPictures::SetOrientation(turned, 6)
+                                                    : QStringLiteral("cannot copy");
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "no turned copy: %s\n", qPrintable(error));
+        return;
+    }
+    const QString name = QFileInfo(turned).fileName();
+    QImage cell(100, 100, QImage::Format_RGB32);
+    for (const bool upright : {false, true}) {
+        const QString how = upright ? QStringLiteral("upright") : QStringLiteral("as stored");
+        Report(QStringLiteral("MakeThumbnail %1, %2").arg(name, how), MedianMs([&] {
+                   cell.fill(QColor(0xC0, 0xC0, 0xC0));
+                   MakeThumbnail(turned, cell, 100, false, QCoreApplication::applicationDirPath(),
+                                 dialogs, upright);
+               }));
+    }
+    PictureScaler scaler(QSize(1920, 1080), dialogs);
+    for (const bool upright : {false, true}) {
+        const QString how = upright ? QStringLiteral("upright") : QStringLiteral("as stored");
+        Report(QStringLiteral("LoadandScalePic %1 -> 1920x1080, %2").arg(name, how),
+               MedianMs([&] { scaler.LoadandScalePic(turned, false, upright); }));
+    }
+    // The reduced image a 24 MP portrait slide turns for a 1920 x 1080 screen.
+    if (scaler.LoadandScalePic(turned, false, true)) {
+        const QImage reduced = scaler.LoadedImage().copy();
+        for (const int orientation : {6, 5}) {
+            Report(QStringLiteral("  turn of the reduced %1x%2 image alone, orientation %3")
+                       .arg(reduced.width())
+                       .arg(reduced.height())
+                       .arg(orientation),
+                   MedianMs([&] { ExifOrientation::Upright(reduced, orientation); }));
+        }
+    }
+}
+
 void BenchRotation(const QString& path, BenchDialogs& dialogs) {
     const Timing ms = MedianMs([&] { RotateJPEG(path, dialogs); });
     Report(QStringLiteral("RotateJPEG %1").arg(QFileInfo(path).fileName()), ms, 600);
@@ -181,6 +223,7 @@ int main(int argc, char** argv) {
             QSize size;
             Detail detail;
             bool forTurn;
+            BenchPictures::Chroma chroma = BenchPictures::Chroma::Half;
         };
         const Generated pictures[] = {
             {"camera12.jpg", QSize(4000, 3000), Detail::Typical, false},
@@ -188,10 +231,13 @@ int main(int argc, char** argv) {
             {"camera24_dense.jpg", QSize(6000, 4000), Detail::Dense, false},
             {"camera22.jpg", QSize(5760, 3840), Detail::Typical, true},
             {"camera22_dense.jpg", QSize(5760, 3840), Detail::Dense, true},
+            {"camera22_444.jpg", QSize(5760, 3840), Detail::Typical, true,
+             BenchPictures::Chroma::Full},
         };
         for (const Generated& picture : pictures) {
             const QString path = work.filePath(QLatin1String(picture.name));
-            if (!BenchPictures::WriteCameraJpeg(path, picture.size, picture.detail)) {
+            if (!BenchPictures::WriteCameraJpeg(path, picture.size, picture.detail,
+                                                picture.chroma)) {
                 std::fprintf(stderr, "cannot write the pictures\n");
                 return 1;
             }
@@ -232,6 +278,10 @@ int main(int argc, char** argv) {
     for (const QString& path : slides) {
         BenchSlide(path, QSize(1024, 768), dialogs);
         BenchSlide(path, QSize(1920, 1080), dialogs);
+    }
+    for (const QString& path : slides) {
+        if (QFileInfo(path).size() > 0 && QImageReader(path).size().width() >= 6000)
+            BenchUpright(path, work.path(), dialogs);
     }
     BenchFrames();
     BenchShowFrames(report);

@@ -11,7 +11,13 @@
 #include "document/SlideshowNames.h"
 #include "document/SlideshowReader.h"
 #include "document/SlideshowSaver.h"
+#include "editor/ExifTab.h"
+#include "editor/PictureTab.h"
+#include "editor/RotateCommand.h"
+#include "editor/SelectionDetails.h"
 #include "editor/SettingsTab.h"
+#include "editor/SlideshowEditing.h"
+#include "editor/SoundSync.h"
 #include "editor/SourceFolder.h"
 #include "editor/StripPanel.h"
 #include "editor/ThumbnailLoader.h"
@@ -20,9 +26,11 @@
 #include "options/OptionsForm.h"
 #include "platform/AppContext.h"
 #include "platform/Dialogs.h"
+#include "platform/Screen.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Text.h"
+#include "player/BigPicForm.h"
 #include "player/SlideshowForm.h"
 
 #include <QAction>
@@ -32,17 +40,31 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
+
+// A tab page that scrolls when the screen leaves the tabs less height than the page needs
+// (800 x 600), instead of pushing the strips below the screen's edge.
+QWidget* ScrollablePage(QWidget* page) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return scroll;
+}
 
 // Restores the normal pointer when the busy one is no longer needed, on every way out.
 class BusyPointer {
@@ -86,6 +108,7 @@ SetupForm::SetupForm(AppContext& context, QWidget* parent)
     });
     connect(player_.get(), &SlideshowForm::showEnded, this, [this](int slot) { showEnded(slot); });
     connect(player_.get(), &SlideshowForm::slideshowChanged, this, &SetupForm::markChanged);
+    connect(picture_, &PictureTab::setZoomRequested, player_.get(), &SlideshowForm::StartSetZoom);
 }
 
 SetupForm::~SetupForm() = default;
@@ -101,16 +124,21 @@ void SetupForm::buildWindow() {
     layout->setContentsMargins(margin, margin, margin, margin / 2);
     outer->addLayout(layout, 1);
 
-    auto* current = new QGroupBox(tr("Current slideshow"));
-    auto* currentLayout = new QHBoxLayout(current);
+    // One row for the slideshow list leaves the tabs as much height as the screen allows.
+    auto* currentLayout = new QHBoxLayout;
+    auto* currentHeading = new QLabel(tr("Current slideshow"));
+    currentHeading->setObjectName(QStringLiteral("LabelSlideshow"));
+    currentLayout->addWidget(currentHeading);
     slideshowList_ = new QComboBox;
     slideshowList_->setObjectName(QStringLiteral("cmbSlideshow"));
     slideshowList_->setEditable(true);
     slideshowList_->setInsertPolicy(QComboBox::NoInsert);
     slideshowList_->setMinimumWidth(260);
+    currentHeading->setBuddy(slideshowList_);
+    currentLayout->setSpacing(8);
     currentLayout->addWidget(slideshowList_);
     currentLayout->addStretch();
-    layout->addWidget(current);
+    layout->addLayout(currentLayout);
     SlideshowLibrary::Hooks hooks;
     hooks.offerToSave = [this] { offerToSave(); };
     hooks.open = [this](const QString& entry) { SetupSlideshow(entry); };
@@ -120,21 +148,14 @@ void SetupForm::buildWindow() {
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("SSTab1"));
     settings_ = new SettingsTab;
-    tabs_->addTab(settings_, tr("Settings"));
+    tabs_->addTab(ScrollablePage(settings_), tr("Settings"));
     layout->addWidget(tabs_, 1);
 
     strips_ = new StripPanel(context_, slideshow_, selection_, controls_);
     outer->addWidget(strips_);
     sourceFolder_ = new SourceFolder(context_, *strips_, slideshow_, selection_, controls_, this);
-    // Until the selection display takes over, a filled strip selects its first column.
-    connect(strips_, &StripPanel::filled, this, [this](StripKind kind) {
-        if (kind == StripKind::Source)
-            selection_.SelectedSource = 0;
-        else
-            selection_.SelectedSlide = 0;
-        strips_->showCounters(kind, 0);
-    });
 
+    buildDetails();
     setCentralWidget(central);
 
     // The slideshow-wide controls write straight into the open slideshow.
@@ -157,6 +178,57 @@ void SetupForm::buildWindow() {
     });
 }
 
+void SetupForm::buildDetails() {
+    Dialogs& dialogs = context_.dialogs;
+    picture_ = new PictureTab(slideshow_, selection_, controls_, dialogs);
+    soundSync_ = new SoundSync(slideshow_, selection_, controls_, dialogs, context_.sound, this);
+    const int valueWidth = context_.screenMetrics.width / 3 - 100;
+    exif_ = new ExifTab(valueWidth > 0 ? valueWidth : 240);
+    tabs_->addTab(picture_, tr("Picture"));
+    tabs_->addTab(soundSync_->soundPage(), tr("Sound"));
+    tabs_->addTab(exif_, tr("EXIF"));
+    tabs_->addTab(soundSync_->soundFilePage(), tr("Sound File"));
+
+    SelectionDetails::Views views;
+    views.picture = picture_;
+    views.sound = soundSync_;
+    views.exif = exif_;
+    views.strips = strips_;
+    details_ =
+        std::make_unique<SelectionDetails>(slideshow_, selection_, controls_, dialogs, views);
+    editing_ =
+        new SlideshowEditing(slideshow_, selection_, controls_, dialogs, *strips_, *details_, this);
+    editing_->setSlideshowName([this] { return slideshowList_->currentText(); });
+    editing_->connectStrips();
+    connect(editing_, &SlideshowEditing::previewRequested, this, &SetupForm::ShowPreview);
+    rotate_ = new RotateCommand(strips_->rotateButton(), *strips_, controls_, dialogs, this);
+
+    connect(tabs_, &QTabWidget::currentChanged, soundSync_, &SoundSync::tabChanged);
+    connect(settings_->resetPictures(), &QPushButton::clicked, picture_,
+            &PictureTab::resetAllPictures);
+    connect(settings_->resetSounds(), &QPushButton::clicked, soundSync_,
+            &SoundSync::resetAllSounds);
+
+    preview_ = new BigPicForm(this);
+    connect(preview_, &BigPicForm::closed, this, [this] { show(); });
+}
+
+void SetupForm::ShowPreview() {
+    const QString& path = selection_.SelectedPicturePath;
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo(path).isFile()) {
+        context_.dialogs.message(QStringLiteral("Picture file '") + path +
+                                 QStringLiteral("' not found"));
+        return;
+    }
+    const int screenHeight = context_.screenMetrics.height > 0 ? context_.screenMetrics.height
+                                                               : context_.screen.size().height();
+    preview_->ShowPicture(path, settings_->fillScreen()->isChecked(), screenHeight,
+                          context_.upright);
+    hide();
+}
+
 void SetupForm::connectMenu() {
     auto on = [this](const char* name, auto handler) {
         if (QAction* action = MainMenu::Find(*this, QLatin1String(name)))
@@ -169,6 +241,9 @@ void SetupForm::connectMenu() {
     on("menuManualPlay", [this] { playShow(PlayMode::Manual); });
     on("menuRecordSlideshow", [this] { playShow(PlayMode::Record); });
     on("menuOpenSource", [this] { sourceFolder_->OpenSourceFolder(); });
+    on("menuInsertSlide", [this] { editing_->MenuInsert(); });
+    on("menuDeleteSlide", [this] { editing_->MenuDelete(); });
+    on("menuAddAll", [this] { editing_->MenuAdd(); });
     on("menuNewSlideshow", [this] { library_->NewSlideshow(); });
     on("menuOptions", [this] { showOptions(); });
     on("menuExportVideo",
@@ -189,17 +264,20 @@ void SetupForm::FormLoad(const QString& commandLine) {
     context_.upright = settings_->upright()->isChecked();
     strips_->loader().setUpright(context_.upright);
 
-    library_->SetupSSList();
-
     controls_.DisableControl(QStringLiteral("lblSource"));
     controls_.DisableControl(QStringLiteral("btnRotate"));
     strips_->ClearStrip(StripKind::Source);
     strips_->ClearStrip(StripKind::Slideshow);
     selection_ = EditorSelection();
+    library_->SetupSSList();
     for (const char* name : {"menuPlay", "menuEdit", "menuSaveSlideshow"})
         controls_.DisableControl(QLatin1String(name));
     strips_->clearCounters();
     strips_->hideProgress();
+    // Nothing is selected yet; the sound controls wait for a sound file.
+    details_->SelectPic(StripKind::Slideshow, -1);
+    controls_.DisableControl(QStringLiteral("lblCaption"));
+    soundSync_->SetupSoundControls();
     applyPictureDefaults();
 
     if (!commandLine.isEmpty()) {
@@ -232,19 +310,20 @@ void SetupForm::showOptions() {
 
 void SetupForm::startNewSlideshow() {
     controls_.DisableControl(QStringLiteral("menuPlay"));
-    const bool haveSource = !strips_->SourceList().isEmpty();
+    const QStringList& sources = strips_->SourceList();
+    const bool haveSource = std::any_of(sources.begin(), sources.end(),
+                                        [](const QString& path) { return !path.isEmpty(); });
     if (haveSource) {
         for (const char* name : {"menuEdit", "menuAddAll", "menuInsertSlide", "menuDeleteSlide"})
             controls_.EnableControl(QLatin1String(name));
     } else {
         controls_.DisableControl(QStringLiteral("menuEdit"));
     }
-    // An empty slideshow: no sound file, not exported, one empty slot per source picture
-    // (without a source folder the StripColumns empty slots of a cleared strip).
+    // An empty slideshow: no sound file, not exported, one empty slot per entry of the
+    // source list.
     slideshow_ = Slideshow();
     strips_->ClearStrip(StripKind::Slideshow);
-    if (haveSource)
-        strips_->PadSlideshowStrip();
+    strips_->PadSlideshowStrip();
     strips_->clearCounters();
     for (const char* name :
          {"cmbDisplayTime", "cmbPreZoom", "cmbTrans", "btnSetZoom", "btnClearZoom", "lblXY"})
@@ -267,7 +346,8 @@ void SetupForm::startNewSlideshow() {
     slideshow_.fadeRate = settings_->fadeRate()->value();
     slideshow_.wipeRate = settings_->wipeRate()->value();
     slideshow_.zoomSpeed = settings_->zoomSpeed()->value();
-    SetupSoundControls();
+    soundSync_->SetupSoundControls();
+    details_->SelectPic(StripKind::Slideshow, -1);
 }
 
 void SetupForm::applyPictureDefaults() {
@@ -312,7 +392,7 @@ void SetupForm::SetupSlideshow(const QString& name) {
         return;
 
     applySlideshowValues();
-    SetupSoundControls();
+    soundSync_->SetupSoundControls();
     // The strip shows the slots read, and slot 0 is selected.
     if (outcome.listReplaced)
         strips_->FillStrip(StripKind::Slideshow);
@@ -324,21 +404,10 @@ void SetupForm::SetupSlideshow(const QString& name) {
                                     "lblXY", "cmbTrans", "slFadeRate", "slWipeRate", "slZoomSpeed"})
             controls_.EnableControl(QLatin1String(control));
     }
-}
-
-void SetupForm::SetupSoundControls() {
-    SoundPlayer& sound = context_.sound;
-    if (!slideshow_.SoundFile.isEmpty() && QFileInfo(slideshow_.SoundFile).isFile()) {
-        sound.setAutoStart(false);
-        sound.setFileName(slideshow_.SoundFile);
-        return;
+    if (outcome.listReplaced) {
+        selection_.SelectedSlide = 0;
+        details_->SelectPic(StripKind::Slideshow, 0);
     }
-    if (!slideshow_.SoundFile.isEmpty()) {
-        context_.dialogs.message(QStringLiteral("Sound file '") + slideshow_.SoundFile +
-                                 QStringLiteral("' not found"));
-        slideshow_.SoundFile.clear();
-    }
-    sound.setFileName(QString());
 }
 
 void SetupForm::SaveSlideshow(bool exporting) {
@@ -395,8 +464,10 @@ void SetupForm::playShow(PlayMode mode) {
 
 void SetupForm::showEnded(int slot) {
     selection_.SelectedSlide = slot;
-    if (slot >= 0 && slot < slideshow_.slides.size())
-        strips_->showCounters(StripKind::Slideshow, slot);
+    if (slot >= 0 && slot < slideshow_.slides.size()) {
+        strips_->slideshowStrip()->setCurrentColumn(slot);
+        details_->SelectPic(StripKind::Slideshow, slot);
+    }
 }
 
 void SetupForm::markChanged() {

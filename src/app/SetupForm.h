@@ -12,7 +12,14 @@ class HelpMenu;
 class OptionsForm;
 class QComboBox;
 class QTabWidget;
+class BigPicForm;
+class ExifTab;
+class PictureTab;
+class RotateCommand;
+class SelectionDetails;
 class SettingsTab;
+class SlideshowEditing;
+class SoundSync;
 class SlideshowForm;
 enum class PlayMode;
 class SourceFolder;
@@ -34,6 +41,14 @@ public:
     Slideshow& slideshow() { return slideshow_; }
     ControlStates& controls() { return controls_; }
     EditorSelection& selection() { return selection_; }
+    SelectionDetails& details() { return *details_; }
+    SoundSync& soundSync() { return *soundSync_; }
+    BigPicForm& preview() { return *preview_; }
+    SlideshowEditing& editing() { return *editing_; }
+
+    // Shows the picture last selected in the preview window, when its file exists, and
+    // hides the main window until the preview closes.
+    void ShowPreview();
     // The two thumbnail strips with their labels, and the source folder command.
     StripPanel& strips() { return *strips_; }
     SourceFolder& sourceFolder() { return *sourceFolder_; }
@@ -54,11 +69,10 @@ protected:
 
 private:
     void buildWindow();
+    void buildDetails();
     void connectMenu();
     void applyPictureDefaults();
     void applySlideshowValues();
-    // Opens the slideshow's sound file in the sound player, or reports it missing.
-    void SetupSoundControls();
     // The save prompt shared by opening, New slideshow and shutdown.
     void offerToSave();
     // Empties the open slideshow and the slide details for New slideshow.
@@ -80,6 +94,13 @@ private:
     QComboBox* slideshowList_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     SettingsTab* settings_ = nullptr;
+    PictureTab* picture_ = nullptr;
+    SoundSync* soundSync_ = nullptr;
+    ExifTab* exif_ = nullptr;
+    std::unique_ptr<SelectionDetails> details_;
+    BigPicForm* preview_ = nullptr;
+    RotateCommand* rotate_ = nullptr;
+    SlideshowEditing* editing_ = nullptr;
     StripPanel* strips_ = nullptr;
     SourceFolder* sourceFolder_ = nullptr;
     SlideshowLibrary* library_ = nullptr;

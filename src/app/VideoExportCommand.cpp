@@ -4,10 +4,10 @@
 #include "document/SlideshowReader.h"
 #include "platform/Dialogs.h"
 #include "platform/QSettingsStore.h"
+#include "video/ExportPace.h"
 #include "video/ShowFrameSource.h"
 #include "video/VideoExport.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <atomic>
@@ -91,9 +91,8 @@ VideoExportCommand ParseVideoExportCommand(const QStringList& arguments) {
 }
 
 int RunVideoExportCommand(int argc, char* argv[]) {
-    // No window is shown, so no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No window is shown, so no display is needed, whatever the environment names.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Orrisdeck"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quenneth"));
@@ -129,22 +128,20 @@ int RunVideoExportCommand(int argc, char* argv[]) {
 
     std::signal(SIGINT, Interrupt);
     std::signal(SIGTERM, Interrupt);
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastReport = 0; // the first report after a second, when the pace is known
+    ExportPace pace;
     Print(QStringLiteral("Exporting %1 to %2").arg(command.name, command.file));
     const VideoExportResult result =
         VideoExport(request, ShowFrames(show, showSettings))
             .run(interrupted, [&](qint64 done, qint64 total) {
-                if (clock.elapsed() - lastReport < 1000 && done < total)
+                if (!pace.due(done, total, 1000))
                     return;
-                lastReport = clock.elapsed();
-                const double left = clock.elapsed() / 1000.0 / double(done) * double(total - done);
-                Print(QStringLiteral("%1% (%2 of %3 frames), %4 left")
-                          .arg(100 * done / total)
-                          .arg(done)
-                          .arg(total)
-                          .arg(Clock(left)));
+                const double left = pace.secondsLeft(done, total);
+                Print(
+                    QStringLiteral("%1% (%2 of %3 frames)%4")
+                        .arg(100 * done / total)
+                        .arg(done)
+                        .arg(total)
+                        .arg(left < 0 ? QString() : QStringLiteral(", %1 left").arg(Clock(left))));
             });
     for (const QString& note : result.notes)
         Print(note);

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 
 namespace {
@@ -67,12 +68,33 @@ SettingsTab::SettingsTab(QWidget* parent) : QWidget(parent) {
     form->addRow(QString(), fillScreen_);
     form->addRow(QString(), upright_);
 
+    // The reset buttons, each with its label beside it.
+    auto makeReset = [](const char* name, const QString& tip, const char* labelName,
+                        const QString& caption, QFormLayout* into) {
+        auto* button = new QPushButton(tr("Reset"));
+        button->setObjectName(QLatin1String(name));
+        button->setToolTip(tip);
+        auto* label = new QLabel(caption);
+        label->setObjectName(QLatin1String(labelName));
+        into->addRow(label, button);
+        return button;
+    };
+    auto* resets = new QFormLayout;
+    resetPictures_ = makeReset("btnResetPix", tr("Reset picture settings for all slides"),
+                               "LabelReset", tr("Pictures Reset All"), resets);
+    resetSounds_ = makeReset("btnResetSound", tr("Reset sound settings for all slides"),
+                             "lb2SoundReset", tr("Sound Reset All"), resets);
+
     auto* pan = new QGroupBox(tr("Panorama scroll speed"));
     auto* panLayout = new QVBoxLayout(pan);
     panLayout->addWidget(panRate_);
     panLayout->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addWidget(pan);
+    right->addLayout(resets);
+    right->addStretch();
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(defaults, 2);
-    layout->addWidget(pan, 1);
+    layout->addLayout(right, 1);
 }

@@ -3,11 +3,13 @@
 #include <QWidget>
 
 class QCheckBox;
+class QPushButton;
 class QComboBox;
 class QSlider;
 
 // The "Settings" tab: the slideshow-wide default display time and transition, the
-// speed sliders, "Fill screen" and "Show pictures upright".
+// speed sliders, "Fill screen", "Show pictures upright" and the buttons that reset every
+// slide's settings.
 class SettingsTab : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +22,8 @@ public:
     QSlider* zoomSpeed() const { return zoomSpeed_; }
     QSlider* panRate() const { return panRate_; }
     QCheckBox* fillScreen() const { return fillScreen_; }
+    QPushButton* resetPictures() const { return resetPictures_; }
+    QPushButton* resetSounds() const { return resetSounds_; }
     QCheckBox* upright() const { return upright_; }
 
 signals:
@@ -34,5 +38,7 @@ private:
     QSlider* zoomSpeed_;
     QSlider* panRate_;
     QCheckBox* fillScreen_;
+    QPushButton* resetPictures_;
+    QPushButton* resetSounds_;
     QCheckBox* upright_;
 };

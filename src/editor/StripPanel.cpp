@@ -41,6 +41,9 @@ QLabel* BoxLabel(const char* name, QWidget* parent) {
     label->setFrameShape(QFrame::Box);
     label->setAutoFillBackground(true);
     label->setIndent(3);
+    QPalette white = label->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    label->setPalette(white);
     return label;
 }
 
@@ -186,7 +189,7 @@ void StripPanel::setSourceList(const QStringList& paths) {
 
 void StripPanel::ClearStrip(StripKind kind) {
     if (kind == StripKind::Source) {
-        sourceModel_->setSourceList(QStringList(StripColumns, QString()));
+        sourceModel_->setSourceList(QStringList());
         sourceLabel_->clear();
         sourceLabel_->setToolTip(QString());
     } else {

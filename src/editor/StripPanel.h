@@ -46,9 +46,9 @@ public:
     QLabel* sourceLabel() const { return sourceLabel_; }
     QToolButton* rotateButton() const { return rotateButton_; }
 
-    // Empties the strip's list and leaves StripColumns empty entries and cells. (A source
-    // folder that cannot be listed leaves the source list without entries; its strip shows
-    // the grey cells all the same.)
+    // Empties the strip's list. The slideshow keeps StripColumns empty slots; the source list
+    // holds no entry until a folder is listed, and its strip shows StripColumns grey cells
+    // all the same.
     void ClearStrip(StripKind kind);
     // Rebuilds every cell of the strip from its list and shows the first view's thumbnails as
     // they arrive, with the progress display; then selects column 0 (filled()).

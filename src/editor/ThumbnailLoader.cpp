@@ -24,7 +24,8 @@ public:
         QMetaObject::invokeMethod(
             loader_,
             [loader = loader_, ticket = ticket_, path = path_, image = cell.image,
-             error = cell.error] { loader->deliver(ticket, path, image, error); },
+             error = cell.error,
+             upright = upright_] { loader->deliver(ticket, path, image, error, upright); },
             Qt::QueuedConnection);
     }
 
@@ -91,6 +92,10 @@ void ThumbnailLoader::setUpright(bool upright) {
     if (upright == upright_)
         return;
     upright_ = upright;
+    // Cells asked for the other way round are neither waited for nor kept.
+    for (const auto& flag : std::as_const(pending_))
+        *flag = true;
+    pending_.clear();
     made_.clear();
     emit allInvalidated();
 }
@@ -100,8 +105,10 @@ void ThumbnailLoader::waitForDone() {
 }
 
 void ThumbnailLoader::deliver(quint64 ticket, const QString& path, const QImage& cell,
-                              const QString& error) {
+                              const QString& error, bool upright) {
     const bool wanted = pending_.remove(ticket);
+    if (upright != upright_)
+        return; // made before the way of showing photos changed
     if (!error.isEmpty())
         emit failed(error);
     if (cell.isNull())

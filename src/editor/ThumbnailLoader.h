@@ -59,7 +59,8 @@ signals:
 
 private:
     friend class CellJob;
-    void deliver(quint64 ticket, const QString& path, const QImage& cell, const QString& error);
+    void deliver(quint64 ticket, const QString& path, const QImage& cell, const QString& error,
+                 bool upright);
 
     QString programFolder_;
     double thumbSize_;

@@ -54,6 +54,15 @@ Reduced Reduce(const QString& path, int longSide) {
     return reduced;
 }
 
+// A cache entry written elsewhere may record the stored size of a photo it keeps upright.
+QSize SizeShapedLike(const QSize& size, const QImage& image) {
+    const bool imageWide = image.width() > image.height();
+    const bool imageTall = image.height() > image.width();
+    const bool sizeWide = size.width() > size.height();
+    const bool sizeTall = size.height() > size.width();
+    return (imageWide && sizeTall) || (imageTall && sizeWide) ? size.transposed() : size;
+}
+
 // The stored pixels, at most longSide pixels, never larger than the picture.
 Reduced ReduceStored(const QString& path, int longSide) {
     Reduced reduced;
@@ -113,7 +122,10 @@ CellThumbnail MakeCellThumbnail(const QString& path, double thumbSize, const QSt
     if (path.isEmpty())
         return cell;
     const QFileInfo file(path);
-    if (!file.isFile() || IsPanorama(path) || !cache.enabled() || !upright) {
+    // The cache holds photos upright: shown as stored, a turned one is drawn directly.
+    const bool turnedPhoto = !upright && Text::EndsWithNoCase(path, QStringLiteral("jpg")) &&
+                             ExifOrientation::FromFile(path) != ExifOrientation::Normal;
+    if (!file.isFile() || IsPanorama(path) || !cache.enabled() || turnedPhoto) {
         // Placeholders and files the cache does not keep are drawn directly.
         KeptMessage message;
         MakeThumbnail(path, cell.image, thumbSize, false, programFolder, message, upright);
@@ -127,6 +139,7 @@ CellThumbnail MakeCellThumbnail(const QString& path, double thumbSize, const QSt
     reduced.image = cache.read(path, mtime, sizeClass, &reduced.pictureSize);
     if (!reduced.image.isNull()) {
         cell.fromCache = true;
+        reduced.pictureSize = SizeShapedLike(reduced.pictureSize, reduced.image);
     } else {
         if (cache.hasFailure(path, mtime))
             return cell;

@@ -36,6 +36,29 @@ QString TimeFormatWithoutZone(const QLocale& locale) {
     return result.trimmed();
 }
 
+// The locale's short date form with the year written in full: a two-digit year ("7/31/08")
+// cannot tell 1908 from 2008. Quoted text is left alone.
+QString ShortDateFormatWithFullYear(const QLocale& locale) {
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    QString result;
+    bool quoted = false;
+    for (int i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('y')) {
+            result.append(c);
+            continue;
+        }
+        int run = 1;
+        while (i + run < format.size() && format.at(i + run) == QLatin1Char('y'))
+            ++run;
+        result.append(QStringLiteral("yyyy"));
+        i += run - 1;
+    }
+    return result;
+}
+
 } // namespace
 
 QString PropertyValueText(const PropertyItem& item) {
@@ -95,7 +118,7 @@ std::optional<QDateTime> ParsePropertyDate(const QString& text) {
 }
 
 QString GeneralDateText(const QDateTime& dateTime, const QLocale& locale) {
-    const QString date = locale.toString(dateTime.date(), QLocale::ShortFormat);
+    const QString date = locale.toString(dateTime.date(), ShortDateFormatWithFullYear(locale));
     if (dateTime.time() == QTime(0, 0))
         return date;
     return date + QLatin1Char(' ') +

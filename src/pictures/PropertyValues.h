@@ -19,6 +19,7 @@ QString PropertyValueText(const PropertyItem& item);
 // number.
 std::optional<QDateTime> ParsePropertyDate(const QString& text);
 
-// A date and time in the locale's general form: the short date, a space and the long time
-// (without a time zone, which EXIF does not record); the date alone at exactly midnight.
+// A date and time in the locale's general form: the short date (its year in four digits), a
+// space and the long time (without a time zone, which EXIF does not record); the date alone
+// at exactly midnight.
 QString GeneralDateText(const QDateTime& dateTime, const QLocale& locale);

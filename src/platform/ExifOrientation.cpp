@@ -3,6 +3,7 @@
 #include "platform/JpegMarkers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTransform>
 #include <cstring>
 
@@ -87,6 +88,9 @@ int FromJpeg(const QByteArray& data) {
 }
 
 int FromFile(const QString& path) {
+    // Only plain files: opening a named pipe would wait for a writer.
+    if (!QFileInfo(path).isFile())
+        return Normal;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
         return Normal;

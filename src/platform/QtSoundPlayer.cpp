@@ -10,9 +10,9 @@
 #include <cmath>
 #include <memory>
 
-QtSoundPlayer::QtSoundPlayer() {
-    replaceBackend();
-}
+// The media side (player, audio output, the backend's plugins) is created when the first
+// file is opened, not here: it takes longer to start than the main window does.
+QtSoundPlayer::QtSoundPlayer() = default;
 
 QtSoundPlayer::~QtSoundPlayer() = default;
 
@@ -40,9 +40,12 @@ void QtSoundPlayer::setFileName(const QString& path) {
     m_fileName = path;
     m_lastError.clear();
     m_stopped = false;
-    replaceBackend();
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        m_output = nullptr;
+        m_player.reset();
         return;
+    }
+    replaceBackend();
     const QMediaPlayer* opened = m_player.get();
     m_player->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     waitUntilLoaded();
@@ -75,6 +78,8 @@ void QtSoundPlayer::waitUntilLoaded() {
 }
 
 bool QtSoundPlayer::hasPlayableMedia() const {
+    if (!m_player)
+        return false;
     switch (m_player->mediaStatus()) {
     case QMediaPlayer::NoMedia:
     case QMediaPlayer::InvalidMedia:
@@ -113,11 +118,12 @@ double QtSoundPlayer::gainForVolume(int hundredthsOfDb) {
 
 void QtSoundPlayer::setVolume(int hundredthsOfDb) {
     m_volume = hundredthsOfDb;
-    m_output->setVolume(static_cast<float>(gainForVolume(hundredthsOfDb)));
+    if (m_output)
+        m_output->setVolume(static_cast<float>(gainForVolume(hundredthsOfDb)));
 }
 
 double QtSoundPlayer::outputGain() const {
-    return m_output->volume();
+    return m_output ? m_output->volume() : gainForVolume(m_volume);
 }
 
 SoundPlayer::PlayState QtSoundPlayer::playState() const {

@@ -10,6 +10,8 @@ class QAudioOutput;
 
 // The program's sound player over Qt Multimedia (GStreamer backend).
 //
+// - The media player and its audio output are created when a file is opened, and dropped
+//   when it is closed, so the program starts without waiting for the media framework.
 // - Opening a file waits, at most LoadTimeoutMs, until the media is loaded, so the
 //   duration can be read as soon as setFileName returns.
 // - stop() keeps the position: underneath it pauses and reports Stopped, because
@@ -49,6 +51,8 @@ public:
     static double gainForVolume(int hundredthsOfDb);
     // The gain the audio output currently applies.
     double outputGain() const;
+    // Whether the media player exists: only while a file is open.
+    bool hasMediaPlayer() const { return m_player != nullptr; }
     // The backend's description of the last failure since the file was opened; "" if none.
     QString lastError() const { return m_lastError; }
 
@@ -57,8 +61,8 @@ private:
     bool hasPlayableMedia() const;
     void waitUntilLoaded();
 
-    std::unique_ptr<QMediaPlayer> m_player;
-    QAudioOutput* m_output = nullptr; // owned by m_player
+    std::unique_ptr<QMediaPlayer> m_player; // none while no file is open
+    QAudioOutput* m_output = nullptr;       // owned by m_player
     QString m_fileName;
     QString m_lastError;
     int m_volume = 0;

@@ -160,7 +160,19 @@ bool VideoEncoder::pushFrame(const QImage& frame, qint64 index) {
               map.data + info.offset[0], info.stride[0], map.data + info.offset[1], info.stride[1],
               map.data + info.offset[2], info.stride[2]);
     gst_buffer_unmap(buffer, &map);
+    if (lastFrame_)
+        gst_buffer_unref(lastFrame_);
+    lastFrame_ = gst_buffer_ref(buffer);
     return pushBuffer(video_, buffer, pts, next - pts);
+}
+
+bool VideoEncoder::repeatFrame(qint64 index) {
+    if (!pipeline_ || !lastFrame_)
+        return false;
+    const quint64 pts = gst_util_uint64_scale(quint64(index), GST_SECOND, quint64(fps_));
+    const quint64 next = gst_util_uint64_scale(quint64(index + 1), GST_SECOND, quint64(fps_));
+    // A new buffer sharing the picture's memory, with its own times.
+    return pushBuffer(video_, gst_buffer_copy(lastFrame_), pts, next - pts);
 }
 
 bool VideoEncoder::pushSound(const qint16* samples, qint64 first, qint64 count) {
@@ -202,6 +214,9 @@ bool VideoEncoder::finish() {
 }
 
 void VideoEncoder::abort() {
+    if (lastFrame_)
+        gst_buffer_unref(lastFrame_);
+    lastFrame_ = nullptr;
     if (!pipeline_)
         return;
     gst_element_set_state(pipeline_, GST_STATE_NULL);

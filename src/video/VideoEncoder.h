@@ -33,6 +33,8 @@ public:
     bool open(const QString& path);
     // Frame number index (shown from index / fps on).
     bool pushFrame(const QImage& frame, qint64 index);
+    // Frame number index shows the same picture as the frame pushed before it.
+    bool repeatFrame(qint64 index);
     // count stereo frames of sound starting at track frame first.
     bool pushSound(const qint16* samples, qint64 first, qint64 count);
     // Frames of sound by which the sound encoder starts late in the file: AAC's priming
@@ -58,4 +60,5 @@ private:
     GstElement* video_ = nullptr;
     GstElement* sound_ = nullptr;
     QString error_;
+    GstBuffer* lastFrame_ = nullptr; // the converted picture of the last frame pushed
 };

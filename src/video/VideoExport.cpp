@@ -76,7 +76,10 @@ VideoExportResult VideoExport::run(const std::atomic<bool>& cancel, const Progre
         return Failure(QStringLiteral("The video cannot be written: %1").arg(encoder.error()));
 
     const qint64 soundDelay = encoder.soundDelayFrames();
-    QImage frame(request_.size, QImage::Format_RGB32);
+    // Two frames in turn: a frame equal to the one before (a still slide) is not
+    // converted again.
+    QImage frames[2] = {QImage(request_.size, QImage::Format_RGB32),
+                        QImage(request_.size, QImage::Format_RGB32)};
     QVector<qint16> samples;
     qint64 soundPushed = 0;
     for (qint64 index = 0; index < total; ++index) {
@@ -96,8 +99,10 @@ VideoExportResult VideoExport::run(const std::atomic<bool>& cancel, const Progre
                     QStringLiteral("The video cannot be written: %1").arg(encoder.error()));
             soundPushed = soundUntil;
         }
+        QImage& frame = frames[index % 2];
         source->composeFrame(double(index) / request_.fps, frame);
-        if (!encoder.pushFrame(frame, index))
+        const bool repeated = index > 0 && frame == frames[(index + 1) % 2];
+        if (!(repeated ? encoder.repeatFrame(index) : encoder.pushFrame(frame, index)))
             return Failure(QStringLiteral("The video cannot be written: %1").arg(encoder.error()));
         if (progress)
             progress(index + 1, total);

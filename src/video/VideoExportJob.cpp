@@ -1,5 +1,7 @@
 #include "VideoExportJob.h"
 
+#include "ExportPace.h"
+
 #include <QThread>
 #include <utility>
 
@@ -12,24 +14,14 @@ VideoExportJob::~VideoExportJob() {
     cancelAndWait(-1);
 }
 
-double VideoExportJob::SecondsLeft(qint64 done, qint64 total, double elapsed) {
-    if (done <= 0 || total <= 0 || elapsed <= 0.0)
-        return -1.0;
-    return elapsed / double(done) * double(total - done);
-}
-
 void VideoExportJob::start() {
     thread_ = QThread::create([this] {
-        QElapsedTimer clock;
-        clock.start();
-        qint64 lastReport = -1000;
+        ExportPace pace;
         emit progress(0, 0, -1.0);
         const VideoExportResult result = export_.run(cancel_, [&](qint64 done, qint64 total) {
             // About ten reports a second are plenty for a progress bar.
-            if (clock.elapsed() - lastReport < 100 && done < total)
-                return;
-            lastReport = clock.elapsed();
-            emit progress(done, total, SecondsLeft(done, total, clock.elapsed() / 1000.0));
+            if (pace.due(done, total, 100))
+                emit progress(done, total, pace.secondsLeft(done, total));
         });
         emit finished(result);
     });

@@ -2,7 +2,6 @@
 
 #include "VideoExport.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <atomic>
 
@@ -23,9 +22,6 @@ public:
     void cancel();
     // Cancels and waits up to msecs for the worker to clean up (at program exit).
     void cancelAndWait(int msecs);
-
-    // Seconds left, estimated from the pace so far; -1 while unknown.
-    static double SecondsLeft(qint64 done, qint64 total, double elapsed);
 
 signals:
     // done of total frames; total is 0 while the show is being planned.

@@ -90,9 +90,9 @@ void HelpAndAboutTest::shippedHelpLinksReachTheirSections() {
     for (const auto& match : QRegularExpression(R"re(<a href="#([^"]+)")re").globalMatch(html)) {
         QVERIFY2(anchors.contains(match.captured(1)), qPrintable(match.captured(1)));
         ++links;
-}
-QVERIFY(links >= 10);
-QVERIFY(anchors.contains("contents"));
+    }
+    QVERIFY(links >= 10);
+    QVERIFY(anchors.contains("contents"));
 }
 
 void HelpAndAboutTest::helpContentsShowsTheHelpFile() {

@@ -223,6 +223,7 @@ void SlideshowLibraryTest::newSlideshowEmptiesTheSlideshow() {
     QVERIFY(WriteBytes(h.path("Trip/Trip.ssh"),
                        "10\r\n2,4,5\r\nsong.wav\r\na.jpg#4###\r\nb.jpg#####\r\n"));
     QVERIFY(WriteBytes(h.path("Trip/song.wav"), "sound"));
+    h.sound.length = 10.0; // a sound without a length cannot be played and is dropped
     SetupForm window(h.context);
     window.FormLoad(QString());
     Pick(window, "Trip (exp)");

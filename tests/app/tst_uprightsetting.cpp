@@ -1,11 +1,21 @@
 // "Show pictures upright": read at start-up, kept in the application context while the
-// program runs, written with the other settings at shutdown.
+// program runs and handed to the strips' thumbnails, written with the other settings at
+// shutdown.
 #include "app/SetupForm.h"
 #include "app/UprightSetting.h"
+#include "editor/RotateCommand.h"
+#include "editor/StripModel.h"
+#include "editor/StripPanel.h"
+#include "editor/ThumbnailLoader.h"
+#include "editor/ThumbnailStrip.h"
 #include "platform/AppContext.h"
+#include "platform/UprightDecoder.h"
 #include "support/Fakes.h"
+#include "support/OrientedPictures.h"
 
 #include <QCheckBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -24,7 +34,36 @@ struct Harness {
 class TestUprightSetting : public QObject {
     Q_OBJECT
 
+    QTemporaryDir dir_;
+
+    // A landscape photo stored for a camera held on its side (Orientation 6).
+    QString turnedPhoto() {
+        const QString path = dir_.filePath(QStringLiteral("turned.jpg"));
+        const QImage stored = OrientedPictures::Stored(OrientedPictures::Quarters({480, 640}), 6);
+        return OrientedPictures::WriteJpeg(path, stored, 6) ? path : QString();
+    }
+
+    // Whether a cell shows a picture taller than wide.
+    static bool ShowsPortrait(const QImage& cell) {
+        // The grey margin is wider beside a portrait picture than above it.
+        const QRgb grey = qRgb(0xC0, 0xC0, 0xC0);
+        const int middle = cell.height() / 2;
+        int left = 0;
+        while (left < cell.width() && cell.pixel(left, middle) == grey)
+            ++left;
+        int top = 0;
+        while (top < cell.height() && cell.pixel(cell.width() / 2, top) == grey)
+            ++top;
+        return left > top;
+    }
+
 private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        // The strips keep their thumbnails in the desktop's cache: a private one here.
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir_.filePath(QStringLiteral("cache"))));
+    }
+
     void storedValues_data() {
         QTest::addColumn<bool>("stored");
         QTest::addColumn<QString>("text");
@@ -54,6 +93,84 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("Show pictures upright"));
         QCOMPARE(box->isChecked(), upright);
         QCOMPARE(h.context.upright, upright);
+        QCOMPARE(window.strips().loader().upright(), upright);
+    }
+
+    // Turning the setting over makes every cell of the strips again, the other way.
+    void boxRemakesTheStripCells() {
+        const QString photo = turnedPhoto();
+        QVERIFY(!photo.isEmpty());
+        Harness h;
+        SetupForm window(h.context);
+        window.FormLoad(QString());
+        window.strips().setSourceList({photo});
+        window.strips().FillStrip(StripKind::Source);
+        SourceStripModel& cells = window.strips().sourceModel();
+        QTRY_VERIFY(!cells.cell(0).picture.isNull());
+        QVERIFY(ShowsPortrait(cells.cell(0).picture));
+
+        QSignalSpy remade(&window.strips().loader(), &ThumbnailLoader::allInvalidated);
+        window.findChild<QCheckBox*>(QStringLiteral("ckUpright"))->setChecked(false);
+        QCOMPARE(remade.size(), 1);
+        QTRY_VERIFY(!cells.cell(0).picture.isNull());
+        QVERIFY(!ShowsPortrait(cells.cell(0).picture));
+
+        window.findChild<QCheckBox*>(QStringLiteral("ckUpright"))->setChecked(true);
+        QTRY_VERIFY(!cells.cell(0).picture.isNull());
+        QVERIFY(ShowsPortrait(cells.cell(0).picture));
+        QVERIFY(h.dialogs.shown.isEmpty());
+    }
+
+    // The rotate button turns a mirrored photo clockwise as the strip shows it, upright or
+    // as stored.
+    void rotateButtonTurnsAsShown_data() {
+        QTest::addColumn<bool>("upright");
+        QTest::newRow("upright") << true;
+        QTest::newRow("as stored") << false;
+    }
+    void rotateButtonTurnsAsShown() {
+        QFETCH(bool, upright);
+        using namespace OrientedPictures;
+        const QImage seenUpright = Quarters({480, 640});
+        const QImage stored = Stored(seenUpright, 5);
+        const QString path = dir_.filePath(QStringLiteral("mirrored.jpg"));
+        QVERIFY(WriteJpeg(path, stored, 5));
+        Harness h;
+        h.settings.values.insert(QStringLiteral("upright"), upright ? "1" : "0");
+        SetupForm window(h.context);
+        window.FormLoad(QString());
+        window.strips().setSourceList({path});
+        window.strips().FillStrip(StripKind::Source);
+        QCOMPARE(window.strips().sourceStrip()->currentColumn(), 0);
+        auto* rotate = window.findChild<RotateCommand*>();
+        QVERIFY(rotate);
+        QVERIFY(rotate->rotateCurrent());
+
+        UprightDecoder decoder;
+        const DecodedPicture turned = decoder.load(path, upright);
+        const QImage seen = upright ? seenUpright : stored;
+        const double difference = MeanDifference(turned.image, TurnedClockwise(seen));
+        QVERIFY2(difference < JpegTolerance, qPrintable(QString::number(difference)));
+        QCOMPARE(h.dialogs.messages(), QStringList());
+    }
+
+    // A cell made before the setting changed is not delivered afterwards.
+    void cellMadeBeforeTheChangeIsDropped() {
+        const QString photo = turnedPhoto();
+        QVERIFY(!photo.isEmpty());
+        ThumbnailLoader loader(QStringLiteral(ORRISDECK_PROGRAM_DIR), 100,
+                               ThumbnailCache(dir_.filePath(QStringLiteral("loader"))));
+        QSignalSpy ready(&loader, &ThumbnailLoader::ready);
+        loader.setUpright(false);
+        const quint64 stale = loader.request(photo, true);
+        loader.setUpright(true);
+        const quint64 fresh = loader.request(photo, true);
+        loader.waitForDone();
+        QCoreApplication::sendPostedEvents(&loader, QEvent::MetaCall); // both results handed over
+        QCOMPARE(ready.size(), 1);
+        QCOMPARE(ready.first().at(0).value<quint64>(), fresh);
+        QVERIFY(stale != fresh);
+        QVERIFY(ShowsPortrait(loader.cached(photo)));
     }
 
     void boxDrivesTheContextAndIsStoredAtShutdown_data() {

@@ -1,4 +1,5 @@
 #include "app/VideoExportCommand.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QImage>
@@ -56,6 +57,11 @@ void VideoExportCommandTest::initTestCase() {
                       {QStringLiteral("blue.png#1####")}));
     QVERIFY(WriteShow(dir_.filePath(QStringLiteral("shows/Gone.ssh")),
                       {dir_.filePath(QStringLiteral("gone.png")) + QStringLiteral("#1####")}));
+    // A damaged picture after a good one: the show, and the video, end there.
+    QVERIFY(WriteBytes(dir_.filePath(QStringLiteral("damaged.jpg")), QByteArray(3000, '\x5a')));
+    QVERIFY(WriteShow(dir_.filePath(QStringLiteral("shows/Damaged.ssh")),
+                      {red + QStringLiteral("#1####"),
+                       dir_.filePath(QStringLiteral("damaged.jpg")) + QStringLiteral("#1####")}));
     QFile settings(dir_.filePath(QStringLiteral("config/Quenneth/Orrisdeck.conf")));
     QVERIFY(settings.open(QIODevice::WriteOnly));
     settings.write("[General]\nssaddr=" + dir_.filePath(QStringLiteral("shows")).toUtf8() + "\n");
@@ -108,6 +114,8 @@ void VideoExportCommandTest::exitCodes_data() {
                                      << "out/one.mp4" << 0 << "Video written";
     QTest::newRow("exported slideshow") << "Trip (exp)"
                                         << "out/trip.webm" << 0 << "Video written";
+    QTest::newRow("damaged picture ends the video") << "Damaged"
+                                                    << "out/damaged.mp4" << 0 << "cannot be read";
     QTest::newRow("no such slideshow")
         << "Nothing"
         << "out/nothing.mp4" << 2 << "Cannot find slideshow:- Nothing";

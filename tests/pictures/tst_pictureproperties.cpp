@@ -200,7 +200,13 @@ private slots:
                                           << "14 Jul 2005";
         QTest::newRow("date german") << "Exif.Image.DateTime"
                                      << "2005:07:14 18:30:05" << 0 << German << "Date"
-                                     << "14.07.05 18:30:05";
+                                     << "14.07.2005 18:30:05";
+        // The short date of English (United States) has a two-digit year; the list shows four.
+        QTest::newRow("date us english four-digit year")
+            << "Exif.Image.DateTime"
+            << "2008:07:31 09:05:00" << 0 << QLocale(QLocale::English, QLocale::UnitedStates)
+            << "Date"
+            << "7/31/2008 9:05:00 AM";
         QTest::newRow("date without clock") << "Exif.Image.DateTime"
                                             << "0000:00:00 00:00:00" << 0 << c << "Date"
                                             << "1 Jan 0001";

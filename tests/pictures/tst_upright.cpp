@@ -1,14 +1,19 @@
 // Photos stored on their side with an EXIF Orientation: every view shows them as the upright
 // picture when asked to, and exactly as stored when not.
+#include "pictures/CellThumbnail.h"
 #include "pictures/PictureProperties.h"
 #include "pictures/PictureScaler.h"
 #include "pictures/RotateJpeg.h"
 #include "pictures/Thumbnail.h"
+#include "pictures/ThumbnailCache.h"
 #include "platform/ExifOrientation.h"
 #include "platform/UprightDecoder.h"
+#include "player/BigPicForm.h"
+#include "player/SlideRendering.h"
 #include "support/Fakes.h"
 #include "support/OrientedPictures.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -184,6 +189,125 @@ private slots:
         const DecodedPicture asStored = decoder.load(files.tagged, false, target);
         QCOMPARE(decoder.orientation(), 1);
         QCOMPARE(asStored.image, decoder.load(files.untagged, false, target).image);
+    }
+
+    // The player's rendering, ahead of the show: the slide and the full picture for a zoom.
+    void renderedSlide_data() { orientations(); }
+    void renderedSlide() {
+        QFETCH(int, orientation);
+        QFETCH(QSize, size);
+        const Files files = write(orientation, size);
+        QVERIFY(!files.tagged.isEmpty());
+        const RenderedSlide expected =
+            RenderSlide({files.plainUpright, ScreenSize, true, true, false});
+        const RenderedSlide shown = RenderSlide({files.tagged, ScreenSize, true, true, true});
+        QVERIFY2(shown.ok(), qPrintable(shown.error));
+        QCOMPARE(shown.pixelSize, size);
+        QCOMPARE(shown.placedRect, expected.placedRect);
+        double difference = MeanDifference(shown.surface, expected.surface);
+        QVERIFY2(difference < JpegTolerance, qPrintable(Why(difference)));
+        QCOMPARE(shown.fullPicture.size(), size);
+        difference = MeanDifference(shown.fullPicture, expected.fullPicture);
+        QVERIFY2(difference < JpegTolerance, qPrintable(Why(difference)));
+
+        const RenderedSlide asStored = RenderSlide({files.tagged, ScreenSize, true, true, false});
+        const RenderedSlide untagged = RenderSlide({files.untagged, ScreenSize, true, true, false});
+        QCOMPARE(asStored.surface, untagged.surface);
+        QCOMPARE(asStored.fullPicture, untagged.fullPicture);
+    }
+
+    // The strips' cells and the desktop's thumbnail cache, which holds pictures upright.
+    void cellsAndTheSharedCache_data() {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("upright");
+        QTest::addColumn<bool>("cached"); // an entry is written and taken the next time
+        QTest::newRow("mirrored photo, upright") << 5 << true << true;
+        QTest::newRow("turned photo, as stored") << 6 << false << false;
+        QTest::newRow("plain photo, as stored") << 1 << false << true;
+    }
+    void cellsAndTheSharedCache() {
+        QFETCH(int, orientation);
+        QFETCH(bool, upright);
+        QFETCH(bool, cached);
+        const Files files = write(orientation, QSize(640, 480));
+        QVERIFY(!files.tagged.isEmpty());
+        const ThumbnailCache cache(dir_.filePath(QStringLiteral("cache%1").arg(written_)));
+        const QString program = QStringLiteral(ORRISDECK_PROGRAM_DIR);
+
+        const CellThumbnail first =
+            MakeCellThumbnail(files.tagged, ThumbSide, program, cache, upright);
+        QVERIFY(!first.fromCache);
+        const QImage expected = Thumbnail(upright ? files.plainUpright : files.tagged, upright);
+        double difference = MeanDifference(first.image, expected);
+        QVERIFY2(difference < JpegTolerance, qPrintable(Why(difference)));
+
+        const qint64 mtime = QFileInfo(files.tagged).lastModified().toSecsSinceEpoch();
+        const QImage entry = cache.read(files.tagged, mtime, ThumbnailCache::SizeClass::Normal);
+        QCOMPARE(!entry.isNull(), cached);
+        if (cached) // kept upright, whatever the setting
+            QCOMPARE(entry.width() > entry.height(),
+                     files.upright.width() > files.upright.height());
+        const CellThumbnail second =
+            MakeCellThumbnail(files.tagged, ThumbSide, program, cache, upright);
+        QCOMPARE(second.fromCache, cached);
+        difference = MeanDifference(second.image, expected);
+        QVERIFY2(difference < JpegTolerance, qPrintable(Why(difference)));
+    }
+
+    // An upright entry in the shared cache is not used for a photo shown as stored.
+    void uprightEntryNotUsedAsStored() {
+        const Files files = write(6, QSize(640, 480));
+        QVERIFY(!files.tagged.isEmpty());
+        const ThumbnailCache cache(dir_.filePath(QStringLiteral("shared")));
+        const QString program = QStringLiteral(ORRISDECK_PROGRAM_DIR);
+        QVERIFY(!MakeCellThumbnail(files.tagged, ThumbSide, program, cache, true).image.isNull());
+        const CellThumbnail asStored =
+            MakeCellThumbnail(files.tagged, ThumbSide, program, cache, false);
+        QVERIFY(!asStored.fromCache);
+        QCOMPARE(asStored.image, Thumbnail(files.tagged, false));
+    }
+
+    // Another program's entry may hold the picture upright with its stored size recorded.
+    void entryWithTheStoredSizeRecorded() {
+        const Files files = write(6, QSize(480, 640));
+        QVERIFY(!files.tagged.isEmpty());
+        const ThumbnailCache cache(dir_.filePath(QStringLiteral("elsewhere")));
+        const qint64 mtime = QFileInfo(files.tagged).lastModified().toSecsSinceEpoch();
+        QVERIFY(cache.write(files.tagged, mtime, ThumbnailCache::SizeClass::Normal,
+                            files.upright.scaled(96, 128), QSize(640, 480)));
+        const CellThumbnail cell = MakeCellThumbnail(
+            files.tagged, ThumbSide, QStringLiteral(ORRISDECK_PROGRAM_DIR), cache, true);
+        QVERIFY(cell.fromCache);
+        const double difference = MeanDifference(cell.image, Thumbnail(files.plainUpright, true));
+        QVERIFY2(difference < JpegTolerance, qPrintable(Why(difference)));
+    }
+
+    // The preview window lays the photo out as seen and shows it upright.
+    void previewWindow_data() {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("upright");
+        for (const int value : {1, 5, 6, 8}) {
+            QTest::addRow("%d upright", value) << value << true;
+            QTest::addRow("%d as stored", value) << value << false;
+        }
+    }
+    void previewWindow() {
+        QFETCH(int, orientation);
+        QFETCH(bool, upright);
+        const Files files = write(orientation, QSize(480, 640));
+        QVERIFY(!files.tagged.isEmpty());
+        // What the preview shows of a file without a tag: upright, or the stored pixels.
+        BigPicForm expected;
+        expected.ShowPicture(upright ? files.plainUpright : files.untagged, true, 600, upright);
+        BigPicForm shown;
+        shown.ShowPicture(files.tagged, true, 600, upright);
+        QCOMPARE(shown.placement(), expected.placement());
+        QCOMPARE(shown.placement().width() < shown.placement().height(),
+                 upright || !ExifOrientation::SwapsSides(orientation));
+        const double difference =
+            MeanDifference(shown.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                           expected.grab().toImage().convertToFormat(QImage::Format_RGB32));
+        QVERIFY2(difference < JpegTolerance, qPrintable(Why(difference)));
     }
 
     // The rotate button turns the picture a quarter turn clockwise as the user sees it.

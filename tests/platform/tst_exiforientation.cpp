@@ -102,8 +102,9 @@ private slots:
         QCOMPARE(ExifOrientation::FromFile(path), read);
     }
 
-    void missingFileIsNormal() {
+    void missingFileOrFolderIsNormal() {
         QCOMPARE(ExifOrientation::FromFile(dir_.filePath(QStringLiteral("gone.jpg"))), 1);
+        QCOMPARE(ExifOrientation::FromFile(dir_.path()), 1);
     }
 
     // The stored pixels of each orientation, turned upright, are exactly the upright picture.

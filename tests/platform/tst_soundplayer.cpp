@@ -41,6 +41,7 @@ private slots:
     void volumeRoundTripsAndMapsToGain_data();
     void volumeRoundTripsAndMapsToGain();
     void emptyNameCloses();
+    void mediaPlayerExistsOnlyWhileAFileIsOpen();
     void unreadableFileGivesNoDuration_data();
     void unreadableFileGivesNoDuration();
     void reopeningTheSamePathStartsAfresh();
@@ -229,6 +230,31 @@ void TestSoundPlayer::emptyNameCloses() {
     QCOMPARE(m_player->playState(), SoundPlayer::Stopped);
     m_player->play();
     QCOMPARE(m_player->playState(), SoundPlayer::Stopped);
+}
+
+// Start-up does not wait for the media framework: a new player creates nothing until a
+// file is opened, and answers every call meanwhile as a player without a file.
+void TestSoundPlayer::mediaPlayerExistsOnlyWhileAFileIsOpen() {
+    QtSoundPlayer fresh;
+    QVERIFY(!fresh.hasMediaPlayer());
+    fresh.setVolume(-600);
+    fresh.setPosition(2.0);
+    fresh.play();
+    fresh.pause();
+    fresh.stop();
+    QCOMPARE(fresh.playState(), SoundPlayer::Stopped);
+    QCOMPARE(fresh.duration(), 0.0);
+    QCOMPARE(fresh.position(), 0.0);
+    QVERIFY(std::abs(fresh.outputGain() - QtSoundPlayer::gainForVolume(-600)) < 1e-6);
+    QVERIFY(!fresh.hasMediaPlayer());
+
+    fresh.setAutoStart(false);
+    fresh.setFileName(tonePath());
+    QVERIFY(fresh.hasMediaPlayer());
+    QVERIFY(fresh.duration() > 0.0);
+    QVERIFY(std::abs(fresh.outputGain() - QtSoundPlayer::gainForVolume(-600)) < 1e-6);
+    fresh.setFileName(QString());
+    QVERIFY(!fresh.hasMediaPlayer());
 }
 
 void TestSoundPlayer::unreadableFileGivesNoDuration_data() {

@@ -105,9 +105,9 @@ void ExportVideoDialogTest::cancelLeavesNoFile() {
                       Qt::LeftButton);
     auto* progress = dialog.findChild<QProgressBar*>(QStringLiteral("progressVideo"));
     QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 30000);
-    QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("lblVideoTimeLeft"))
-                ->text()
-                .endsWith(QStringLiteral(" left")));
+    // The time left is shown once a second of pace is known.
+    auto* timeLeft = dialog.findChild<QLabel*>(QStringLiteral("lblVideoTimeLeft"));
+    QTRY_VERIFY_WITH_TIMEOUT(timeLeft->text().endsWith(QStringLiteral(" left")), 15000);
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnVideoCancel")),
                       Qt::LeftButton);
     QVERIFY(!dialog.isVisible());

@@ -1,4 +1,5 @@
 #include "VideoProbe.h"
+#include "support/FileSizeLimit.h"
 #include "support/WavWriter.h"
 #include "video/VideoExport.h"
 
@@ -68,6 +69,8 @@ private slots:
     void failuresLeaveNoFile_data();
     void failuresLeaveNoFile();
     void undecodableSoundGivesSilentVideo();
+    void fullDiskLeavesNoFile_data();
+    void fullDiskLeavesNoFile();
 
 private:
     QTemporaryDir dir_;
@@ -240,6 +243,34 @@ void VideoExportTest::undecodableSoundGivesSilentVideo() {
     QVERIFY2(video.ok, qPrintable(video.error));
     QVERIFY(!video.soundPieces.isEmpty());
     QCOMPARE(video.firstSoundAbove(100), -1.0);
+}
+
+void VideoExportTest::fullDiskLeavesNoFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("mp4") << "full.mp4";
+    QTest::newRow("webm") << "full.webm";
+}
+
+void VideoExportTest::fullDiskLeavesNoFile() {
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    VideoExportRequest request;
+    request.file = folder.filePath(name);
+    QVERIFY(VideoFormatOfFile(request.file, &request.format));
+    request.size = QSize(160, 120);
+    PatternSource pattern;
+    pattern.length = 2.0;
+    VideoExportResult result;
+    {
+        // Writing stops after 4 kB, as on a full disk or at a quota.
+        const FileSizeLimit limit(4096);
+        QVERIFY(limit.active());
+        result = Export(request, pattern);
+    }
+    QCOMPARE(int(result.outcome), int(VideoExportResult::Outcome::Failed));
+    QVERIFY2(result.error.startsWith(QStringLiteral("The video cannot be written")),
+             qPrintable(result.error));
+    QCOMPARE(Leftovers(folder.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(VideoExportTest)

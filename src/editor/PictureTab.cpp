@@ -1,0 +1,214 @@
+#include "PictureTab.h"
+
+#include "EditorChange.h"
+#include "EditorSelection.h"
+#include "document/SlideFields.h"
+#include "document/Slideshow.h"
+#include "platform/ControlStates.h"
+#include "platform/Dialogs.h"
+#include "platform/Text.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+// Index of 50% in the zoom time list: the resting value.
+constexpr int RestingZoomIndex = 4;
+
+QStringList ZoomTimeTexts() {
+    QStringList texts;
+    for (int percent = 10; percent <= 90; percent += 10)
+        texts << QString::number(percent) + QLatin1Char('%');
+    return texts;
+}
+
+} // namespace
+
+QComboBox* MakeChoiceList(const char* name, const QStringList& items, const QString& tip) {
+    auto* box = new QComboBox;
+    box->setObjectName(QLatin1String(name));
+    // Editable only so that it can show a value that is not in its list (a recorded time
+    // of 4.37 seconds); the user can still only choose.
+    box->setEditable(true);
+    box->lineEdit()->setReadOnly(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    box->setToolTip(tip);
+    return box;
+}
+
+void ShowChoiceText(QComboBox* box, const QString& text) {
+    const QSignalBlocker blocker(box);
+    const int index = box->findText(text, Qt::MatchFixedString);
+    box->setCurrentIndex(index);
+    box->setEditText(index >= 0 ? box->itemText(index) : text);
+}
+
+PictureTab::PictureTab(Slideshow& slideshow, EditorSelection& selection, ControlStates& states,
+                       Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), slideshow_(slideshow), selection_(selection), states_(states),
+      dialogs_(dialogs) {
+    caption_ = new QLabel;
+    caption_->setObjectName(QStringLiteral("lblCaption"));
+    caption_->setFrameShape(QFrame::Box);
+    caption_->setToolTip(tr("Filename of selected slide"));
+
+    displayTime_ = MakeChoiceList("cmbDisplayTime",
+                                  QStringList{QStringLiteral("Default")} + DisplayTimeTexts());
+    transition_ =
+        MakeChoiceList("cmbTrans", QStringList{QStringLiteral("Default")} + TransitionNames(),
+                       tr("Transition for this slide"));
+    preZoom_ = MakeChoiceList("cmbPreZoom", ZoomTimeTexts());
+    zoomState_ = new QLabel;
+    zoomState_->setObjectName(QStringLiteral("lblXY"));
+    setZoom_ = new QPushButton(tr("Set Zoom"));
+    setZoom_->setObjectName(QStringLiteral("btnSetZoom"));
+    clearZoom_ = new QPushButton(tr("Clear Zoom"));
+    clearZoom_->setObjectName(QStringLiteral("btnClearZoom"));
+
+    auto* form = new QFormLayout;
+    form->addRow(caption_);
+    form->addRow(tr("Display time"), displayTime_);
+    form->addRow(tr("Transition type"), transition_);
+    form->addRow(tr("Zoom time"), preZoom_);
+    auto* zoomRow = new QHBoxLayout;
+    zoomRow->addWidget(zoomState_, 1);
+    zoomRow->addWidget(setZoom_);
+    zoomRow->addWidget(clearZoom_);
+    form->addRow(zoomRow);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addStretch();
+
+    connect(displayTime_, qOverload<int>(&QComboBox::activated), this,
+            &PictureTab::displayTimeChosen);
+    connect(transition_, qOverload<int>(&QComboBox::activated), this,
+            &PictureTab::transitionChosen);
+    connect(preZoom_, qOverload<int>(&QComboBox::activated), this, &PictureTab::preZoomChosen);
+    connect(clearZoom_, &QPushButton::clicked, this, &PictureTab::clearZoom);
+    connect(setZoom_, &QPushButton::clicked, this, &PictureTab::setZoom);
+    showNothing();
+}
+
+Slide* PictureTab::selectedSlide() {
+    const int slot = selection_.SelectedSlide;
+    if (slot < 0 || slot >= slideshow_.slides.size())
+        return nullptr;
+    return &slideshow_.slides[slot];
+}
+
+void PictureTab::setCaption(const QString& caption) {
+    caption_->setText(caption);
+    caption_->setToolTip(caption);
+}
+
+void PictureTab::showRestingZoom() {
+    ShowChoiceText(preZoom_, preZoom_->itemText(RestingZoomIndex));
+}
+
+void PictureTab::showSlot(const Slide& slide, bool panorama, bool transitionFixed) {
+    ShowChoiceText(displayTime_, slide.Time.isEmpty() ? QStringLiteral("Default")
+                                                      : slide.Time + QStringLiteral(" secs"));
+    const ZoomSetting zoom = ReadZoom(slide.Zoom);
+    if (panorama || !zoom.present || zoom.percent == 0)
+        showRestingZoom();
+    else
+        ShowChoiceText(preZoom_, Text::FormatDecimal(zoom.percent) + QLatin1Char('%'));
+    zoomState_->setText(!panorama && zoom.hasPoint() ? tr("Zoom in") : tr("No zoom"));
+    if (transitionFixed)
+        ShowChoiceText(transition_, QStringLiteral("Cut"));
+    else
+        ShowChoiceText(transition_,
+                       slide.Transition.isEmpty() ? QStringLiteral("Default") : slide.Transition);
+}
+
+void PictureTab::showSource(const QString& caption) {
+    setCaption(caption);
+    ShowChoiceText(displayTime_, QString());
+    showRestingZoom();
+    ShowChoiceText(transition_, QStringLiteral("Default"));
+    zoomState_->clear();
+}
+
+void PictureTab::showNothing() {
+    setCaption(QString());
+    ShowChoiceText(displayTime_, QString());
+    ShowChoiceText(preZoom_, QString());
+    ShowChoiceText(transition_, QStringLiteral("Default"));
+    zoomState_->clear();
+}
+
+void PictureTab::displayTimeChosen(int index) {
+    Slide* slide = selectedSlide();
+    if (!slide)
+        return;
+    const QString text = displayTime_->itemText(index);
+    if (text.isEmpty() || Text::SameText(text, QStringLiteral("Default")))
+        slide->Time.clear();
+    else
+        slide->Time = QString::number(Text::RoundHalfEven(Text::LeadingNumber(text.chopped(4))));
+    MarkSlideshowChanged(slideshow_, states_);
+}
+
+void PictureTab::transitionChosen(int index) {
+    Slide* slide = selectedSlide();
+    if (!slide)
+        return;
+    const QString text = transition_->itemText(index);
+    slide->Transition = Text::SameText(text, QStringLiteral("default")) ? QString() : text;
+    MarkSlideshowChanged(slideshow_, states_);
+}
+
+void PictureTab::preZoomChosen(int index) {
+    Slide* slide = selectedSlide();
+    if (!slide)
+        return;
+    const QStringList parts =
+        slide->Zoom.isEmpty() ? QStringList() : slide->Zoom.split(QLatin1Char(','));
+    if (parts.size() < 3) {
+        dialogs_.message(QStringLiteral("Zoom position not yet set"));
+        showRestingZoom();
+        return;
+    }
+    const QString percent = preZoom_->itemText(index).chopped(1);
+    slide->Zoom = percent + QLatin1Char(',') + parts.at(1) + QLatin1Char(',') + parts.at(2);
+    MarkSlideshowChanged(slideshow_, states_);
+}
+
+void PictureTab::clearZoom() {
+    if (Slide* slide = selectedSlide())
+        slide->Zoom.clear();
+    zoomState_->setText(tr("No zoom"));
+    showRestingZoom();
+    states_.DisableControl(QStringLiteral("cmbPreZoom"));
+    MarkSlideshowChanged(slideshow_, states_);
+}
+
+void PictureTab::setZoom() {
+    MarkSlideshowChanged(slideshow_, states_);
+    emit setZoomRequested(selection_.SelectedSlide);
+}
+
+void PictureTab::resetAllPictures() {
+    const QString text =
+        QStringLiteral("This will reset picture settings for ALL the slides in this slideshow");
+    if (dialogs_.message(text, QString(), Dialogs::Buttons::OkCancel, Dialogs::Icon::Information) !=
+        Dialogs::Answer::Ok)
+        return;
+    for (Slide& slide : slideshow_.slides) {
+        slide.Time.clear();
+        slide.Zoom.clear();
+        slide.Transition.clear();
+    }
+    zoomState_->setText(tr("No zoom"));
+    ShowChoiceText(displayTime_, QStringLiteral("Default"));
+    showRestingZoom();
+    ShowChoiceText(transition_, QStringLiteral("Default"));
+}

@@ -1,0 +1,262 @@
+#include "SlideshowEditing.h"
+
+#include "DroppedFiles.h"
+#include "EditorChange.h"
+#include "EditorSelection.h"
+#include "SelectionDetails.h"
+#include "StripPanel.h"
+#include "ThumbnailStrip.h"
+#include "platform/ControlStates.h"
+#include "platform/Dialogs.h"
+#include "platform/Text.h"
+
+#include <QApplication>
+
+namespace {
+
+// Restores the normal pointer on every way out.
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+} // namespace
+
+SlideshowEditing::SlideshowEditing(Slideshow& slideshow, EditorSelection& selection,
+                                   ControlStates& states, Dialogs& dialogs, StripPanel& strips,
+                                   SelectionDetails& details, QObject* parent)
+    : QObject(parent), slideshow_(slideshow), selection_(selection), states_(states),
+      dialogs_(dialogs), strips_(strips), details_(details), edits_(slideshow) {}
+
+void SlideshowEditing::connectStrips() {
+    ThumbnailStrip* source = strips_.sourceStrip();
+    ThumbnailStrip* slides = strips_.slideshowStrip();
+    connect(source, &ThumbnailStrip::cellClicked, this,
+            [this](int column) { SourcePressed(column, true); });
+    connect(source, &ThumbnailStrip::cellRightClicked, this,
+            [this](int column) { SourcePressed(column, false); });
+    connect(source, &ThumbnailStrip::dragFinished, this, &SlideshowEditing::DragFinished);
+    connect(slides, &ThumbnailStrip::cellClicked, this, &SlideshowEditing::SlotPressed);
+    connect(slides, &ThumbnailStrip::cellRightClicked, this, &SlideshowEditing::SlotPressed);
+    connect(slides, &ThumbnailStrip::sourceDropped, this, &SlideshowEditing::OLEDragDrop);
+    connect(slides, &ThumbnailStrip::filesDropped, this, &SlideshowEditing::FilesDropped);
+    connect(slides, &ThumbnailStrip::keyReleased, this, &SlideshowEditing::KeyReleased);
+    for (ThumbnailStrip* strip : {source, slides})
+        connect(strip, &ThumbnailStrip::cellDoubleClicked, this,
+                &SlideshowEditing::previewRequested);
+    connect(&strips_, &StripPanel::filled, this, &SlideshowEditing::StripFilled);
+}
+
+void SlideshowEditing::StripFilled(StripKind kind) {
+    if (kind == StripKind::Source) {
+        selection_.SelectedSource = 0;
+        strips_.sourceStrip()->setCurrentColumn(0);
+    } else {
+        selection_.SelectedSlide = 0;
+        strips_.slideshowStrip()->setCurrentColumn(0);
+    }
+    details_.SelectPic(kind, 0);
+}
+
+bool SlideshowEditing::isExported() const {
+    const QString name = slideshowName_ ? slideshowName_() : QString();
+    return name.right(5).toLower() == QLatin1String("(exp)");
+}
+
+// After an edit that put pictures in: the slideshow can be saved and played.
+void SlideshowEditing::slideshowEdited() {
+    if (!slideshow_.slides.isEmpty()) {
+        MarkSlideshowChanged(slideshow_, states_);
+        states_.EnableControl(QStringLiteral("menuPlay"));
+    }
+    slideshow_.SlideshowChanged = true;
+}
+
+void SlideshowEditing::showSlot(int slot) {
+    selection_.SelectedSlide = slot;
+    strips_.slideshowStrip()->setCurrentColumn(slot);
+    details_.SelectPic(StripKind::Slideshow, slot);
+}
+
+// A slot at the end of a long slideshow becomes the last of the eight columns in view.
+void SlideshowEditing::scrollToShow(int slot) {
+    if (slot >= StripColumns - 1)
+        strips_.slideshowStrip()->scrollToColumn(slot - (StripColumns - 1));
+}
+
+void SlideshowEditing::SourcePressed(int column, bool leftButton) {
+    selection_.SelectedSource = column;
+    strips_.sourceStrip()->setCurrentColumn(column);
+    details_.SelectPic(StripKind::Source, column);
+    if (!leftButton)
+        AppendPic();
+}
+
+void SlideshowEditing::SlotPressed(int column) {
+    showSlot(column);
+}
+
+void SlideshowEditing::AppendPic() {
+    const QStringList& sources = strips_.SourceList();
+    const int source = selection_.SelectedSource;
+    if (source < 0 || source >= sources.size() || sources.at(source).isEmpty())
+        return;
+    const int before = int(slideshow_.slides.size());
+    const int target = edits_.AppendPicture(sources.at(source));
+    ThumbnailStrip* strip = strips_.slideshowStrip();
+    if (target == before)
+        strip->cellsInserted(target, 1);
+    else
+        strip->redrawCell(target);
+    strip->setCurrentColumn(target);
+    strips_.sourceStrip()->setMarked(source, true);
+    scrollToShow(target);
+    slideshowEdited();
+}
+
+void SlideshowEditing::OLEDragDrop(int sourceColumn, int slot) {
+    const QStringList& sources = strips_.SourceList();
+    if (sourceColumn < 0 || sourceColumn >= sources.size() || slot < 0)
+        return;
+    ThumbnailStrip* strip = strips_.slideshowStrip();
+    // A drop right of the last slot opens a slot at the end for the picture.
+    if (slot >= slideshow_.slides.size()) {
+        slot = int(slideshow_.slides.size());
+        edits_.InsertSlot(slot);
+        strip->cellsInserted(slot, 1);
+    }
+    selection_.SelectedSlide = slot;
+    strip->setCurrentColumn(slot);
+    edits_.DropPicture(slot, sources.at(sourceColumn));
+    strip->redrawCell(slot);
+    strips_.sourceStrip()->setMarked(sourceColumn, true);
+}
+
+void SlideshowEditing::DragFinished(bool dropped) {
+    if (!dropped) {
+        details_.SelectPic(StripKind::Source, strips_.sourceStrip()->currentColumn());
+        return;
+    }
+    slideshowEdited();
+    details_.SelectPic(StripKind::Slideshow, selection_.SelectedSlide);
+    strips_.slideshowStrip()->setFocus();
+}
+
+void SlideshowEditing::FilesDropped(const QList<QUrl>& urls, int slot) {
+    BusyPointer busy;
+    const DroppedFiles files = SortDroppedFiles(urls);
+    if (!files.pictures.isEmpty()) {
+        ThumbnailStrip* strip = strips_.slideshowStrip();
+        if (slot >= slideshow_.slides.size() || slot < 0) {
+            slot = int(slideshow_.slides.size());
+            edits_.InsertSlot(slot);
+            strip->cellsInserted(slot, 1);
+        }
+        const int opened = edits_.PlacePictures(slot, files.pictures);
+        strip->cellsInserted(slot + 1, opened);
+        strip->redrawCell(slot);
+        slideshowEdited();
+        showSlot(slot);
+        strip->setFocus();
+    }
+    if (!files.refused.isEmpty()) {
+        QApplication::restoreOverrideCursor();
+        dialogs_.message(files.refusalMessage(), QString(), Dialogs::Buttons::Ok,
+                         Dialogs::Icon::Warning);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+}
+
+void SlideshowEditing::KeyReleased(int key) {
+    if (key != Qt::Key_Insert && key != Qt::Key_Delete)
+        return;
+    if (isExported())
+        return;
+    states_.FreezeControls();
+    if (key == Qt::Key_Delete)
+        DeletePic();
+    else
+        InsertPic();
+    states_.RestoreControls();
+    strips_.slideshowStrip()->setFocus();
+}
+
+void SlideshowEditing::MenuInsert() {
+    states_.FreezeControls();
+    InsertPic();
+    states_.RestoreControls();
+}
+
+void SlideshowEditing::MenuDelete() {
+    states_.FreezeControls();
+    DeletePic();
+    states_.RestoreControls();
+    strips_.slideshowStrip()->setFocus();
+}
+
+void SlideshowEditing::MenuAdd() {
+    AddAll();
+}
+
+void SlideshowEditing::InsertPic() {
+    const int s = selection_.SelectedSlide;
+    if (!edits_.InsertSlot(s))
+        return;
+    ThumbnailStrip* strip = strips_.slideshowStrip();
+    strip->cellsInserted(s, 1);
+    strip->setCurrentColumn(s);
+    MarkSlideshowChanged(slideshow_, states_);
+    states_.EnableControl(QStringLiteral("menuPlay"));
+    states_.EnableControl(QStringLiteral("menuDeleteSlide"));
+    strips_.showSlotEdited(s);
+}
+
+void SlideshowEditing::DeletePic() {
+    ThumbnailStrip* strip = strips_.slideshowStrip();
+    const int first = strip->firstVisibleColumn();
+    const SlideListEdits::Deletion deletion = edits_.DeleteSlot(selection_.SelectedSlide);
+    if (deletion.removed) {
+        strip->cellsRemoved(selection_.SelectedSlide, 1);
+        // The first source cell of that picture loses its mark, even when another slot
+        // still holds the picture: the mark is a note of what was added, not a count.
+        const int source = strips_.SourceList().indexOf(deletion.removedPath);
+        if (!deletion.removedPath.isEmpty() && source >= 0)
+            strips_.sourceStrip()->setMarked(source, false);
+        selection_.SelectedSlide = deletion.selectedSlide;
+        details_.SelectPic(StripKind::Slideshow, selection_.SelectedSlide);
+    } else {
+        states_.DisableControl(QStringLiteral("menuPlay"));
+        states_.DisableControl(QStringLiteral("menuDeleteSlide"));
+    }
+    MarkSlideshowChanged(slideshow_, states_);
+    strip->scrollToColumn(first);
+    strip->LoadVisibleThumbnails();
+    strip->setCurrentColumn(selection_.SelectedSlide);
+    strips_.showSlotEdited(selection_.SelectedSlide);
+}
+
+void SlideshowEditing::AddAll() {
+    BusyPointer busy;
+    states_.FreezeControls();
+    const QStringList sources = strips_.SourceList();
+    const int first = edits_.AddAll(sources);
+    if (first < 0) {
+        QApplication::restoreOverrideCursor();
+        dialogs_.message(QStringLiteral("No slides available"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        strips_.slideshowStrip()->refresh();
+        ThumbnailStrip* sourceStrip = strips_.sourceStrip();
+        for (int j = 0; j < sources.size(); ++j)
+            sourceStrip->setMarked(j, true);
+        slideshowEdited();
+        selection_.SelectedSlide = 0;
+        strips_.slideshowStrip()->scrollToColumn(0);
+        strips_.slideshowStrip()->setCurrentColumn(0);
+    }
+    details_.SelectPic(StripKind::Slideshow, 0);
+    states_.RestoreControls();
+}

@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# Composing a slideshow as a user does, at 1024 x 768: a folder of generated pictures is
+# opened, one picture dragged onto the first slot, one appended with a right-click, all
+# added; a slot gets a display time and a transition, two slots sound positions on a
+# generated WAV; the slideshow is saved, the program started again on it, and every field
+# is found in the file and on screen. Screenshots go to $ORRISDECK_SHOTS when set.
+source "$(dirname "$0")/lib.bash"
+
+SHOTS=${ORRISDECK_SHOTS:-$WORK/shots}
+mkdir -p "$SHOTS"
+SHOWS=$WORK/shows
+PICS=$WORK/pics
+SOUND=$WORK/tune.wav
+SETTINGS=$XDG_CONFIG_HOME/Quenneth/Orrisdeck.conf
+mkdir -p "$SHOWS" "$PICS" "$(dirname "$SETTINGS")"
+export XDG_CACHE_HOME=$WORK/cache
+printf '[General]\nssaddr=%s\npixfldr=%s\n' "$SHOWS" "$PICS" >"$SETTINGS"
+
+# Five pictures of one colour each.
+colours=(d02020 20a020 2040d0 d0c020 a020d0)
+for i in 1 2 3 4 5; do
+    convert -size 320x240 "xc:#${colours[i - 1]}" "$PICS/p$i.jpg"
+done
+
+# wav FILE SECONDS: 8-bit mono silence at 8000 samples a second.
+le32() {
+    printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) \
+        $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))"
+}
+wav() {
+    local bytes=$(($2 * 8000))
+    {
+        printf 'RIFF'; le32 $((36 + bytes)); printf 'WAVEfmt '
+        le32 16; printf '\x01\x00\x01\x00'; le32 8000; le32 8000; printf '\x01\x00\x08\x00'
+        printf 'data'; le32 "$bytes"
+        head -c "$bytes" /dev/zero | tr '\0' '\200'
+    } >"$1"
+}
+wav "$SOUND" 30
+
+window_origin() {
+    local window
+    window=$(find_window "$1") || fail "no window titled $1"
+    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
+}
+
+# at DX DY: moves the pointer to an offset inside the main window.
+at() {
+    local x y
+    read -r x y < <(window_origin ORRISDECK)
+    xdotool mousemove $((x + $1)) $((y + $2))
+}
+click_at() { at "$1" "$2"; xdotool click "${3:-1}"; sleep 0.4; }
+shot() { import -window root "$SHOTS/$1.png"; }
+
+# Cell centres inside the main window at 1024 x 768 (the strips are laid out from the
+# screen width), and the controls of the details tabs.
+CELL=126
+source_cell() { echo $((4 + CELL * $1 + CELL / 2)) 680; }
+slide_cell() { echo $((4 + CELL * $1 + CELL / 2)) 500; }
+click_slot() { read -r x y < <(slide_cell "$1"); click_at "$x" "$y"; }
+tab() { case $1 in Picture) click_at 115 63 ;; Sound) click_at 180 63 ;; SoundFile) click_at 304 63 ;; esac; }
+
+start_screen 1024x768
+start_program
+wait_for_window ORRISDECK || fail "the main window did not appear"
+activate ORRISDECK
+sleep 0.5
+
+# Open the source folder.
+xdotool key alt+f
+sleep 0.4
+xdotool key o
+wait_for_window "Select the folder containing your pictures" || fail "no folder picker"
+xdotool type --delay 10 "$PICS"
+xdotool key Return
+sleep 2
+shot editing-source
+
+# Drag the first source picture onto the first slot.
+read -r sx sy < <(source_cell 0)
+read -r dx dy < <(slide_cell 0)
+at "$sx" "$sy"
+xdotool mousedown 1
+sleep 0.2
+at $((sx + 15)) $((sy - 15))
+sleep 0.2
+at "$dx" "$dy"
+sleep 0.3
+at $((dx + 2)) "$dy"
+sleep 0.3
+xdotool mouseup 1
+sleep 0.8
+
+# Append the second with a right-click, then add all five.
+read -r sx sy < <(source_cell 1)
+click_at "$sx" "$sy" 3
+activate ORRISDECK
+xdotool key alt+e
+sleep 0.4
+xdotool key a
+sleep 1.5
+shot editing-added
+
+# Slot 2: 7 seconds and "Box Out", chosen with the keys in the two lists.
+click_slot 1
+tab Picture
+click_at 400 117
+xdotool key Down Down Down Down Down Down Down
+click_at 400 145
+xdotool key Down Down Down
+shot editing-picture
+
+# The sound file, then a position reached by playing for slot 3 and "Off" for slot 4.
+tab SoundFile
+click_at 59 137
+sleep 1.5
+xdotool type --delay 10 "$SOUND"
+xdotool key Return
+sleep 1.5
+click_slot 2
+tab Sound
+click_at 511 179
+sleep 1.6
+click_at 511 129
+click_slot 3
+click_at 907 129
+shot editing-sound
+
+# Save under a name.
+xdotool key alt+f
+sleep 0.4
+xdotool key s
+wait_for_window "Slideshow Name" || fail "no name asked"
+xdotool type --delay 10 Composed
+xdotool key Return
+wait_for_message "Slideshow saved" || fail "not saved"
+answer "$APP_PID" Return
+file=$SHOWS/Composed.ssh
+[ -f "$file" ] || fail "no slideshow file"
+line() { sed -n "${1}p" "$file" | tr -d '\r'; }
+[ "$(line 3)" = "$SOUND" ] || fail "sound file line: $(line 3)"
+[ "$(line 4)" = "$PICS/p1.jpg#####" ] || fail "dragged slot: $(line 4)"
+[ "$(line 5)" = "$PICS/p2.jpg#7##Box Out##" ] || fail "appended slot: $(line 5)"
+[[ "$(line 6)" =~ ^$PICS/p1.jpg#####[0-9]+\.[0-9]+$ ]] || fail "sound position: $(line 6)"
+[ "$(line 7)" = "$PICS/p2.jpg#####Off" ] || fail "sound off: $(line 7)"
+for i in 3 4 5; do
+    [ "$(line $((i + 5)))" = "$PICS/p$i.jpg#####" ] || fail "added slot $i: $(line $((i + 5)))"
+done
+position=$(line 6 | sed 's/.*#//')
+saved=$(md5sum <"$file")
+
+# Nothing changed since saving: leaving asks nothing.
+activate ORRISDECK
+first=$APP_PID
+xdotool key alt+f
+sleep 0.4
+xdotool key x
+wait_for_exit "$first" || fail "the program did not end without a question"
+
+# Started again on the slideshow: every field is back, on screen and in a new save.
+rm -f "$ORRISDECK_MESSAGE_LOG"
+start_program
+wait_for_window ORRISDECK || fail "the main window did not come back"
+activate ORRISDECK
+# The slideshow list offers the saved slideshow.
+click_at 373 38
+sleep 0.5
+xdotool key Home Return
+sleep 2
+shot editing-reopened
+click_slot 1
+tab Picture
+shot editing-reopened-picture
+click_slot 2
+tab Sound
+shot editing-reopened-sound
+tab SoundFile
+shot editing-reopened-soundfile
+grep -qF "Sound file" "$ORRISDECK_MESSAGE_LOG" 2>/dev/null && fail "the sound file was refused"
+rm "$file"
+xdotool key alt+f
+sleep 0.4
+xdotool key s
+wait_for_message "Slideshow saved" || fail "not saved again"
+answer "$APP_PID" Return
+[ "$(md5sum <"$file")" = "$saved" ] || fail "the slideshow read back differs: $(cat "$file")"
+activate ORRISDECK
+xdotool key alt+f
+sleep 0.4
+xdotool key x
+wait_for_exit "$APP_PID" || fail "the program did not end after reopening"
+echo "position stored for slot 3: $position"
+echo "PASS"

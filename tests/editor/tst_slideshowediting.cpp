@@ -1,0 +1,262 @@
+// Editing the slideshow on the real main window: appending, dropping, inserting, deleting,
+// adding all, files from a file manager and the rotate button, with the strips following.
+#include "app/SetupForm.h"
+#include "editor/SlideshowEditing.h"
+#include "editor/StripModel.h"
+#include "editor/StripPanel.h"
+#include "editor/ThumbnailStrip.h"
+#include "platform/AppContext.h"
+#include "platform/ExifTestFiles.h"
+#include "support/Fakes.h"
+#include "support/TestFiles.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+struct Harness {
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    MemorySettingsStore settings;
+    FakeScreen screen;
+    FakeClock clock;
+    FakeSoundPlayer sound;
+    AppContext context{dialogs, settings, screen, clock, sound};
+    SetupForm window{context};
+    QStringList sources;
+
+    explicit Harness(int pictures = 0) {
+        qputenv("XDG_CACHE_HOME", dir.filePath("cache").toUtf8());
+        window.FormLoad(QString());
+        for (int i = 0; i < pictures; ++i) {
+            sources << dir.filePath(QStringLiteral("pic%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+            ExifTestFiles::WriteJpeg(sources.last(), 32, 16);
+        }
+        window.strips().setSourceList(sources);
+    }
+    SlideshowEditing& editing() { return window.editing(); }
+    Slideshow& show() { return window.slideshow(); }
+    ThumbnailStrip* sourceStrip() { return window.strips().sourceStrip(); }
+    ThumbnailStrip* slideStrip() { return window.strips().slideshowStrip(); }
+    QStringList names() {
+        QStringList list;
+        for (const Slide& slide : show().slides)
+            list << slide.Name;
+        return list;
+    }
+    void fill(const QStringList& names) {
+        show().slides.clear();
+        for (const QString& name : names) {
+            Slide slide;
+            slide.Name = name;
+            show().slides.append(slide);
+        }
+        window.strips().FillStrip(StripKind::Slideshow);
+    }
+    bool enabled(const char* name) {
+        QAction* action = window.findChild<QAction*>(QLatin1String(name));
+        return action && action->isEnabled();
+    }
+    QString counter() { return window.findChild<QLabel*>("lblGrid2")->text(); }
+    QPoint cellCentre(ThumbnailStrip* strip, int column) {
+        const int cell = strip->cellPixels();
+        return QPoint((column - strip->firstVisibleColumn()) * cell + cell / 2, cell / 2);
+    }
+};
+
+QStringList Empty(int n) {
+    return QStringList(n, QString());
+}
+
+} // namespace
+
+class TestSlideshowEditing : public QObject {
+    Q_OBJECT
+private slots:
+    void rightClickAppends() {
+        Harness h(3);
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        h.window.selection().SelectedSlide = 4;
+        QTest::mousePress(h.sourceStrip()->viewport(), Qt::RightButton, {},
+                          h.cellCentre(h.sourceStrip(), 1));
+        QCOMPARE(h.show().slides.at(0).Name, h.sources.at(1));
+        QVERIFY(h.sourceStrip()->model().marked(1));
+        QVERIFY(!h.sourceStrip()->model().marked(0));
+        QCOMPARE(h.window.selection().SelectedSource, 1);
+        QCOMPARE(h.window.selection().SelectedSlide, 4);
+        QCOMPARE(h.window.selection().SelectedPicturePath, h.sources.at(1));
+        QVERIFY(h.show().SlideshowChanged);
+        QVERIFY(h.enabled("menuSaveslideshow"));
+        QVERIFY(h.enabled("menuPlay"));
+    }
+
+    void appendAfterTenScrolls() {
+        Harness h(1);
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        h.fill(QStringList(10, h.sources.first()));
+        h.editing().SourcePressed(0, false);
+        QCOMPARE(h.show().slides.size(), 11);
+        QCOMPARE(h.slideStrip()->model().count(), 11);
+        QCOMPARE(h.show().slides.at(10).Name, h.sources.first());
+        QCOMPARE(h.slideStrip()->firstVisibleColumn(), 3);
+    }
+
+    void dropReplacesTheSlot() {
+        Harness h(2);
+        h.fill(QStringList{h.sources.at(0)} + Empty(7));
+        h.show().slides[0].Time = "9";
+        h.show().slides[0].Zoom = "30,5,5";
+        h.show().SlideshowChanged = false;
+        h.editing().OLEDragDrop(1, 0);
+        h.editing().DragFinished(true);
+        QCOMPARE(h.show().slides.at(0).Name, h.sources.at(1));
+        QVERIFY(h.show().slides.at(0).Time.isEmpty() && h.show().slides.at(0).Zoom.isEmpty());
+        QVERIFY(h.sourceStrip()->model().marked(1));
+        QCOMPARE(h.window.selection().SelectedSlide, 0);
+        QCOMPARE(h.window.selection().SelectedPicturePath, h.sources.at(1));
+        QVERIFY(h.show().SlideshowChanged);
+        QVERIFY(h.enabled("menuSaveslideshow"));
+
+        // Right of the last slot: one more slot for the picture.
+        h.editing().OLEDragDrop(0, 8);
+        QCOMPARE(h.show().slides.size(), 9);
+        QCOMPARE(h.show().slides.at(8).Name, h.sources.at(0));
+        QCOMPARE(h.slideStrip()->model().count(), 9);
+    }
+
+    void insertAtSlotZero() {
+        Harness h;
+        h.fill(QStringList{"/p/A.jpg", "/p/B.jpg", "/p/C.jpg"} + Empty(5));
+        h.window.selection().SelectedSlide = 0;
+        h.editing().MenuInsert();
+        const QStringList expected = QStringList{"", "/p/A.jpg", "/p/B.jpg", "/p/C.jpg"} + Empty(5);
+        QCOMPARE(h.names(), expected);
+        QCOMPARE(h.slideStrip()->model().count(), 9);
+        QCOMPARE(h.window.selection().SelectedSlide, 0);
+        QCOMPARE(h.counter(), QString("1 of 9"));
+        QVERIFY(h.enabled("menuDeleteSlide"));
+    }
+
+    void deleteTheOnlyPicture() {
+        Harness h(1);
+        h.fill(QStringList{h.sources.at(0)} + Empty(7));
+        h.editing().SourcePressed(0, false); // marks the source cell, fills slot 1
+        h.window.selection().SelectedSlide = 0;
+        h.editing().MenuDelete();
+        QCOMPARE(h.show().slides.at(0).Name, h.sources.at(0)); // slot 1 moved left
+        h.editing().MenuDelete();
+        QCOMPARE(h.names(), Empty(8));
+        QCOMPARE(h.slideStrip()->model().count(), 8);
+        QCOMPARE(h.window.selection().SelectedSlide, 0);
+        QCOMPARE(h.counter(), QString("1 of 8"));
+        // The first delete of that picture already turned its caption black.
+        QVERIFY(!h.sourceStrip()->model().marked(0));
+    }
+
+    void keysIgnoredForAnExportedSlideshow() {
+        Harness h;
+        h.fill(QStringList{"/p/A.jpg", "/p/B.jpg"} + Empty(6));
+        h.window.findChild<QComboBox*>("cmbSlideshow")->setEditText("Holiday(EXP)");
+        h.editing().KeyReleased(Qt::Key_Delete);
+        h.editing().KeyReleased(Qt::Key_Insert);
+        QCOMPARE(h.show().slides.size(), 8);
+        QCOMPARE(h.show().slides.at(0).Name, QString("/p/A.jpg"));
+        h.window.findChild<QComboBox*>("cmbSlideshow")->setEditText("Holiday");
+        h.editing().KeyReleased(Qt::Key_Delete);
+        QCOMPARE(h.show().slides.at(0).Name, QString("/p/B.jpg"));
+    }
+
+    void addAllOntoThree() {
+        Harness h(20);
+        h.fill(QStringList{"/p/A.jpg", "/p/B.jpg", "/p/C.jpg"} + Empty(25));
+        h.window.selection().SelectedSlide = 5;
+        h.editing().MenuAdd();
+        QCOMPARE(h.show().slides.size(), 23);
+        QCOMPARE(h.names().mid(3), h.sources);
+        QCOMPARE(h.slideStrip()->model().count(), 23);
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(h.sourceStrip()->model().marked(i));
+        QCOMPARE(h.window.selection().SelectedSlide, 0);
+        QVERIFY(h.show().SlideshowChanged);
+    }
+
+    void addAllWithoutPictures() {
+        Harness h;
+        h.editing().MenuAdd();
+        QCOMPARE(h.dialogs.messages(), QStringList{"No slides available"});
+        QCOMPARE(h.show().slides.size(), 8);
+        QVERIFY(!h.show().SlideshowChanged);
+    }
+
+    void filesDroppedFromAFileManager() {
+        Harness h;
+        h.fill(QStringList{"/p/A.jpg", "/p/B.jpg"} + Empty(6));
+        const QString a = h.dir.filePath("a.jpg");
+        const QString b = h.dir.filePath("b.bmp");
+        QVERIFY(ExifTestFiles::WriteJpeg(a));
+        QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(b, "BMP"));
+        QVERIFY(WriteBytes(h.dir.filePath("notes.txt"), "x"));
+        QVERIFY(QDir(h.dir.path()).mkdir("sub"));
+        const QList<QUrl> urls{QUrl::fromLocalFile(a), QUrl::fromLocalFile(h.dir.filePath("sub")),
+                               QUrl::fromLocalFile(h.dir.filePath("notes.txt")),
+                               QUrl::fromLocalFile(b)};
+        // Dropped as the strip hands them on.
+        emit h.slideStrip()->filesDropped(urls, 1);
+        QCOMPARE(h.names().mid(0, 4), (QStringList{"/p/A.jpg", a, b, ""}));
+        QCOMPARE(h.show().slides.size(), 9);
+        QCOMPARE(h.slideStrip()->model().count(), 9);
+        QCOMPARE(h.window.selection().SelectedSlide, 1);
+        QVERIFY(h.show().SlideshowChanged);
+        QCOMPARE(h.dialogs.messages().size(), 1);
+        QVERIFY(h.dialogs.messages().first().contains("sub (a folder)"));
+        QVERIFY(h.dialogs.messages().first().contains("notes.txt (not a picture)"));
+
+        // Nothing but refusals changes nothing.
+        h.show().SlideshowChanged = false;
+        emit h.slideStrip()->filesDropped({QUrl::fromLocalFile(h.dir.filePath("sub"))}, 0);
+        QCOMPARE(h.show().slides.at(0).Name, QString("/p/A.jpg"));
+        QVERIFY(!h.show().SlideshowChanged);
+        QCOMPARE(h.dialogs.messages().size(), 2);
+    }
+
+    void doubleClickAsksForThePreview() {
+        Harness h(1);
+        QSignalSpy requested(&h.editing(), &SlideshowEditing::previewRequested);
+        emit h.sourceStrip()->cellDoubleClicked(0);
+        emit h.slideStrip()->cellDoubleClicked(3);
+        QCOMPARE(requested.size(), 2);
+    }
+
+    void rotateTurnsTheFile() {
+        Harness h(1);
+        h.editing().SourcePressed(0, true);
+        QToolButton* rotate = h.window.strips().rotateButton();
+        QVERIFY(rotate->isEnabled());
+        rotate->click();
+        QCOMPARE(QImageReader(h.sources.at(0)).size(), QSize(16, 32));
+        QVERIFY(h.dialogs.messages().isEmpty());
+    }
+
+    void rotateDamagedLeavesTheFile() {
+        Harness h(1);
+        QByteArray bytes = ReadBytes(h.sources.at(0));
+        bytes.truncate(bytes.size() / 2);
+        QVERIFY(WriteBytes(h.sources.at(0), bytes));
+        h.editing().SourcePressed(0, true);
+        h.window.strips().rotateButton()->click();
+        QCOMPARE(ReadBytes(h.sources.at(0)), bytes);
+        QCOMPARE(h.dialogs.messages().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestSlideshowEditing)
+#include "tst_slideshowediting.moc"
