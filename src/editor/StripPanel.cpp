@@ -60,6 +60,9 @@ void PadSlides(QVector<Slide>& slides, int sourceEntries) {
     while (!slides.isEmpty() && slides.constLast().Name.isEmpty())
         slides.removeLast();
     slides.resize(slides.size() + std::max(0, sourceEntries));
+    // Without pictures and without a source list there would be no slot left to drop onto.
+    if (slides.isEmpty())
+        slides.resize(StripColumns);
 }
 
 StripPanel::StripPanel(AppContext& context, Slideshow& slideshow, EditorSelection& selection,

@@ -20,7 +20,8 @@ class ThumbnailStrip;
 enum class StripKind { Source, Slideshow };
 
 // Trims the trailing empty slots of slides, then appends one empty slot per entry of the
-// source list: the slideshow always offers room after its last picture.
+// source list: the slideshow always offers room after its last picture. A slideshow
+// left without any slot (no picture, no source list) gets StripColumns empty slots.
 void PadSlides(QVector<Slide>& slides, int sourceEntries);
 
 // The lower part of the main window: the slideshow strip above the source strip, the counter

@@ -90,7 +90,7 @@ for size in 1024x768 800x600; do
     # Open Holiday from the list: its thumbnails appear in the slideshow strip.
     shot "before-$size"
     before=$(share_of_colour "$SHOTS/before-$size.png" '#d020c0')
-    click_in ORRISDECK 100 67
+    click_in ORRISDECK 250 38
     xdotool key alt+Down
     sleep 0.7
     shot "list-$size"

@@ -112,6 +112,7 @@ void TestStripGeometry::padSlides_data() {
         << QStringList{"a", "", "c", "", "", "", "", "", "", ""} << 20 << 23;
     QTest::newRow("all empty") << QStringList(8, QString()) << 20 << 20;
     QTest::newRow("no source list") << QStringList{"a", "", ""} << 0 << 1;
+    QTest::newRow("nothing at all") << QStringList(8, QString()) << 0 << StripColumns;
     QTest::newRow("full") << QStringList{"a", "b"} << 8 << 10;
 }
 
@@ -128,7 +129,10 @@ void TestStripGeometry::padSlides() {
     const QVector<Slide> before = slides;
     PadSlides(slides, sources);
     QTEST(int(slides.size()), "count");
-    const int kept = int(slides.size()) - sources;
+    // The slots up to the last picture stay as they were; every other slot is empty.
+    int kept = int(before.size());
+    while (kept > 0 && before[kept - 1].Name.isEmpty())
+        --kept;
     for (int i = 0; i < slides.size(); ++i) {
         if (i < kept)
             QCOMPARE(slides[i], before[i]);
