@@ -55,6 +55,12 @@ void BigPicForm::ShowPicture(const QString& path, bool fillScreen, int screenHei
             }
         }
     }
+    // The screen's geometry is set first: without a window manager the full-screen state
+    // alone leaves the window at its initial size.
+    QScreen* onScreen =
+        parentWidget() && parentWidget()->screen() ? parentWidget()->screen() : screen();
+    if (onScreen)
+        setGeometry(onScreen->geometry());
     showFullScreen();
     layOut();
     activateWindow();
