@@ -3,9 +3,9 @@
 #include "pictures/PictureNames.h"
 #include "pictures/Thumbnail.h"
 #include "pictures/ThumbnailCache.h"
-#include "platform/Dialogs.h"
 #include "platform/ExifOrientation.h"
 #include "platform/JpegThumbnail.h"
+#include "platform/KeptMessage.h"
 #include "platform/PictureDecoder.h"
 #include "platform/Text.h"
 
@@ -14,19 +14,6 @@
 #include <cmath>
 
 namespace {
-
-// Keeps the message MakeThumbnail would show, so that the caller can show it on its thread.
-class KeptMessage final : public Dialogs {
-public:
-    QString text;
-    Answer message(const QString& shown, const QString&, Buttons, Icon) override {
-        text = shown;
-        return Answer::Ok;
-    }
-    QString input(const QString&, const QString&, const QString&) override { return {}; }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString pickFolder(const QString&, const QString&) override { return {}; }
-};
 
 // The reduced image of a picture: at most longSide pixels, never larger than the picture.
 struct Reduced {

@@ -2,7 +2,7 @@
 
 #include "pictures/PictureNames.h"
 #include "pictures/PictureScaler.h"
-#include "platform/Dialogs.h"
+#include "platform/KeptMessage.h"
 #include "platform/UprightDecoder.h"
 
 #include <QCoreApplication>
@@ -13,20 +13,6 @@
 #include <QThreadPool>
 
 namespace {
-
-// The scaler reports failures as a message; here the message becomes the result's error,
-// shown later on the user-interface thread.
-class CapturedMessage final : public Dialogs {
-public:
-    QString text;
-    Answer message(const QString& shown, const QString&, Buttons, Icon) override {
-        text = shown;
-        return Answer::Ok;
-    }
-    QString input(const QString&, const QString&, const QString&) override { return {}; }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString pickFolder(const QString&, const QString&) override { return {}; }
-};
 
 // The player's own worker: one thread, so that thumbnails being made on the shared pool
 // never hold up the next slide, at low priority, so that it never holds up the frames.
@@ -46,7 +32,7 @@ RenderedSlide RenderSlide(const RenderRequest& request) {
     RenderedSlide slide;
     slide.path = request.path;
     slide.panorama = IsPanorama(request.path);
-    CapturedMessage messages;
+    KeptMessage messages;
     PictureScaler scaler(request.screen, messages);
     if (!scaler.LoadandScalePic(request.path, request.fillScreen, request.upright)) {
         slide.error = messages.text;
