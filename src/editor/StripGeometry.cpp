@@ -20,11 +20,9 @@ int TwipsToPixels(double twips) {
 }
 
 QString ThumbnailCaption(const QString& path) {
-    const int separator =
-        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    if (separator < 0)
-        return QString();
-    return path.mid(separator + 1);
+    // A name without any folder is no picture path (an empty slot's "", say).
+    const bool hasFolder = path.contains(QLatin1Char('/')) || path.contains(QLatin1Char('\\'));
+    return hasFolder ? Text::FileNameOf(path) : QString();
 }
 
 QString CounterText(int k, int total) {
