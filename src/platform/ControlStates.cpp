@@ -39,6 +39,15 @@ QObject* ControlOf(QObject* object) {
     return object;
 }
 
+// The name a child is switched by, without naming a menu's action (ControlOf does that).
+QString ControlName(const QObject* object) {
+    if (const auto* menu = qobject_cast<const QMenu*>(object)) {
+        const QString actionName = menu->menuAction()->objectName();
+        return actionName.isEmpty() ? menu->objectName() : actionName;
+    }
+    return object->objectName();
+}
+
 bool IsMenuAction(const QObject* object) {
     const auto* action = qobject_cast<const QAction*>(object);
     return action && action->menu() && action->menu()->menuAction() == action;
@@ -96,17 +105,31 @@ QList<QObject*> ControlStates::managedControls() const {
     // findChildren walks the tree depth first in creation order: the window's own order.
     const QList<QObject*> children = window_->findChildren<QObject*>();
     for (QObject* child : children) {
-        if (!qobject_cast<QWidget*>(child) && !qobject_cast<QAction*>(child))
-            continue;
-        if (IsMenuAction(child))
-            continue; // met through its menu
-        if (InOtherWindow(child, window_))
-            continue;
-        QObject* control = ControlOf(child);
-        if (IsManagedName(control->objectName()))
-            controls.append(control);
+        if (IsControl(child) && IsManagedName(ControlName(child)))
+            controls.append(ControlOf(child));
     }
     return controls;
+}
+
+bool ControlStates::IsControl(const QObject* child) const {
+    if (!qobject_cast<const QWidget*>(child) && !qobject_cast<const QAction*>(child))
+        return false;
+    // A menu's action is met through its menu.
+    return !IsMenuAction(child) && !InOtherWindow(child, window_);
+}
+
+QObject* ControlStates::findControl(const QString& name) const {
+    if (!window_)
+        return nullptr;
+    // The first managed control of that name, as managedControls() would list it; the
+    // name is compared first, so that one lookup does not weigh every control.
+    const QList<QObject*> children = window_->findChildren<QObject*>();
+    for (QObject* child : children) {
+        const QString childName = ControlName(child);
+        if (Text::SameText(childName, name) && IsManagedName(childName) && IsControl(child))
+            return ControlOf(child);
+    }
+    return nullptr;
 }
 
 void ControlStates::RecordControls() {
@@ -154,11 +177,8 @@ void ControlStates::setControl(const QString& name, bool enabled) {
     if (entry == entries_.end())
         return;
     entry->enabled = enabled;
-    const QColor buttonFace = window_->palette().color(QPalette::Active, QPalette::Button);
-    for (QObject* control : managedControls()) {
-        if (Text::SameText(control->objectName(), name)) {
-            SetEnabled(control, name, enabled, buttonFace);
-            return;
-        }
+    if (QObject* control = findControl(name)) {
+        const QColor buttonFace = window_->palette().color(QPalette::Active, QPalette::Button);
+        SetEnabled(control, name, enabled, buttonFace);
     }
 }

@@ -42,6 +42,8 @@ private:
     };
 
     QList<QObject*> managedControls() const;
+    bool IsControl(const QObject* child) const;
+    QObject* findControl(const QString& name) const;
     void setControl(const QString& name, bool enabled);
 
     QPointer<QWidget> window_;
