@@ -3,13 +3,15 @@
 #include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "ProgramFiles.h"
+#include "ProgramStyle.h"
 #include "SetupForm.h"
+#include "SoundModule.h"
 #include "VideoExportCommand.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
+#include "platform/DeferredSoundPlayer.h"
 #include "platform/Dialogs.h"
 #include "platform/QSettingsStore.h"
-#include "platform/QtSoundPlayer.h"
 #include "platform/Screen.h"
 #include "platform/SingleInstanceLock.h"
 #include "platform/Text.h"
@@ -41,6 +43,7 @@ int RunOrrisdeck(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Orrisdeck"));
     QApplication::setOrganizationName(QStringLiteral("Quenneth"));
     QApplication::setApplicationVersion(QStringLiteral(ORRISDECK_VERSION));
+    QApplication::setStyle(new ProgramStyle(QApplication::style()));
 
     QtDialogs qtDialogs;
     Dialogs& dialogs = qtDialogs;
@@ -53,11 +56,15 @@ int RunOrrisdeck(int argc, char* argv[]) {
     QtScreen screen;
     QSettingsStore settings;
     SteadyClock clock;
-    QtSoundPlayer sound;
+    const QString executableFolder = QApplication::applicationDirPath();
+    DeferredSoundPlayer sound([executableFolder] {
+        return SoundModule::Create(
+            SoundModule::Folders(executableFolder, QStringLiteral(ORRISDECK_INSTALLED_MODULES)));
+    });
     AppContext context(dialogs, settings, screen, clock, sound);
     // In a build the program's files sit beside it; installed, in its data folder.
     context.programFolder = ProgramFiles::ResourceFolder(
-        QApplication::applicationDirPath(), QStringLiteral(ORRISDECK_INSTALLED_RESOURCES));
+        executableFolder, QStringLiteral(ORRISDECK_INSTALLED_RESOURCES));
     context.helpFile = Text::JoinPath(context.programFolder, ProgramFiles::HelpFileName);
 
     if (!CheckDisplay(screen, dialogs, context.screenMetrics))

@@ -90,6 +90,14 @@ SetupForm::SetupForm(AppContext& context, QWidget* parent)
     new MainWindowKeys(*this, context_, MainMenu::Find(*this, QStringLiteral("menuPlay")),
                        MainMenu::Find(*this, QStringLiteral("menuManualPlay")));
 
+    // The player window is made when a show first starts.
+    connect(picture_, &PictureTab::setZoomRequested, this,
+            [this](int slot) { player().StartSetZoom(slot); });
+}
+
+SlideshowForm& SetupForm::player() {
+    if (player_)
+        return *player_;
     player_ = std::make_unique<SlideshowForm>(context_, slideshow_, this);
     player_->setSettingsSource([this] {
         ShowSettings show;
@@ -108,7 +116,7 @@ SetupForm::SetupForm(AppContext& context, QWidget* parent)
     });
     connect(player_.get(), &SlideshowForm::showEnded, this, [this](int slot) { showEnded(slot); });
     connect(player_.get(), &SlideshowForm::slideshowChanged, this, &SetupForm::markChanged);
-    connect(picture_, &PictureTab::setZoomRequested, player_.get(), &SlideshowForm::StartSetZoom);
+    return *player_;
 }
 
 SetupForm::~SetupForm() = default;
@@ -208,9 +216,15 @@ void SetupForm::buildDetails() {
             &PictureTab::resetAllPictures);
     connect(settings_->resetSounds(), &QPushButton::clicked, soundSync_,
             &SoundSync::resetAllSounds);
+}
 
-    preview_ = new BigPicForm(this);
-    connect(preview_, &BigPicForm::closed, this, [this] { show(); });
+BigPicForm& SetupForm::preview() {
+    // The preview window is made when a picture is first previewed.
+    if (preview_ == nullptr) {
+        preview_ = new BigPicForm(this);
+        connect(preview_, &BigPicForm::closed, this, [this] { show(); });
+    }
+    return *preview_;
 }
 
 void SetupForm::ShowPreview() {
@@ -224,7 +238,7 @@ void SetupForm::ShowPreview() {
     }
     const int screenHeight = context_.screenMetrics.height > 0 ? context_.screenMetrics.height
                                                                : context_.screen.size().height();
-    preview_->ShowPicture(path, settings_->fillScreen()->isChecked(), screenHeight,
+    preview().ShowPicture(path, settings_->fillScreen()->isChecked(), screenHeight,
                           context_.upright);
     hide();
 }
@@ -459,7 +473,7 @@ void SetupForm::offerToSave() {
 void SetupForm::playShow(PlayMode mode) {
     if (mode != PlayMode::Manual)
         selection_.SelectedSlide = 0;
-    player_->StartShow(mode, selection_.SelectedSlide);
+    player().StartShow(mode, selection_.SelectedSlide);
 }
 
 void SetupForm::showEnded(int slot) {
@@ -477,7 +491,8 @@ void SetupForm::markChanged() {
 }
 
 void SetupForm::closeEvent(QCloseEvent* event) {
-    player_->close();
+    if (player_)
+        player_->close();
     offerToSave();
     WriteShutdownSettings(context_.settings, context_.slideshowFolder, context_.pictureFolder,
                           settings_->panRate()->value(), settings_->zoomSpeed()->value(),

@@ -43,7 +43,8 @@ public:
     EditorSelection& selection() { return selection_; }
     SelectionDetails& details() { return *details_; }
     SoundSync& soundSync() { return *soundSync_; }
-    BigPicForm& preview() { return *preview_; }
+    // The preview window, made when first needed.
+    BigPicForm& preview();
     SlideshowEditing& editing() { return *editing_; }
 
     // Shows the picture last selected in the preview window, when its file exists, and
@@ -56,8 +57,8 @@ public:
     // The options dialog; made by FormLoad.
     OptionsForm* options() const { return options_; }
     HelpMenu& helpMenu() { return *helpMenu_; }
-    // The player window, made with the main window.
-    SlideshowForm& player() { return *player_; }
+    // The player window, made when first needed.
+    SlideshowForm& player();
 
     // Reads the slideshow of list entry name into the open slideshow.
     void SetupSlideshow(const QString& name);

@@ -1,6 +1,7 @@
 #include "StripPanel.h"
 
 #include "EditorSelection.h"
+#include "RotateIcon.h"
 #include "StripModel.h"
 #include "ThumbnailLoader.h"
 #include "ThumbnailStrip.h"
@@ -13,7 +14,6 @@
 
 #include <QLabel>
 #include <QProgressBar>
-#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -107,7 +107,7 @@ void StripPanel::buildControls() {
     rotateButton_ = new QToolButton(this);
     rotateButton_->setObjectName(QStringLiteral("btnRotate"));
     rotateButton_->setToolTip(tr("Rotate picture"));
-    rotateButton_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    rotateButton_->setIcon(RotateIcon(rotateButton_->palette()));
     rotateButton_->setAutoRaise(false);
 
     sourceStrip_ = new ThumbnailStrip(*sourceModel_, *loader_, geometry_.cellPixels, this);

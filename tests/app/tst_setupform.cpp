@@ -1,14 +1,18 @@
 // The main window on the offscreen platform with fake dialogs and an in-memory store.
 #include "app/SetupForm.h"
 #include "platform/AppContext.h"
+#include "player/SlideshowForm.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -33,6 +37,15 @@ int SliderValue(const SetupForm& window, const char* name) {
     return window.findChild<QSlider*>(QLatin1String(name))->value();
 }
 
+// The player window, once it has been made.
+SlideshowForm* PlayerWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* player = qobject_cast<SlideshowForm*>(widget))
+            return player;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestSetupForm : public QObject {
@@ -44,6 +57,8 @@ private slots:
     void storedSpeedsBecomeTheSliders();
     void commandLineOpensTheNamedSlideshow();
     void commandLineNamingNoSlideshowSaysSo();
+    void playCommandsMakeThePlayerWhenFirstUsed_data();
+    void playCommandsMakeThePlayerWhenFirstUsed();
     void saveAsksForFolderAndNameThenWrites();
     void closingWithChangesAsksAndStillWritesSettings();
 };
@@ -176,6 +191,52 @@ void TestSetupForm::commandLineNamingNoSlideshowSaysSo() {
     window.FormLoad(QStringLiteral("Nowhere"));
     QCOMPARE(h.dialogs.messages(), QStringList{QStringLiteral("Cannot find slideshow:- Nowhere")});
     QVERIFY(!Enabled(window, "menuPlay"));
+}
+
+void TestSetupForm::playCommandsMakeThePlayerWhenFirstUsed_data() {
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<bool>("setZoom");
+    QTest::addColumn<PlayMode>("mode");
+    QTest::newRow("command line auto") << "Holiday,a" << false << PlayMode::Auto;
+    QTest::newRow("command line manual") << "Holiday,m" << false << PlayMode::Manual;
+    // A mode other than "a" or "m" opens the slideshow without playing it.
+    QTest::newRow("Set Zoom") << "Holiday,x" << true << PlayMode::Record;
+}
+
+void TestSetupForm::playCommandsMakeThePlayerWhenFirstUsed() {
+    QFETCH(QString, commandLine);
+    QFETCH(bool, setZoom);
+    QFETCH(PlayMode, mode);
+    QTemporaryDir folder;
+    QByteArray text = "10\r\n7,4,5\r\n\r\n";
+    for (const char* name : {"a.bmp", "b.bmp"}) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(folder.filePath(name), "BMP"));
+        text += folder.filePath(name).toUtf8() + "#####\r\n";
+    }
+    QVERIFY(WriteBytes(folder.filePath("Holiday.ssh"), text));
+    Harness h;
+    h.settings.values.insert("ssaddr", folder.path());
+    SetupForm window(h.context);
+    window.show();
+    QVERIFY(PlayerWindow() == nullptr);
+
+    window.FormLoad(commandLine);
+    if (setZoom) {
+        QVERIFY(PlayerWindow() == nullptr);
+        window.findChild<QPushButton*>("btnSetZoom")->click();
+    }
+
+    SlideshowForm* player = PlayerWindow();
+    QVERIFY(player != nullptr);
+    QVERIFY(player->isVisible());
+    QVERIFY(player->controller().running());
+    QCOMPARE(player->controller().playMode(), mode);
+    QVERIFY(!window.isVisible());
+    player->close();
+    QVERIFY(window.isVisible());
+    QVERIFY2(h.dialogs.shown.isEmpty(), qPrintable(h.dialogs.messages().join(" | ")));
 }
 
 void TestSetupForm::saveAsksForFolderAndNameThenWrites() {

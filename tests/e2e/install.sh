@@ -13,6 +13,9 @@ for file in bin/orrisdeck share/orrisdeck/Orrisdeck.HLP share/orrisdeck/missing.
     share/metainfo/org.orrisdeck.Orrisdeck.metainfo.xml; do
     [ -f "$PREFIX/$file" ] || fail "not installed: $file"
 done
+compgen -G "$PREFIX/lib*/orrisdeck/orrisdeck_soundplayer.so" >/dev/null ||
+    compgen -G "$PREFIX/lib*/*/orrisdeck/orrisdeck_soundplayer.so" >/dev/null ||
+    fail "not installed: the sound player module"
 [ -x "$PREFIX/bin/orrisdeck" ] || fail "the installed program cannot be run"
 [ ! -e "$PREFIX/bin/Orrisdeck.HLP" ] || fail "program files installed beside the program"
 desktop-file-validate "$PREFIX/share/applications/org.orrisdeck.Orrisdeck.desktop" ||

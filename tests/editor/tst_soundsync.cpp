@@ -4,7 +4,7 @@
 #include "editor/EditorSelection.h"
 #include "editor/SoundSync.h"
 #include "platform/ControlStates.h"
-#include "platform/QtSoundPlayer.h"
+#include "sound/QtSoundPlayer.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
 #include "support/WavWriter.h"

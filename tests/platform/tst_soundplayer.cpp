@@ -1,4 +1,4 @@
-#include "platform/QtSoundPlayer.h"
+#include "sound/QtSoundPlayer.h"
 #include "support/WavWriter.h"
 
 #include <QDir>
