@@ -1,5 +1,7 @@
 // Starts a program again and again and measures the time from its start until its first
-// top-level window is mapped on the X display, and its resident memory then.
+// top-level window is mapped on the X display, the processor time it had used by then (all
+// its threads; less disturbed than the elapsed time when other work shares the machine),
+// and its peak memory.
 //
 //   orrisdeck_map_time RUNS PROGRAM [ARGUMENTS...]
 //
@@ -11,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <string>
 #include <sys/select.h>
@@ -31,6 +34,25 @@ long PeakKilobytes(pid_t pid) {
             return std::atol(line.c_str() + 6);
     }
     return -1;
+}
+
+// Processor time used so far by all threads of pid, in milliseconds; -1 when unknown.
+double ProcessorMs(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (!folder)
+        return -1;
+    double nanoseconds = 0;
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+        double running = 0;
+        if (schedstat >> running)
+            nanoseconds += running;
+    }
+    closedir(folder);
+    return nanoseconds / 1e6;
 }
 
 // Waits up to timeout for a MapNotify on the root; false on timeout.
@@ -71,6 +93,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> times;
     std::vector<long> memory;
+    std::vector<double> processorTimes;
     for (int run = 0; run < runs; ++run) {
         XSync(display, True); // forget the events of the previous run
         const auto start = Clock::now();
@@ -81,6 +104,7 @@ int main(int argc, char** argv) {
         }
         const bool mapped = WaitForMap(display, std::chrono::seconds(20));
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double processor = ProcessorMs(child);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const long peak = PeakKilobytes(child);
         kill(child, SIGTERM);
@@ -89,14 +113,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "run %d: no window mapped\n", run + 1);
             return 1;
         }
-        std::printf("run %d: %.1f ms, %ld kB\n", run + 1, ms, peak);
+        std::printf("run %d: %.1f ms, %ld kB, %.1f ms processor\n", run + 1, ms, peak, processor);
         times.push_back(ms);
         memory.push_back(peak);
+        processorTimes.push_back(processor);
     }
     std::sort(times.begin(), times.end());
     std::sort(memory.begin(), memory.end());
-    std::printf("median: %.1f ms to the mapped window, %ld kB peak memory\n",
-                times[times.size() / 2], memory[memory.size() / 2]);
+    std::sort(processorTimes.begin(), processorTimes.end());
+    std::printf("median: %.1f ms to the mapped window, %ld kB peak memory, %.1f ms processor\n",
+                times[times.size() / 2], memory[memory.size() / 2],
+                processorTimes[processorTimes.size() / 2]);
     XCloseDisplay(display);
     return 0;
 }

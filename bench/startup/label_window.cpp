@@ -1,0 +1,16 @@
+// The bare window with one line of text: the first text laid out builds the font database,
+// which every window showing text pays for and the bare window does not.
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("label"));
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("Current slideshow")));
+    window.showMaximized();
+    return QApplication::exec();
+}
