@@ -1,0 +1,170 @@
+#include "platform/JpegHuffman.h"
+
+#include <algorithm>
+
+void JpegBitReader::fillByBytes() {
+    while (count_ <= 56) {
+        uint64_t byte = 0;
+        if (atMarker_ || at_ >= end_) {
+            padding_ += 8;
+        } else if (*at_ != 0xFF) {
+            byte = *at_++;
+        } else if (at_ + 1 < end_ && at_[1] == 0x00) {
+            byte = 0xFF; // a stuffed byte
+            at_ += 2;
+        } else {
+            atMarker_ = true;
+            padding_ += 8;
+        }
+        bits_ |= byte << (56 - count_);
+        count_ += 8;
+    }
+}
+
+bool JpegBitReader::restart() {
+    bits_ = 0;
+    count_ = 0;
+    padding_ = 0;
+    atMarker_ = false;
+    while (at_ + 1 < end_ && at_[0] == 0xFF && at_[1] == 0xFF) // fill bytes
+        ++at_;
+    if (at_ + 1 >= end_ || at_[0] != 0xFF || at_[1] < 0xD0 || at_[1] > 0xD7)
+        return false;
+    at_ += 2;
+    return true;
+}
+
+bool JpegHuffmanTable::build(const uchar counts[16], const uchar* values, int valueCount) {
+    int total = 0;
+    for (int i = 0; i < 16; ++i)
+        total += counts[i];
+    if (total == 0 || total > 256 || total > valueCount)
+        return false;
+    std::copy(values, values + total, values_.begin());
+    fast_.fill(0);
+    maxCode_.fill(-1);
+    offset_.fill(0);
+
+    // Canonical codes: each length's codes follow the last of the shorter ones, shifted.
+    int code = 0;
+    int index = 0;
+    for (int length = 1; length <= 16; ++length) {
+        const int count = counts[length - 1];
+        offset_[length] = index - code;
+        for (int i = 0; i < count; ++i, ++index, ++code) {
+            // No code may be all ones, so every code of a length stays below 2^length - 1.
+            if (code + 1 >= (1 << length))
+                return false;
+            if (length > FastBits)
+                continue;
+            const int first = code << (FastBits - length);
+            const int span = 1 << (FastBits - length);
+            std::fill(fast_.begin() + first, fast_.begin() + first + span,
+                      uint16_t(length | values_[index] << 8));
+        }
+        if (count > 0)
+            maxCode_[length] = code - 1;
+        code <<= 1;
+    }
+    buildPairs();
+    return true;
+}
+
+bool JpegHuffmanTable::symbolAt(uint32_t window, int length, int* symbol, int* codeLength) const {
+    for (int l = 1; l <= length; ++l) {
+        const int32_t code = int32_t(window >> (PairBits - l));
+        if (code <= maxCode_[l]) {
+            const int at = offset_[l] + code;
+            if (at < 0 || at >= 256)
+                return false;
+            *symbol = values_[at];
+            *codeLength = l;
+            return true;
+        }
+    }
+    return false;
+}
+
+void JpegHuffmanTable::buildPairs() {
+    for (uint32_t window = 0; window < pairs_.size(); ++window) {
+        int first = 0;
+        int length = 0;
+        if (!symbolAt(window, PairBits, &first, &length)) {
+            pairs_[window] = 0;
+            continue;
+        }
+        const int bits = length + (first & 15);
+        const int advance = Advance(first);
+        int bothBits = bits;
+        int bothAdvance = advance;
+        int second = 0;
+        int secondLength = 0;
+        if (advance != 63 && bits < PairBits &&
+            symbolAt((window << bits) & ((1u << PairBits) - 1), PairBits - bits, &second,
+                     &secondLength)) {
+            bothBits = bits + secondLength + (second & 15);
+            bothAdvance = advance + Advance(second);
+        }
+        pairs_[window] = uint32_t(bits) | uint32_t(advance) << 5 | uint32_t(bothBits) << 11 |
+                         uint32_t(bothAdvance) << 16;
+    }
+}
+
+int JpegHuffmanTable::slowDecode(JpegBitReader& bits) const {
+    const uint32_t next = bits.peek(16);
+    for (int length = FastBits + 1; length <= 16; ++length) {
+        const int32_t code = int32_t(next >> (16 - length));
+        if (code <= maxCode_[length]) {
+            const int at = offset_[length] + code;
+            if (at < 0 || at >= 256)
+                return -1;
+            bits.drop(length);
+            return values_[at];
+        }
+    }
+    return -1;
+}
+
+namespace {
+
+// Where the n-th coefficient in coding order stands in the block, row by row; the last
+// entries catch runs that overshoot the block in damaged data, as libjpeg's do.
+constexpr int NaturalOrder[64 + 16] = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33,
+    40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36,
+    29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54,
+    47, 55, 62, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63};
+
+} // namespace
+
+int JpegZigzagToNatural(int index) {
+    return NaturalOrder[index];
+}
+
+bool JpegHuffmanTable::acCoefficients(JpegBitReader& bits, const bool needed[64],
+                                      int coefficients[64], unsigned* columns) const {
+    for (int k = 1; k < 64; ++k) {
+        if (bits.held() < 32)
+            bits.fill();
+        const int symbol = decode(bits);
+        if (symbol < 0)
+            return false;
+        const int run = symbol >> 4;
+        const int size = symbol & 15;
+        if (size == 0) {
+            if (run != 15)
+                return true; // end of block
+            k += 15;
+            continue;
+        }
+        k += run;
+        const int at = NaturalOrder[std::min(k, 64 + 15)];
+        if (needed[at]) {
+            const int value = int(bits.peek(size));
+            coefficients[at] = value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
+            *columns |= 1u << (at & 7);
+        }
+        bits.drop(size);
+    }
+    return true;
+}
