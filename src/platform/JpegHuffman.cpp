@@ -2,35 +2,72 @@
 
 #include <algorithm>
 
-void JpegBitReader::fillByBytes() {
-    while (count_ <= 56) {
-        uint64_t byte = 0;
-        if (atMarker_ || at_ >= end_) {
-            padding_ += 8;
-        } else if (*at_ != 0xFF) {
-            byte = *at_++;
-        } else if (at_ + 1 < end_ && at_[1] == 0x00) {
-            byte = 0xFF; // a stuffed byte
-            at_ += 2;
-        } else {
-            atMarker_ = true;
-            padding_ += 8;
+JpegBitReader::JpegBitReader(const uchar* data, const uchar* end) : source_(data), sourceEnd_(end) {
+    more();
+}
+
+void JpegBitReader::more() {
+    if (exhausted_) {
+        if (at_ > filled_) {
+            beyond_ += at_ - filled_;
+            at_ = filled_;
         }
-        bits_ |= byte << (56 - count_);
-        count_ += 8;
+        return;
     }
+    const qsizetype kept = filled_ - at_;
+    std::memmove(buffer_, at_, size_t(kept));
+    at_ = buffer_;
+    uchar* out = buffer_ + kept;
+    uchar* const outEnd = buffer_ + Size;
+    while (out < outEnd) {
+        const qsizetype room = std::min(qsizetype(outEnd - out), qsizetype(sourceEnd_ - source_));
+        if (room <= 0) {
+            exhausted_ = true;
+            break;
+        }
+        const auto* mark = static_cast<const uchar*>(std::memchr(source_, 0xFF, size_t(room)));
+        const qsizetype plain = mark ? mark - source_ : room;
+        std::memcpy(out, source_, size_t(plain));
+        out += plain;
+        source_ += plain;
+        if (!mark)
+            continue;
+        if (source_ + 1 < sourceEnd_ && source_[1] == 0x00) {
+            *out++ = 0xFF; // a stuffed byte
+            source_ += 2;
+        } else {
+            exhausted_ = true; // a marker: source_ stays on it
+            break;
+        }
+    }
+    filled_ = out;
+    std::memset(out, 0, Slack);
+    // fill() reads eight bytes: until the data has ended, they must all be data.
+    refillAt_ = exhausted_ ? filled_ : std::max<const uchar*>(filled_ - 8, buffer_);
 }
 
 bool JpegBitReader::restart() {
+    // The interval's last bits are padding: what the buffer holds goes, and any data left
+    // before the marker is stepped over.
+    while (source_ < sourceEnd_) {
+        if (source_[0] != 0xFF)
+            ++source_;
+        else if (source_ + 1 < sourceEnd_ && source_[1] == 0x00)
+            source_ += 2;
+        else
+            break;
+    }
+    while (source_ + 1 < sourceEnd_ && source_[0] == 0xFF && source_[1] == 0xFF) // fill bytes
+        ++source_;
+    if (source_ + 1 >= sourceEnd_ || source_[0] != 0xFF || source_[1] < 0xD0 || source_[1] > 0xD7)
+        return false;
+    source_ += 2;
+    at_ = filled_ = refillAt_ = buffer_;
+    exhausted_ = false;
+    beyond_ = 0;
     bits_ = 0;
     count_ = 0;
-    padding_ = 0;
-    atMarker_ = false;
-    while (at_ + 1 < end_ && at_[0] == 0xFF && at_[1] == 0xFF) // fill bytes
-        ++at_;
-    if (at_ + 1 >= end_ || at_[0] != 0xFF || at_[1] < 0xD0 || at_[1] > 0xD7)
-        return false;
-    at_ += 2;
+    more();
     return true;
 }
 

@@ -9,33 +9,25 @@
 // Reading the Huffman-coded data of a baseline JPEG scan, for decoders that need the DC
 // coefficients only.
 
-// The entropy-coded bits of a scan: byte stuffing (0xFF 0x00) removed, stopping at the next
-// marker. Past the marker it gives zero bits, and paddingUsed() tells that it did.
+// The entropy-coded bits of a scan. The data is copied in pieces into a buffer of the
+// reader with the byte stuffing (0xFF 0x00) removed, so that the bits are taken eight bytes
+// at a time without looking at each byte. It stops at the next marker; past it, it gives
+// zero bits, and paddingUsed() tells that it did.
 class JpegBitReader {
 public:
-    JpegBitReader(const uchar* data, const uchar* end) : at_(data), end_(end) {}
+    JpegBitReader(const uchar* data, const uchar* end);
+    JpegBitReader(const JpegBitReader&) = delete;
+    JpegBitReader& operator=(const JpegBitReader&) = delete;
 
-    // At least 57 bits are held after fill().
+    // At least 56 bits are held after fill().
     void fill() {
-        if (count_ > 56)
-            return;
-        // Eight bytes at once where none of them is 0xFF (stuffing or a marker).
-        if (!atMarker_ && end_ - at_ >= 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, at_, 8);
-            word = qFromBigEndian(word);
-            const uint64_t inverted = ~word;
-            const bool hasFF =
-                ((inverted - 0x0101010101010101ULL) & ~inverted & 0x8080808080808080ULL) != 0;
-            if (!hasFF) {
-                const int bytes = (64 - count_) >> 3;
-                bits_ |= (word >> (64 - 8 * bytes)) << (64 - count_ - 8 * bytes);
-                at_ += bytes;
-                count_ += 8 * bytes;
-                return;
-            }
-        }
-        fillByBytes();
+        uint64_t word = 0;
+        std::memcpy(&word, at_, 8);
+        bits_ |= qFromBigEndian(word) >> count_;
+        at_ += (63 - count_) >> 3;
+        count_ |= 56;
+        if (at_ > refillAt_)
+            more();
     }
     // The next n bits (1 to 32) without using them; needs n bits held.
     uint32_t peek(int n) const { return uint32_t(bits_ >> (64 - n)); }
@@ -45,21 +37,30 @@ public:
     }
     int held() const { return count_; }
     // Whether bits past the end of the data were used: the data was cut short.
-    bool paddingUsed() const { return count_ < padding_; }
+    bool paddingUsed() const { return exhausted_ && (at_ - filled_ + beyond_) * 8 > count_; }
 
     // At a restart interval's end: drops the bits held and steps over the RSTn marker that
     // should follow; false when there is none.
     bool restart();
 
 private:
-    const uchar* at_;
-    const uchar* end_;
-    uint64_t bits_ = 0;
-    int count_ = 0;
-    int padding_ = 0; // zero bits given past the data, at the low end of bits_
-    bool atMarker_ = false;
+    static constexpr int Size = 8192;
+    static constexpr int Slack = 16; // zeros after the data, more than a fill reads
 
-    void fillByBytes();
+    // Moves the bytes not yet read to the front and copies more after them; once the data
+    // has ended, keeps the reading point on the zeros after it.
+    void more();
+
+    uchar buffer_[Size + Slack];
+    const uchar* at_ = buffer_;       // the next byte to take into bits_
+    const uchar* filled_ = buffer_;   // the end of the bytes copied
+    const uchar* refillAt_ = buffer_; // past this, more() is due
+    const uchar* source_;
+    const uchar* sourceEnd_;
+    bool exhausted_ = false; // a marker or the end of the data was reached
+    qsizetype beyond_ = 0;   // zero bytes taken past the data before the reading point
+    uint64_t bits_ = 0;      // the bits held at the top; below them, bits already loaded
+    int count_ = 0;
 };
 
 // Where the coefficient at index (0-63) in the file's zigzag order stands in its block,
