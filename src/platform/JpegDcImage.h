@@ -3,9 +3,10 @@
 #include <QImage>
 
 // A JPEG picture at one eighth of its width and height, the same pixels as libjpeg's 1/8
-// scale gives, made from the DC coefficient of each 8 x 8 block (its average) while the
-// other coefficients are stepped over by tables that read two codes at a time. libjpeg
-// decodes every coefficient there, so this makes the thumbnail of a large photo cheaper.
+// scale gives, made from the DC coefficient of each 8 x 8 block (its average). The other
+// coefficients must still be read to find where the next block starts: tables step over
+// them two codes at a time, from bits taken eight bytes at a time, where libjpeg reads one
+// code at a time and checks every byte. The thumbnail of a large photo costs a third less.
 // Chroma stored at half resolution both ways (4:2:0, as most cameras write) is worked out
 // to two colours a block across and down from its lowest coefficients, as libjpeg does.
 //
