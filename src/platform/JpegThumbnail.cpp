@@ -146,5 +146,14 @@ QImage JpegThumbnailer::thumbnail(const QSize& size) {
             return image;
         }
     }
+    // The whole picture is decoded: reading the file in one go costs less than faulting in
+    // the pages of the mapping one by one.
+    if (copy_.isEmpty() && file_.seek(0)) {
+        QByteArray whole = file_.read(length_);
+        if (whole.size() == length_) {
+            copy_ = std::move(whole);
+            data_ = reinterpret_cast<const uchar*>(copy_.constData());
+        }
+    }
     return DecodeJpegThumbnail(data_, length_, size);
 }
