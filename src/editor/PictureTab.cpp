@@ -211,4 +211,6 @@ void PictureTab::resetAllPictures() {
     ShowChoiceText(displayTime_, QStringLiteral("Default"));
     showRestingZoom();
     ShowChoiceText(transition_, QStringLiteral("Default"));
+    // A reset is an edit like any other: leaving without saving asks first.
+    MarkSlideshowChanged(slideshow_, states_);
 }

@@ -298,6 +298,8 @@ void SoundSync::resetAllSounds() {
         return;
     slideshow_.resetSoundSettings();
     slotPosition_->setText(tr("Default"));
+    // A reset is an edit like any other: leaving without saving asks first.
+    MarkSlideshowChanged(slideshow_, states_);
 }
 
 void SoundSync::tabChanged() {

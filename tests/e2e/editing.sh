@@ -2,7 +2,7 @@
 # Composing a slideshow as a user does, at 1024 x 768: a folder of generated pictures is
 # opened, one picture dragged onto the first slot, one appended with a right-click, all
 # added; a slot gets a display time and a transition, two slots sound positions on a
-# generated WAV; the slideshow is saved, the program started again on it, and every field
+# generated WAV, one a zoom point marked in the player and a zoom time; the slideshow is saved, the program started again on it, and every field
 # is found in the file and on screen. Screenshots go to $ORRISDECK_SHOTS when set.
 source "$(dirname "$0")/lib.bash"
 
@@ -127,6 +127,32 @@ click_slot 3
 click_at 907 129
 shot editing-sound
 
+# Slot 1: Set Zoom opens the player on it in record mode; a right-click marks the zoom
+# point (screen pixels), Exit twice returns; then a zoom time of 70%.
+click_slot 0
+tab Picture
+click_at 877 201
+wait_for_window "Orrisdeck show" || fail "Set Zoom did not open the player"
+show_window=$(find_window "Orrisdeck show")
+sleep 1.5
+xdotool mousemove 300 200
+sleep 0.2
+xdotool click 3
+sleep 1
+shot editing-setzoom
+xdotool key --window "$show_window" Escape
+sleep 0.5
+xdotool key --window "$show_window" Escape
+wait_for_window ORRISDECK || fail "two Exits did not return from Set Zoom"
+sleep 0.5
+find_window "Orrisdeck show" >/dev/null && fail "the player is still shown after Set Zoom"
+activate ORRISDECK
+click_slot 0
+tab Picture
+click_at 400 173
+xdotool key Down Down
+shot editing-zoom
+
 # Save under a name.
 xdotool key alt+f
 sleep 0.4
@@ -140,7 +166,7 @@ file=$SHOWS/Composed.ssh
 [ -f "$file" ] || fail "no slideshow file"
 line() { sed -n "${1}p" "$file" | tr -d '\r'; }
 [ "$(line 3)" = "$SOUND" ] || fail "sound file line: $(line 3)"
-[ "$(line 4)" = "$PICS/p1.jpg#####" ] || fail "dragged slot: $(line 4)"
+[ "$(line 4)" = "$PICS/p1.jpg##70, 300, 200###" ] || fail "dragged slot with its zoom: $(line 4)"
 [ "$(line 5)" = "$PICS/p2.jpg#7##Box Out##" ] || fail "appended slot: $(line 5)"
 [[ "$(line 6)" =~ ^$PICS/p1.jpg#####[0-9]+\.[0-9]+$ ]] || fail "sound position: $(line 6)"
 [ "$(line 7)" = "$PICS/p2.jpg#####Off" ] || fail "sound off: $(line 7)"
@@ -169,8 +195,10 @@ sleep 0.5
 xdotool key Home Return
 sleep 2
 shot editing-reopened
-click_slot 1
+click_slot 0
 tab Picture
+shot editing-reopened-zoom
+click_slot 1
 shot editing-reopened-picture
 click_slot 2
 tab Sound

@@ -367,6 +367,7 @@ void TestSelectionDetails::resetAllPictures() {
     QCOMPARE(h.dialogs.shown.at(0).icon, Dialogs::Icon::Information);
     if (!confirmed) {
         QCOMPARE(h.window.slideshow().slides, before);
+        QVERIFY(!h.window.slideshow().SlideshowChanged);
         return;
     }
     for (const Slide& slide : h.window.slideshow().slides) {
@@ -376,7 +377,8 @@ void TestSelectionDetails::resetAllPictures() {
     QCOMPARE(h.shown("lblXY"), QString("No zoom"));
     QCOMPARE(h.shown("cmbDisplayTime"), QString("Default"));
     QCOMPARE(h.shown("cmbPreZoom"), QString("50%"));
-    QVERIFY(!h.window.slideshow().SlideshowChanged);
+    QVERIFY(h.window.slideshow().SlideshowChanged);
+    QVERIFY(h.enabled("menuSaveslideshow"));
 }
 
 void TestSelectionDetails::previewOpensOnlyForAFile() {

@@ -228,6 +228,7 @@ private slots:
         host.dialogs.answers = {Dialogs::Answer::Cancel};
         host.sync->resetAllSounds();
         QCOMPARE(host.slideshow.slides.at(1).Position, QString("7"));
+        QVERIFY(!host.slideshow.SlideshowChanged);
         host.dialogs.answers = {Dialogs::Answer::Ok};
         host.sync->resetAllSounds();
         QCOMPARE(host.slideshow.slides.at(0).Position, QString("0"));
@@ -235,7 +236,7 @@ private slots:
         QCOMPARE(host.slideshow.slides.at(2).Position, QString());
         QCOMPARE(host.slideshow.slides.at(2).spare, QString());
         QCOMPARE(host.text("lblSoundPos"), QString("Default"));
-        QVERIFY(!host.slideshow.SlideshowChanged);
+        QVERIFY(host.slideshow.SlideshowChanged);
         QCOMPARE(host.dialogs.shown.at(0).text,
                  QString("This will reset sound settings for ALL the slides in this slideshow"));
     }
