@@ -7,6 +7,14 @@ source "$(dirname "$0")/lib.bash"
 
 SIZE=${PLAYER_SCREEN:-1024x768}
 start_screen "$SIZE"
+# Above 1024 x 768 the program warns at start; the user proceeds with Cancel.
+proceed() {
+    if [ "$SIZE" != 1024x768 ]; then
+        wait_for_message "Your monitor is set to" || fail "no warning at $SIZE"
+        answer "$1" Escape
+        rm -f "$ORRISDECK_MESSAGE_LOG"
+    fi
+}
 
 shows=$WORK/shows
 pictures=$WORK/pictures
@@ -53,6 +61,7 @@ export ORRISDECK_FRAME_LOG=$WORK/frames.log
 shot=${PLAYER_SHOTS:-$WORK}
 start_program "Demo,a"
 program=$APP_PID
+proceed "$program"
 
 # The fade to slot 1 begins 1 s after the start and lasts 2.55 s.
 for i in $(seq 1 300); do
@@ -88,6 +97,7 @@ wait_for_exit "$program" || fail "the program did not end"
 rm -f "$ORRISDECK_FRAME_LOG"
 start_program "Demo,m"
 program=$APP_PID
+proceed "$program"
 wait_for_window "Orrisdeck show" || fail "the manual show did not start"
 sleep 3
 find_window "Orrisdeck show" >/dev/null || fail "the manual show ended by itself"

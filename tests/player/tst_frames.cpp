@@ -1,6 +1,7 @@
 // The frame composition shared by the live show and the video export: transition tick
 // arithmetic, zoom and pan motion, and the auto show as a function of time.
 #include "player/AutoShowComposer.h"
+#include "player/FrameBuffers.h"
 #include "player/NearestStretch.h"
 #include "player/PanMotion.h"
 #include "player/SlideRendering.h"
@@ -54,6 +55,7 @@ private slots:
     void zoomFrameContent();
     void stretchKeepsOtherFormatsToQt();
     void halfPictureAverages();
+    void frameBuffersKeepWhatOthersHold();
     void panMotion();
     void autoShowTimeline();
     void autoShowEndsAtMissingPicture();
@@ -261,6 +263,48 @@ void TestFrames::stretchKeepsOtherFormatsToQt() {
     zoom.compose(frame, Noise(screen, 10), picture, 1);
     QCOMPARE(frame.pixel(80, 45), qRgb(0, 255, 0));
     QCOMPARE(zoom.destination(), QRect(20, 0, 120, 90));
+}
+
+void TestFrames::frameBuffersKeepWhatOthersHold() {
+    // The image composed into next must never be one that the resting image or an outgoing
+    // slide still shows, with or without pooled images, and an image nobody else holds stays
+    // as it is.
+    const QSize size(64, 48);
+    for (const bool prepared : {false, true}) {
+        FrameBuffers buffers;
+        if (prepared)
+            buffers.prepare(size, QImage::Format_RGB32);
+        QImage frame(size, QImage::Format_RGB32);
+        frame.fill(Qt::red);
+        const QImage resting = frame;
+        buffers.makeWritable(frame);
+        QVERIFY(frame.isDetached());
+        QCOMPARE(frame.size(), size);
+        QCOMPARE(frame.format(), QImage::Format_RGB32);
+        QVERIFY(frame.constBits() != resting.constBits());
+        frame.fill(Qt::blue);
+        QCOMPARE(resting.pixel(10, 10), qRgb(255, 0, 0));
+
+        // Each later frame kept in turn, as slides follow one another.
+        QImage outgoing = resting;
+        for (int i = 0; i < 4; ++i) {
+            const QImage kept = frame;
+            const QRgb keptColour = kept.pixel(0, 0), outgoingColour = outgoing.pixel(0, 0);
+            buffers.makeWritable(frame);
+            QVERIFY(frame.constBits() != kept.constBits());
+            QVERIFY(frame.constBits() != outgoing.constBits());
+            frame.fill(QColor::fromHsv(i * 60 + 30, 255, 255));
+            QCOMPARE(kept.pixel(0, 0), keptColour);
+            QCOMPARE(outgoing.pixel(0, 0), outgoingColour);
+            outgoing = kept;
+        }
+
+        const uchar* bits = frame.constBits();
+        frame.setPixel(3, 3, qRgb(1, 2, 3));
+        buffers.makeWritable(frame);
+        QCOMPARE(frame.constBits(), bits);
+        QCOMPARE(frame.pixel(3, 3), qRgb(1, 2, 3));
+    }
 }
 
 void TestFrames::halfPictureAverages() {
