@@ -72,7 +72,7 @@ grep -q '^slide 1 ' "$ORRISDECK_FRAME_LOG" ||
     fail "the show did not reach the second slide: $(grep -v '^frame' "$ORRISDECK_FRAME_LOG" 2>&1)"
 sleep 1.2
 import -window root "$shot/player-midfade.png"
-read -r r g b < <(convert "$shot/player-midfade.png" -crop 1x1+200+200 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]\n' info:)
+read -r r g b < <(convert "$shot/player-midfade.png" -gravity center -crop 1x1+0+0 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]\n' info:)
 [ "$r" -gt 40 ] && [ "$b" -gt 40 ] && [ "$g" -lt 40 ] ||
     fail "mid-fade pixel $r,$g,$b is not a blend of red and blue: $(grep -v "^frame" "$ORRISDECK_FRAME_LOG")"
 
