@@ -71,9 +71,10 @@ read -r r g b < <(pixel "$shot/wide-midfade.png" 1500 900)
 [ "$r" -gt 40 ] && [ "$b" -gt 40 ] && [ "$g" -lt 40 ] ||
     fail "mid-fade pixel $r,$g,$b is not a blend of red and blue"
 
-# The zoom begins 0.5 s into slot 5 (10 % of 5 s) and lasts about 1.7 s.
+# The zoom begins 0.5 s into slot 5 (10 % of 5 s) and lasts about 1.7 s; 0.6 s in, the disc
+# is about 410 pixels wide.
 wait_for_slide 5
-sleep 1.3
+sleep 1.1
 import -window root "$shot/wide-midzoom.png"
 disc=$(convert "$shot/wide-midzoom.png" -crop 1920x1+0+540 +repage -fuzz 15% -fill white \
     -opaque orange -fill black +opaque white -format '%[fx:int(mean*w+0.5)]' info:)
