@@ -41,7 +41,7 @@ bool ReadHuffmanTables(const uchar* p, qsizetype n, JpegFrame& frame) {
         if (kind > 1 || id > 3 || n < 17 + total)
             return false;
         JpegHuffmanTable& table = kind ? frame.ac[id] : frame.dc[id];
-        if (!table.build(p + 1, p + 17, total))
+        if (!table.build(p + 1, p + 17, total, kind == 1))
             return false;
         (kind ? frame.acDefined : frame.dcDefined)[id] = true;
         p += 17 + total;

@@ -71,7 +71,7 @@ bool JpegBitReader::restart() {
     return true;
 }
 
-bool JpegHuffmanTable::build(const uchar counts[16], const uchar* values, int valueCount) {
+bool JpegHuffmanTable::build(const uchar counts[16], const uchar* values, int valueCount, bool ac) {
     int total = 0;
     for (int i = 0; i < 16; ++i)
         total += counts[i];
@@ -103,12 +103,22 @@ bool JpegHuffmanTable::build(const uchar counts[16], const uchar* values, int va
             maxCode_[length] = code - 1;
         code <<= 1;
     }
-    buildPairs();
+    if (ac)
+        buildPairs();
     return true;
 }
 
 bool JpegHuffmanTable::symbolAt(uint32_t window, int length, int* symbol, int* codeLength) const {
-    for (int l = 1; l <= length; ++l) {
+    // Codes up to FastBits long are in the fast table already.
+    const uint16_t entry = fast_[window >> (PairBits - FastBits)];
+    if (entry != 0) {
+        if ((entry & 31) > length)
+            return false;
+        *symbol = entry >> 8;
+        *codeLength = entry & 31;
+        return true;
+    }
+    for (int l = FastBits + 1; l <= length; ++l) {
         const int32_t code = int32_t(window >> (PairBits - l));
         if (code <= maxCode_[l]) {
             const int at = offset_[l] + code;
@@ -128,6 +138,7 @@ void JpegHuffmanTable::buildPairs() {
         int length = 0;
         if (!symbolAt(window, PairBits, &first, &length)) {
             pairs_[window] = 0;
+            coded_[window] = 0;
             continue;
         }
         const int bits = length + (first & 15);
@@ -144,6 +155,12 @@ void JpegHuffmanTable::buildPairs() {
         }
         pairs_[window] = uint32_t(bits) | uint32_t(advance) << 5 | uint32_t(bothBits) << 11 |
                          uint32_t(bothAdvance) << 16;
+        // The coefficient's value too, where its extra bits lie in the window.
+        const int size = first & 15;
+        int value = 0;
+        if (size != 0 && length + size <= PairBits)
+            value = Extend(int(window >> (PairBits - length - size)) & ((1 << size) - 1), size);
+        coded_[window] = uint32_t(length) | uint32_t(first) << 5 | uint32_t(uint16_t(value)) << 16;
     }
 }
 
@@ -183,25 +200,35 @@ bool JpegHuffmanTable::acCoefficients(JpegBitReader& bits, const bool needed[64]
     for (int k = 1; k < 64; ++k) {
         if (bits.held() < 32)
             bits.fill();
-        const int symbol = decode(bits);
+        const uint32_t entry = coded_[bits.peek(PairBits)];
+        int length = int(entry & 31); // 0: the code is longer and gets dropped by slowDecode
+        const int symbol = length != 0 ? int(entry >> 5) & 255 : slowDecode(bits);
         if (symbol < 0)
             return false;
         const int run = symbol >> 4;
         const int size = symbol & 15;
         if (size == 0) {
+            bits.drop(length);
             if (run != 15)
                 return true; // end of block
             k += 15;
             continue;
         }
         k += run;
+        int value = 0;
+        if (length != 0 && length + size <= PairBits) {
+            value = int16_t(entry >> 16);
+            bits.drop(length + size);
+        } else {
+            bits.drop(length);
+            value = Extend(int(bits.peek(size)), size);
+            bits.drop(size);
+        }
         const int at = NaturalOrder[std::min(k, 64 + 15)];
         if (needed[at]) {
-            const int value = int(bits.peek(size));
-            coefficients[at] = value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
+            coefficients[at] = value;
             *columns |= 1u << (at & 7);
         }
-        bits.drop(size);
     }
     return true;
 }

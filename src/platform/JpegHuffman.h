@@ -71,8 +71,9 @@ int JpegZigzagToNatural(int index);
 class JpegHuffmanTable {
 public:
     // counts: the number of codes of each length 1..16; values: the symbols in code order.
-    // False when the counts describe no valid code.
-    bool build(const uchar counts[16], const uchar* values, int valueCount);
+    // ac: a table of AC coefficients, which skipAc() can step over. False when the counts
+    // describe no valid code.
+    bool build(const uchar counts[16], const uchar* values, int valueCount, bool ac);
 
     // The next symbol, or -1 for a code the table does not hold. Needs 16 bits held.
     int decode(JpegBitReader& bits) const;
@@ -91,6 +92,12 @@ public:
     // The DC difference coded next: the size symbol, then that many bits. false on a code
     // the table does not hold.
     bool dcDifference(JpegBitReader& bits, int* difference) const;
+
+    // The value of a coefficient coded as size extra bits: values below half the range
+    // are negative.
+    static int Extend(int bits, int size) {
+        return bits < (1 << (size - 1)) ? bits - (1 << size) + 1 : bits;
+    }
 
     // How far an AC symbol moves along the block: a zero size ends the block (63), except
     // for the run of sixteen zeros (0xF0).
@@ -117,6 +124,10 @@ private:
     // zeros, 63 for the end of block); 11-15 and 16-22: the same for both symbols together.
     // 0 when the first code is longer than PairBits.
     std::array<uint32_t, 1 << PairBits> pairs_{};
+    // Indexed by the next PairBits bits: the first AC code's length (bits 0-4; 0 when it is
+    // longer), its symbol (5-12) and, where its extra bits lie in these bits too, the
+    // coefficient's value (16-31, signed).
+    std::array<uint32_t, 1 << PairBits> coded_{};
     std::array<int32_t, 18> maxCode_{}; // the last code of each length, -1 for none
     std::array<int32_t, 18> offset_{};  // symbol index minus first code, per length
     std::array<uchar, 256> values_{};
@@ -171,9 +182,7 @@ inline bool JpegHuffmanTable::dcDifference(JpegBitReader& bits, int* difference)
         *difference = 0;
         return true;
     }
-    const int value = int(bits.peek(size));
+    *difference = Extend(int(bits.peek(size)), size);
     bits.drop(size);
-    // Sizes code both signs: values below half the range are negative.
-    *difference = value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
     return true;
 }
