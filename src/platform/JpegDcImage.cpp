@@ -4,6 +4,7 @@
 #include "platform/JpegHuffman.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -197,10 +198,11 @@ QImage Compose(const JpegFrame& frame) {
 } // namespace
 
 QImage DecodeJpegDcImage(const uchar* data, qsizetype length) {
-    JpegFrame frame;
-    const qsizetype start = ReadJpegFrame(data, length, frame);
+    // The frame's lookup tables take about 280 KB: not on a worker thread's stack.
+    const auto frame = std::make_unique<JpegFrame>();
+    const qsizetype start = ReadJpegFrame(data, length, *frame);
     if (start < 0)
         return QImage();
-    DecodeScan(data + start, data + length, frame);
-    return Compose(frame);
+    DecodeScan(data + start, data + length, *frame);
+    return Compose(*frame);
 }

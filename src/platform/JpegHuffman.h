@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-// Reading the Huffman-coded data of a baseline JPEG scan, for decoders that need the DC
-// coefficients only.
+// Reading the Huffman-coded data of a baseline JPEG scan, for decoders that need only a few
+// of the coefficients: the DC ones, and the lowest ones of chroma at half resolution.
 
 // The entropy-coded bits of a scan. The data is copied in pieces into a buffer of the
 // reader with the byte stuffing (0xFF 0x00) removed, so that the bits are taken eight bytes
@@ -77,6 +77,8 @@ public:
 
     // The next symbol, or -1 for a code the table does not hold. Needs 16 bits held.
     int decode(JpegBitReader& bits) const;
+
+    // skipAc() and acCoefficients() need a table built with ac set.
 
     // Steps over the AC coefficients of one block (symbols and their extra bits) up to its
     // end of block; false on a code the table does not hold.
