@@ -37,16 +37,6 @@ transitions=("Fade" "Wipe Left" "Wipe Right" "Box Out" "Cut")
     done
 } >"$shows/Timing.ssh"
 
-measure() { # measure LOG: prints the figures of a frame log
-    awk '
-        /^slide/ { late = ($6 - $4) * 1000; if (late > maxLate) maxLate = late; slides++; last = ""; next }
-        /^still/ { last = ""; next }
-        /^frame/ { if (last != "") { gap = ($2 - last) * 1000; if (gap > maxGap) maxGap = gap; if (gap > 50) over++ }
-                   last = $2; frames++ }
-        END { printf "slides %d, frames %d, longest gap while moving %.1f ms (%d over 50 ms), latest slide start %.1f ms after due\n",
-                     slides, frames, maxGap, over, maxLate }' "$1"
-}
-
 export ORRISDECK_FRAME_LOG=$WORK/timing.log
 start_program "Timing,a"
 program=$APP_PID
@@ -57,7 +47,7 @@ for i in $(seq 1 1200); do
     grep -q '^end' "$ORRISDECK_FRAME_LOG" 2>/dev/null && break
     sleep 0.1
 done
-echo "60-second show at $SIZE: $(measure "$ORRISDECK_FRAME_LOG")"
+echo "60-second show at $SIZE: $(frame_log_figures "$ORRISDECK_FRAME_LOG")"
 [ -n "${BENCH_LOGS:-}" ] && cp "$ORRISDECK_FRAME_LOG" "$BENCH_LOGS/" 
 kill "$program"
 wait_for_exit "$program" || true

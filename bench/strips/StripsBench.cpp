@@ -35,7 +35,9 @@ double ProcessCpuMs() {
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// Runs the event loop until done() holds; false after timeoutMs.
+// Runs the event loop until done() holds; false after timeoutMs. done() is checked every
+// millisecond: the thread sleeps in between, as the window's does, and leaves both cores to
+// the workers (checking on every turn of the loop would keep one core busy itself).
 bool RunUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
     QElapsedTimer clock;
     clock.start();
@@ -46,7 +48,7 @@ bool RunUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
         if (done() || clock.elapsed() > timeoutMs)
             loop.quit();
     });
-    poll.start(0);
+    poll.start(1);
     if (!done())
         loop.exec();
     return done();

@@ -7,8 +7,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QUrl>
+#include <cstdio>
 
 namespace {
 
@@ -174,7 +175,11 @@ bool ThumbnailCache::writeEntry(const QString& target, const QImage& image) cons
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&buffer, "png").write(image))
+    QImageWriter writer(&buffer, "png");
+    // Qt maps quality 80 to zlib's fastest level: a third of the time of the default level
+    // for entries about a quarter larger.
+    writer.setQuality(80);
+    if (!writer.write(image))
         return false;
 
     // The folders are private to the user, as the format asks.
@@ -183,14 +188,17 @@ bool ThumbnailCache::writeEntry(const QString& target, const QImage& image) cons
         return false;
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    // QSaveFile writes a temporary file beside the target and renames it over the target.
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
+    // A temporary file beside the target (readable by the user only), renamed over it, so a
+    // reader sees the old entry or the new one, never part of one. Unlike a document, an
+    // entry is not flushed to the disk first: waiting for the disk would hold up a worker
+    // for milliseconds per picture, and an entry cut short by a power failure fails to
+    // decode and is simply made again.
+    QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
+    if (!file.open() || file.write(png) != png.size() || !file.flush())
         return false;
-    if (file.write(png) != png.size()) {
-        file.cancelWriting();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(target).constData()) != 0)
         return false;
-    }
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return file.commit();
+    file.setAutoRemove(false);
+    return true;
 }

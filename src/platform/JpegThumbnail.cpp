@@ -1,6 +1,7 @@
 #include "platform/JpegThumbnail.h"
 
 #include "platform/ImageLimits.h"
+#include "platform/JpegDcImage.h"
 #include "platform/JpegMemory.h"
 #include "platform/JpegThumbnailScan.h"
 #include "platform/PictureDecoder.h"
@@ -67,7 +68,15 @@ QImage DecodeJpegThumbnail(const uchar* data, qsizetype length, const QSize& siz
         ScanJpegHeader(QByteArray::fromRawData(reinterpret_cast<const char*>(data), length));
     if (!JpegMemory::Refusal(JpegMemory::DecodeBytes(frame, decoded, 4), picture).isEmpty())
         return QImage();
-    QImage image(decoded, QImage::Format_RGB32);
+    // At one eighth, each pixel is a block's DC coefficient: the common baseline files are
+    // read by a decoder that steps over the rest; any other falls through to libjpeg.
+    const QSize eighth((picture.width() + 7) / 8, (picture.height() + 7) / 8);
+    QImage image = decoded == eighth ? DecodeJpegDcImage(data, length) : QImage();
+    if (!image.isNull())
+        return image.size() == size
+                   ? image
+                   : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image = QImage(decoded, QImage::Format_RGB32);
     if (image.isNull())
         return QImage();
     if (tjDecompress2(handle.get(), data, static_cast<unsigned long>(length), image.bits(),
@@ -135,6 +144,15 @@ QImage JpegThumbnailer::thumbnail(const QSize& size) {
         if (!image.isNull()) {
             usedEmbedded_ = true;
             return image;
+        }
+    }
+    // The whole picture is decoded: reading the file in one go costs less than faulting in
+    // the pages of the mapping one by one.
+    if (copy_.isEmpty() && file_.seek(0)) {
+        QByteArray whole = file_.read(length_);
+        if (whole.size() == length_) {
+            copy_ = std::move(whole);
+            data_ = reinterpret_cast<const uchar*>(copy_.constData());
         }
     }
     return DecodeJpegThumbnail(data_, length_, size);

@@ -12,8 +12,9 @@
 // large as asked and has the picture's own shape, it is decoded instead of the picture
 // (well under a millisecond). Otherwise the picture is decoded at the smallest DCT scale
 // whose result still covers the size asked, then reduced. The file is mapped into memory
-// rather than copied: only the pages used are read, just the head when the stored thumbnail
-// serves, and no large buffer is allocated per picture.
+// to read its head, so that when the stored thumbnail serves, only the first pages are
+// read; a picture decoded whole is read in one go, which costs less than faulting in the
+// pages of the mapping.
 class JpegThumbnailer {
 public:
     // Opens path and reads the picture's size from its header. False when the file cannot be
@@ -35,7 +36,7 @@ private:
     bool embeddedFits(const QSize& size) const;
 
     QFile file_;
-    QByteArray copy_;             // the file's bytes when it cannot be mapped
+    QByteArray copy_;             // the file's bytes, once read whole
     const uchar* data_ = nullptr; // the mapped file, or copy_
     qsizetype length_ = 0;
     QSize pictureSize_;

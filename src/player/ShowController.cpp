@@ -58,6 +58,7 @@ void ShowController::Start(PlayMode mode, int firstSlot, const ShowSettings& set
     screen_ = QImage(settings_.screen, QImage::Format_RGB32);
     screen_.fill(Qt::black);
     frame_ = screen_;
+    buffers_.prepare(screen_.size(), screen_.format());
     GetNextPic(false, 0);
 }
 
@@ -272,6 +273,7 @@ void ShowController::Advance() {
 void ShowController::composeNow(double now) {
     if (!stage_)
         return;
+    buffers_.makeWritable(frame_);
     stage_->compose(now, frame_);
     emit frameChanged();
 }
@@ -291,6 +293,7 @@ void ShowController::finish(int slot) {
     stage_.reset();
     ready_.clear();
     pending_.clear();
+    buffers_.clear();
     emit scheduleChanged();
     emit showEnded(selectedSlide_, position);
 }

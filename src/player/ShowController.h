@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameBuffers.h"
 #include "ShowSound.h"
 #include "SlidePlan.h"
 #include "SlideRendering.h"
@@ -149,6 +150,7 @@ private:
     std::unique_ptr<SlideStage> stage_;
     QImage screen_; // what the screen shows under the moving parts
     QImage frame_;
+    FrameBuffers buffers_; // images frame_ moves between, so that no frame allocates one
 
     bool boostHeld_ = false;
     bool boostSeen_ = false;

@@ -48,9 +48,12 @@ RenderedSlide RenderSlide(const RenderRequest& request) {
     slide.surface = scaler.Picture1();
     if (request.wantFullPicture) {
         const QImage& loaded = scaler.LoadedImage();
-        slide.fullPicture = loaded.size() == slide.pixelSize
-                                ? loaded
-                                : DecodeFullPicture(request.path, request.upright, nullptr);
+        if (loaded.size() != slide.pixelSize)
+            slide.fullPicture = DecodeFullPicture(request.path, request.upright, nullptr);
+        else if (loaded.format() != QImage::Format_RGB32) // zoom frames copy 32-bit pixels
+            slide.fullPicture = loaded.convertToFormat(QImage::Format_RGB32);
+        else
+            slide.fullPicture = loaded;
         slide.halfPicture = HalfPicture(slide.fullPicture);
     }
     return slide;
@@ -93,6 +96,9 @@ QImage DecodeFullPicture(const QString& path, bool upright, QString* error) {
             *error = decoded.error.isEmpty() ? QStringLiteral("cannot decode") : decoded.error;
         return QImage();
     }
+    // Zoom frames copy 32-bit pixels straight from it.
+    if (decoded.image.format() != QImage::Format_RGB32)
+        return decoded.image.convertToFormat(QImage::Format_RGB32);
     return decoded.image;
 }
 

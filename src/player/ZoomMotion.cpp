@@ -1,5 +1,6 @@
 #include "ZoomMotion.h"
 
+#include "NearestStretch.h"
 #include "platform/Text.h"
 
 #include <QPainter>
@@ -90,6 +91,20 @@ QRect ZoomMotion::sourceAt(int frame) const {
     return QRect(Rounded(left), Rounded(top), Rounded(sw), Rounded(sh));
 }
 
+const QImage& ZoomMotion::levelAt(int frame, const QImage& picture, const QImage& half) const {
+    return !half.isNull() && factorAt(frame) >= 2.0 ? half : picture;
+}
+
+QRect ZoomMotion::sourceOn(const QImage& level, int frame) const {
+    const QRect source = sourceAt(frame);
+    // The picture read may be smaller than the file says; scale the source to it.
+    if (level.width() == int(pw_) && level.height() == int(ph_))
+        return source;
+    const double kx = level.width() / pw_, ky = level.height() / ph_;
+    return QRect(Rounded(source.x() * kx), Rounded(source.y() * ky), Rounded(source.width() * kx),
+                 Rounded(source.height() * ky));
+}
+
 void ZoomMotion::compose(QImage& frame, const QImage& resting, const QImage& picture,
                          int frameNumber, const QImage& half) const {
     QPainter painter(&frame);
@@ -98,15 +113,16 @@ void ZoomMotion::compose(QImage& frame, const QImage& resting, const QImage& pic
     const QRegion outside = QRegion(frame.rect()).subtracted(destination_);
     for (const QRect& part : outside)
         painter.drawImage(part.topLeft(), resting, part);
-    const bool reduced = !half.isNull() && factorAt(frameNumber) >= 2.0;
-    const QImage& from = reduced ? half : picture;
-    // The picture read may be smaller than the file says; scale the source to it.
-    QRect source = sourceAt(frameNumber);
-    if (from.width() != int(pw_) || from.height() != int(ph_)) {
-        const double kx = from.width() / pw_, ky = from.height() / ph_;
-        source = QRect(Rounded(source.x() * kx), Rounded(source.y() * ky),
-                       Rounded(source.width() * kx), Rounded(source.height() * ky));
-    }
-    if (!source.isEmpty() && !destination_.isEmpty())
+    const QImage& from = levelAt(frameNumber, picture, half);
+    const QRect source = sourceOn(from, frameNumber);
+    if (source.isEmpty() || destination_.isEmpty())
+        return;
+    painter.end();
+    // Qt's own stretch only for pictures in another format: slower, and its rounding may
+    // place a pixel one further.
+    if (!StretchNearest(frame, destination_, from, source)) {
+        painter.begin(&frame);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(destination_, from, source);
+    }
 }

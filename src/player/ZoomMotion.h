@@ -30,11 +30,16 @@ public:
     // The part of the picture drawn at a frame, and where on the screen it goes.
     QRect sourceAt(int frame) const;
     QRect destination() const { return destination_; }
+    // The picture a frame reads: `half`, when given, while the frame reduces by 2 or more,
+    // else the full picture. And the part of it drawn: sourceAt() in its pixels.
+    const QImage& levelAt(int frame, const QImage& picture, const QImage& half) const;
+    QRect sourceOn(const QImage& level, int frame) const;
 
     // Composes a zoom frame: the resting image with the picture's part stretched over the
-    // destination. `picture` is the full-size decoded picture; `half`, when given, the same
-    // at half its size, which the frames read while they reduce by 2 or more (a quarter of
-    // the memory to read, and less shimmer).
+    // destination, each pixel written once. `picture` is the full-size decoded picture;
+    // `half`, when given, the same at half its size, which the frames read while they reduce
+    // by 2 or more (a quarter of the memory to read, and less shimmer). Format_RGB32 pictures
+    // take the fast nearest-pixel stretch.
     void compose(QImage& frame, const QImage& resting, const QImage& picture, int frameNumber,
                  const QImage& half = QImage()) const;
 

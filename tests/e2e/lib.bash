@@ -123,3 +123,16 @@ answer() {
     done
     fail "the message box did not take the key $2"
 }
+
+# frame_log_figures LOG: the figures of a player's frame log: slides begun, frames drawn, the
+# longest gap between two frames while something moved (and how many were over 50 ms), and
+# how long after its due time the latest slide began.
+frame_log_figures() {
+    awk '
+        /^slide/ { late = ($6 - $4) * 1000; if (late > maxLate) maxLate = late; slides++; last = ""; next }
+        /^still/ { last = ""; next }
+        /^frame/ { if (last != "") { gap = ($2 - last) * 1000; if (gap > maxGap) maxGap = gap; if (gap > 50) over++ }
+                   last = $2; frames++ }
+        END { printf "slides %d, frames %d, longest gap while moving %.1f ms (%d over 50 ms), latest slide start %.1f ms after due\n",
+                     slides, frames, maxGap, over, maxLate }' "$1"
+}

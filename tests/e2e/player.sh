@@ -7,6 +7,14 @@ source "$(dirname "$0")/lib.bash"
 
 SIZE=${PLAYER_SCREEN:-1024x768}
 start_screen "$SIZE"
+# Above 1024 x 768 the program warns at start; the user proceeds with Cancel.
+proceed() {
+    if [ "$SIZE" != 1024x768 ]; then
+        wait_for_message "Your monitor is set to" || fail "no warning at $SIZE"
+        answer "$1" Escape
+        rm -f "$ORRISDECK_MESSAGE_LOG"
+    fi
+}
 
 shows=$WORK/shows
 pictures=$WORK/pictures
@@ -53,6 +61,7 @@ export ORRISDECK_FRAME_LOG=$WORK/frames.log
 shot=${PLAYER_SHOTS:-$WORK}
 start_program "Demo,a"
 program=$APP_PID
+proceed "$program"
 
 # The fade to slot 1 begins 1 s after the start and lasts 2.55 s.
 for i in $(seq 1 300); do
@@ -63,7 +72,7 @@ grep -q '^slide 1 ' "$ORRISDECK_FRAME_LOG" ||
     fail "the show did not reach the second slide: $(grep -v '^frame' "$ORRISDECK_FRAME_LOG" 2>&1)"
 sleep 1.2
 import -window root "$shot/player-midfade.png"
-read -r r g b < <(convert "$shot/player-midfade.png" -crop 1x1+200+200 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]\n' info:)
+read -r r g b < <(convert "$shot/player-midfade.png" -gravity center -crop 1x1+0+0 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]\n' info:)
 [ "$r" -gt 40 ] && [ "$b" -gt 40 ] && [ "$g" -lt 40 ] ||
     fail "mid-fade pixel $r,$g,$b is not a blend of red and blue: $(grep -v "^frame" "$ORRISDECK_FRAME_LOG")"
 
@@ -88,6 +97,7 @@ wait_for_exit "$program" || fail "the program did not end"
 rm -f "$ORRISDECK_FRAME_LOG"
 start_program "Demo,m"
 program=$APP_PID
+proceed "$program"
 wait_for_window "Orrisdeck show" || fail "the manual show did not start"
 sleep 3
 find_window "Orrisdeck show" >/dev/null || fail "the manual show ended by itself"

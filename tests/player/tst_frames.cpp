@@ -1,11 +1,14 @@
 // The frame composition shared by the live show and the video export: transition tick
 // arithmetic, zoom and pan motion, and the auto show as a function of time.
 #include "player/AutoShowComposer.h"
+#include "player/FrameBuffers.h"
+#include "player/NearestStretch.h"
 #include "player/PanMotion.h"
 #include "player/SlideRendering.h"
 #include "player/TransitionEffects.h"
 #include "player/ZoomMotion.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +17,17 @@ namespace {
 QImage Filled(const QSize& size, QColor color) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
+    return image;
+}
+
+QImage Noise(const QSize& size, quint32 seed) {
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = 0xff000000u | (random.generate() & 0xffffffu);
+    }
     return image;
 }
 
@@ -37,7 +51,11 @@ private slots:
     void zoomFrames_data();
     void zoomFrames();
     void zoomCornerIsClamped();
+    void zoomFrameContent_data();
+    void zoomFrameContent();
+    void stretchKeepsOtherFormatsToQt();
     void halfPictureAverages();
+    void frameBuffersKeepWhatOthersHold();
     void panMotion();
     void autoShowTimeline();
     void autoShowEndsAtMissingPicture();
@@ -149,6 +167,144 @@ void TestFrames::zoomCornerIsClamped() {
     const ZoomMotion zoom(QRectF(0, 0, 1024, 768), QSize(3072, 2304), QSizeF(3072, 2304),
                           QSize(1024, 768), false, QPointF(1020, 5), 20);
     QCOMPARE(zoom.sourceAt(1), QRect(2048, 0, 1024, 768));
+}
+
+void TestFrames::zoomFrameContent_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<bool>("fillScreen");
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<bool>("withHalf");
+    QTest::addColumn<int>("speed");
+    // Frames that reduce by less than 2, by 2 to 3 from the half-size copy, by 2 to 5 from
+    // the full picture, 1:1 and one step beyond it; odd sizes, so that rows start at every
+    // alignment and spans do not divide evenly; zoom points whose final window touches the
+    // picture's right and bottom edges; landscape bands (no fill) and portraits; the fastest
+    // speed, whose one frame is 1:1 exactly.
+    QTest::newRow("landscape, fill")
+        << QSize(320, 180) << QSize(600, 400) << true << QPointF(160, 90) << true << 3;
+    QTest::newRow("odd sizes, right edge")
+        << QSize(333, 187) << QSize(617, 409) << true << QPointF(330, 100) << true << 3;
+    QTest::newRow("half copy reduces by 2 or more")
+        << QSize(320, 180) << QSize(1800, 1000) << true << QPointF(20, 170) << true << 3;
+    QTest::newRow("full picture reduces by 2 or more")
+        << QSize(320, 180) << QSize(1800, 1000) << true << QPointF(300, 170) << false << 3;
+    QTest::newRow("landscape band, no fill")
+        << QSize(301, 241) << QSize(905, 407) << false << QPointF(290, 170) << true << 3;
+    QTest::newRow("portrait") << QSize(320, 180) << QSize(401, 603) << true << QPointF(200, 179)
+                              << true << 3;
+    QTest::newRow("fastest speed, 1:1")
+        << QSize(320, 180) << QSize(900, 600) << true << QPointF(100, 60) << true << 20;
+}
+
+void TestFrames::zoomFrameContent() {
+    // Every pixel of a zoom frame against a plain nearest-pixel reference: the destination
+    // pixel's centre mapped into the source rectangle of that frame, and the resting image
+    // everywhere else. Noise pictures, so that a pixel taken from a neighbour shows.
+    QFETCH(QSize, screen);
+    QFETCH(QSize, pixels);
+    QFETCH(bool, fillScreen);
+    QFETCH(QPointF, point);
+    QFETCH(bool, withHalf);
+    QFETCH(int, speed);
+    const QImage picture = Noise(pixels, 7);
+    const QImage half = withHalf ? HalfPicture(picture) : QImage();
+    const QImage resting = Noise(screen, 8);
+    const double scale = std::min(double(screen.width()) / pixels.width(),
+                                  double(screen.height()) / pixels.height());
+    const QSizeF shownSize(pixels.width() * scale, pixels.height() * scale);
+    const QRectF shown(QPointF((screen.width() - shownSize.width()) / 2,
+                               (screen.height() - shownSize.height()) / 2),
+                       shownSize);
+    const ZoomMotion zoom(shown, pixels, QSizeF(pixels), screen, fillScreen, point, speed);
+    QVERIFY(zoom.zooms());
+    const QRect destination = zoom.destination();
+    for (const int number : {1, zoom.frameCount() / 2, zoom.frameCount() - 1, zoom.frameCount()}) {
+        QImage frame(screen, QImage::Format_RGB32);
+        frame.fill(Qt::magenta); // not in the noise's palette by chance on a whole row
+        zoom.compose(frame, resting, picture, number, half);
+        const QImage& level = zoom.levelAt(number, picture, half);
+        QCOMPARE(&level == &half, withHalf && zoom.factorAt(number) >= 2.0);
+        const QRect source = zoom.sourceOn(level, number);
+        for (int y = 0; y < screen.height(); ++y) {
+            for (int x = 0; x < screen.width(); ++x) {
+                QRgb expected = resting.pixel(x, y);
+                if (destination.contains(x, y)) {
+                    const double sx = source.left() + (x - destination.left() + 0.5) *
+                                                          source.width() / destination.width();
+                    const double sy = source.top() + (y - destination.top() + 0.5) *
+                                                         source.height() / destination.height();
+                    expected = level.pixel(std::clamp(int(std::floor(sx)), 0, level.width() - 1),
+                                           std::clamp(int(std::floor(sy)), 0, level.height() - 1));
+                }
+                if (frame.pixel(x, y) != expected)
+                    QFAIL(qPrintable(QStringLiteral("frame %1 of %2, pixel %3, %4")
+                                         .arg(number)
+                                         .arg(zoom.frameCount())
+                                         .arg(x)
+                                         .arg(y)));
+            }
+        }
+    }
+}
+
+void TestFrames::stretchKeepsOtherFormatsToQt() {
+    // The stretch reads 32-bit pixels as they are; a picture in another layout is left to
+    // Qt's painter, and the zoom still fills its destination from it.
+    const QSize screen(160, 90);
+    QImage picture = Noise(QSize(400, 300), 9).convertToFormat(QImage::Format_RGB888);
+    QImage frame(screen, QImage::Format_RGB32);
+    frame.fill(Qt::magenta);
+    QVERIFY(!StretchNearest(frame, frame.rect(), picture, picture.rect()));
+    QCOMPARE(frame.pixel(80, 45), QColor(Qt::magenta).rgb());
+    picture.fill(Qt::green);
+    const ZoomMotion zoom(QRectF(20, 0, 120, 90), picture.size(), QSizeF(picture.size()), screen,
+                          true, QPointF(80, 45), 3);
+    zoom.compose(frame, Noise(screen, 10), picture, 1);
+    QCOMPARE(frame.pixel(80, 45), qRgb(0, 255, 0));
+    QCOMPARE(zoom.destination(), QRect(20, 0, 120, 90));
+}
+
+void TestFrames::frameBuffersKeepWhatOthersHold() {
+    // The image composed into next must never be one that the resting image or an outgoing
+    // slide still shows, with or without pooled images, and an image nobody else holds stays
+    // as it is.
+    const QSize size(64, 48);
+    for (const bool prepared : {false, true}) {
+        FrameBuffers buffers;
+        if (prepared)
+            buffers.prepare(size, QImage::Format_RGB32);
+        QImage frame(size, QImage::Format_RGB32);
+        frame.fill(Qt::red);
+        const QImage resting = frame;
+        buffers.makeWritable(frame);
+        QVERIFY(frame.isDetached());
+        QCOMPARE(frame.size(), size);
+        QCOMPARE(frame.format(), QImage::Format_RGB32);
+        QVERIFY(frame.constBits() != resting.constBits());
+        frame.fill(Qt::blue);
+        QCOMPARE(resting.pixel(10, 10), qRgb(255, 0, 0));
+
+        // Each later frame kept in turn, as slides follow one another.
+        QImage outgoing = resting;
+        for (int i = 0; i < 4; ++i) {
+            const QImage kept = frame;
+            const QRgb keptColour = kept.pixel(0, 0), outgoingColour = outgoing.pixel(0, 0);
+            buffers.makeWritable(frame);
+            QVERIFY(frame.constBits() != kept.constBits());
+            QVERIFY(frame.constBits() != outgoing.constBits());
+            frame.fill(QColor::fromHsv(i * 60 + 30, 255, 255));
+            QCOMPARE(kept.pixel(0, 0), keptColour);
+            QCOMPARE(outgoing.pixel(0, 0), outgoingColour);
+            outgoing = kept;
+        }
+
+        const uchar* bits = frame.constBits();
+        frame.setPixel(3, 3, qRgb(1, 2, 3));
+        buffers.makeWritable(frame);
+        QCOMPARE(frame.constBits(), bits);
+        QCOMPARE(frame.pixel(3, 3), qRgb(1, 2, 3));
+    }
 }
 
 void TestFrames::halfPictureAverages() {

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# An auto show on a 1920 x 1080 screen as the user sees it: the program warns that the
+# screen is larger than it was designed for, the user proceeds with Cancel, and "Wide,a"
+# plays every transition, a zoom and a panorama's pan to the end and returns to the editor.
+# Screenshots taken mid-fade, mid-zoom and twice during the pan show a blend of both slides,
+# a picture half way to its 1:1 view and a band that moves while the rest stays. The frame
+# log's figures (longest gap between frames, latest slide start) are printed, not judged:
+# timing is measured by bench/show-timing.sh on a quiet machine.
+source "$(dirname "$0")/lib.bash"
+
+start_screen 1920x1080
+shows=$WORK/shows
+pictures=$WORK/pictures
+shot=${PLAYER_SHOTS:-$WORK}
+mkdir -p "$shows" "$pictures" "$XDG_CONFIG_HOME/Quenneth"
+printf '[General]\nssaddr=%s\n' "$shows" >"$XDG_CONFIG_HOME/Quenneth/Orrisdeck.conf"
+
+colours=(red blue lime yellow magenta cyan)
+for i in "${!colours[@]}"; do
+    convert -size 1920x1080 "xc:${colours[$i]}" "$pictures/slide$i.jpg"
+done
+# An orange disc of radius 400 in the middle of a 4096 x 3072 picture: 282 pixels wide on
+# the screen at rest (the picture is shown 2.84 times smaller), 800 at the 1:1 view.
+convert -size 4096x3072 "xc:#305070" -fill orange -draw "circle 2048,1536 2448,1536" \
+    "$pictures/zoom.jpg"
+# A panorama 600 high with a white bar every 300 pixels, so that its movement shows.
+bars=()
+for x in $(seq 100 300 5900); do bars+=(-draw "rectangle $x,0 $((x + 40)),599"); done
+convert -size 600x6000 gradient:navy-gold -rotate 90 -fill white "${bars[@]}" \
+    "$pictures/panorama_coast.jpg"
+
+# Fade rate 9 (2.55 s), wipe rate 3, zoom speed 3 (104 frames from 2.84 to 1:1: 1.7 s).
+{
+    printf '1\r\n9,3,3\r\n\r\n'
+    printf '%s#2##Fade##\r\n' "$pictures/slide0.jpg"
+    printf '%s#3##Fade##\r\n' "$pictures/slide1.jpg"
+    printf '%s#1##Wipe Left##\r\n' "$pictures/slide2.jpg"
+    printf '%s#1##Wipe Right##\r\n' "$pictures/slide3.jpg"
+    printf '%s#1##Box Out##\r\n' "$pictures/slide4.jpg"
+    printf '%s#5#10, 960, 540#Cut##\r\n' "$pictures/zoom.jpg"
+    printf '%s#5##Fade##\r\n' "$pictures/panorama_coast.jpg"
+    printf '%s#1##Cut##\r\n' "$pictures/slide5.jpg"
+} >"$shows/Wide.ssh"
+
+# wait_for_slide SLOT: waits (bounded) until the frame log says the slot began.
+wait_for_slide() {
+    local i
+    for i in $(seq 1 400); do
+        grep -q "^slide $1 " "$ORRISDECK_FRAME_LOG" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    fail "the show did not reach slot $1: $(grep -v '^frame' "$ORRISDECK_FRAME_LOG" 2>&1)"
+}
+
+# pixel FILE X Y: prints the red, green and blue of one pixel of a screenshot (0 to 255).
+pixel() {
+    convert "$1" -crop "1x1+$2+$3" -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]\n' info:
+}
+
+export ORRISDECK_FRAME_LOG=$WORK/frames.log
+start_program "Wide,a"
+program=$APP_PID
+wait_for_message "Your monitor is set to 1920 by 1080" || fail "no warning at 1920 x 1080"
+answer "$program" Escape
+
+# The fade to slot 1 begins 2 s after the start and lasts 2.55 s.
+wait_for_slide 1
+sleep 1.2
+import -window root "$shot/wide-midfade.png"
+read -r r g b < <(pixel "$shot/wide-midfade.png" 1500 900)
+[ "$r" -gt 40 ] && [ "$b" -gt 40 ] && [ "$g" -lt 40 ] ||
+    fail "mid-fade pixel $r,$g,$b is not a blend of red and blue"
+
+# The zoom begins 0.5 s into slot 5 (10 % of 5 s) and lasts about 1.7 s; 0.6 s in, the disc
+# is about 410 pixels wide.
+wait_for_slide 5
+sleep 1.1
+import -window root "$shot/wide-midzoom.png"
+disc=$(convert "$shot/wide-midzoom.png" -crop 1920x1+0+540 +repage -fuzz 15% -fill white \
+    -opaque orange -fill black +opaque white -format '%[fx:int(mean*w+0.5)]' info:)
+[ "$disc" -gt 320 ] && [ "$disc" -lt 780 ] ||
+    fail "mid-zoom the disc is $disc pixels wide, not between its shown and its 1:1 size"
+
+# The pan follows the panorama's fade (2.55 s); the band (rows 240 to 839) moves, the rest stays.
+wait_for_slide 6
+sleep 3.2
+import -window root "$shot/wide-pan1.png"
+sleep 0.6
+import -window root "$shot/wide-pan2.png"
+band=$(compare -metric AE -fuzz 5% "$shot/wide-pan1.png" "$shot/wide-pan2.png" \
+    -crop 1920x600+0+240 null: 2>&1 || true)
+above=$(compare -metric AE -fuzz 5% "$shot/wide-pan1.png" "$shot/wide-pan2.png" \
+    -crop 1920x200+0+0 null: 2>&1 || true)
+[ "${band%% *}" -gt 1000 ] || fail "the panorama did not move during the pan ($band pixels changed)"
+[ "${above%% *}" -eq 0 ] || fail "the pan drew above its band ($above pixels changed)"
+read -r r g b < <(pixel "$shot/wide-pan2.png" 960 100)
+[ "$r" -lt 200 ] || [ "$g" -lt 200 ] || [ "$b" -lt 200 ] || fail "above the band is white"
+
+for i in $(seq 1 400); do
+    grep -q '^end' "$ORRISDECK_FRAME_LOG" && break
+    sleep 0.1
+done
+grep -q '^end' "$ORRISDECK_FRAME_LOG" || fail "the show did not end"
+for slot in 0 1 2 3 4 5 6 7; do
+    grep -q "^slide $slot " "$ORRISDECK_FRAME_LOG" || fail "slot $slot was not shown"
+done
+wait_for_window ORRISDECK || fail "the editor did not come back"
+find_window "Orrisdeck show" >/dev/null && fail "the player is still shown"
+[ -n "${PLAYER_SHOTS:-}" ] && cp "$ORRISDECK_FRAME_LOG" "$shot/wide-frames.log"
+echo "frame log at 1920x1080 (screenshots taken meanwhile): $(frame_log_figures "$ORRISDECK_FRAME_LOG")"
+kill "$program"
+wait_for_exit "$program" || fail "the program did not end"
+echo "PASS"
