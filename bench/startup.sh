@@ -11,7 +11,7 @@ build=${1:?usage: bench/startup.sh BUILD_FOLDER [DISPLAY_NUMBER] [RUNS]}
 number=${2:-99}
 runs=${3:-15}
 work=$(mktemp -d)
-Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 1

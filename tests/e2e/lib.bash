@@ -26,6 +26,11 @@ trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     [ -f "$ORRISDECK_MESSAGE_LOG" ] && { echo "messages shown:" >&2; cat "$ORRISDECK_MESSAGE_LOG" >&2; }
+    # What the program printed (a crash report, a fatal message) goes with the test's output.
+    local log
+    for log in "$WORK"/program.*.log; do
+        [ -s "$log" ] && { echo "output of the program ($log):" >&2; tail -n 60 "$log" >&2; }
+    done
     exit 1
 }
 
@@ -33,7 +38,9 @@ fail() {
 start_screen() {
     local fifo=$WORK/displayfd.$RANDOM
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    # -noreset: without it the server resets whenever its last client leaves, and a
+    # program connecting during that reset (right after an xdotool call) is refused.
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
     XVFB_PIDS+=($!)
     local number
     read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
