@@ -76,13 +76,7 @@ private:
     double longest_ = 0;
 };
 
-struct Window {
-    FakeDialogs dialogs;
-    MemorySettingsStore settings;
-    FakeScreen screen;
-    FakeClock clock;
-    FakeSoundPlayer sound;
-    AppContext context{dialogs, settings, screen, clock, sound};
+struct Window : FakeContext {
     Slideshow slideshow;
     EditorSelection selection;
     QWidget host;

@@ -22,14 +22,7 @@
 
 namespace {
 
-struct Harness {
-    FakeDialogs dialogs;
-    MemorySettingsStore settings;
-    FakeScreen screen;
-    FakeClock clock;
-    FakeSoundPlayer sound;
-    AppContext context{dialogs, settings, screen, clock, sound};
-};
+struct Harness : FakeContext {};
 
 const QString ShippedHelp = QStringLiteral(ORRISDECK_PROGRAM_DIR "/Orrisdeck.HLP");
 

@@ -13,14 +13,7 @@
 
 namespace {
 
-struct Harness {
-    FakeDialogs dialogs;
-    MemorySettingsStore settings;
-    FakeScreen screen;
-    FakeClock clock;
-    FakeSoundPlayer sound;
-    AppContext context{dialogs, settings, screen, clock, sound};
-};
+struct Harness : FakeContext {};
 
 // A control that records the keys it is given, as the slideshow strip would.
 class KeyProbe : public QWidget {

@@ -19,14 +19,7 @@
 
 namespace {
 
-struct Harness {
-    FakeDialogs dialogs;
-    MemorySettingsStore settings;
-    FakeScreen screen;
-    FakeClock clock;
-    FakeSoundPlayer sound;
-    AppContext context{dialogs, settings, screen, clock, sound};
-};
+struct Harness : FakeContext {};
 
 bool Enabled(const SetupForm& window, const char* name) {
     const QAction* action = window.findChild<QAction*>(QLatin1String(name));

@@ -20,15 +20,9 @@ namespace {
 
 const QString Changed = QStringLiteral("SLIDESHOW CHANGED");
 
-struct Harness {
+struct Harness : FakeContext {
     Harness() { settings.values.insert("ssaddr", folder.path()); }
     QTemporaryDir folder;
-    FakeDialogs dialogs;
-    MemorySettingsStore settings;
-    FakeScreen screen;
-    FakeClock clock;
-    FakeSoundPlayer sound;
-    AppContext context{dialogs, settings, screen, clock, sound};
 
     QString path(const QString& name) const { return folder.filePath(name); }
     // A slideshow file whose first slide is picture.

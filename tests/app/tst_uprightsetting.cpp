@@ -20,14 +20,7 @@
 
 namespace {
 
-struct Harness {
-    FakeDialogs dialogs;
-    MemorySettingsStore settings;
-    FakeScreen screen;
-    FakeClock clock;
-    FakeSoundPlayer sound;
-    AppContext context{dialogs, settings, screen, clock, sound};
-};
+struct Harness : FakeContext {};
 
 } // namespace
 

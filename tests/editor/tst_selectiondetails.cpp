@@ -21,13 +21,7 @@
 
 namespace {
 
-struct Harness {
-    FakeDialogs dialogs;
-    MemorySettingsStore settings;
-    FakeScreen screen;
-    FakeClock clock;
-    FakeSoundPlayer sound;
-    AppContext context{dialogs, settings, screen, clock, sound};
+struct Harness : FakeContext {
     SetupForm window{context};
 
     Harness() { window.FormLoad(QString()); }

@@ -21,14 +21,8 @@
 
 namespace {
 
-struct Harness {
+struct Harness : FakeContext {
     QTemporaryDir dir;
-    FakeDialogs dialogs;
-    MemorySettingsStore settings;
-    FakeScreen screen;
-    FakeClock clock;
-    FakeSoundPlayer sound;
-    AppContext context{dialogs, settings, screen, clock, sound};
     SetupForm window{context};
     QStringList sources;
 

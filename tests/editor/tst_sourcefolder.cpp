@@ -19,13 +19,7 @@
 
 namespace {
 
-struct Harness {
-    FakeDialogs dialogs;
-    MemorySettingsStore settings;
-    FakeScreen screen;
-    FakeClock clock;
-    FakeSoundPlayer sound;
-    AppContext context{dialogs, settings, screen, clock, sound};
+struct Harness : FakeContext {
     QTemporaryDir dir;
     // The placeholders' folder is known before the window is made, as at start-up.
     const bool placed = (context.programFolder = QStringLiteral(ORRISDECK_PROGRAM_DIR), true);

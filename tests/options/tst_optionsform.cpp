@@ -15,14 +15,7 @@ namespace {
 
 const QString DefaultKeys = QStringLiteral("PAGE UP#33#PAGE DOWN#34#ESC#27#LEFT ARROW#37#");
 
-struct Harness {
-    FakeDialogs dialogs;
-    MemorySettingsStore settings;
-    FakeScreen screen;
-    FakeClock clock;
-    FakeSoundPlayer sound;
-    AppContext context{dialogs, settings, screen, clock, sound};
-};
+struct Harness : FakeContext {};
 
 template <class T> T* Child(const OptionsForm& form, const char* name) {
     T* child = form.findChild<T*>(QLatin1String(name));

@@ -18,14 +18,8 @@ private slots:
 
 namespace {
 
-struct Player {
+struct Player : FakeContext {
     QTemporaryDir dir;
-    FakeDialogs dialogs;
-    MemorySettingsStore settings;
-    FakeScreen screen;
-    FakeClock clock;
-    FakeSoundPlayer sound;
-    AppContext context{dialogs, settings, screen, clock, sound};
     Slideshow slideshow;
     QWidget editor;
     SlideshowForm form{context, slideshow, &editor};

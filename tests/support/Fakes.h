@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
@@ -24,14 +25,13 @@ public:
     };
 
     QList<Shown> shown;
-    QList<Answer> answers;     // consumed in order by message()
-    QStringList inputs;        // consumed in order by input()
-    QStringList files;         // consumed in order by openFile()
-    QStringList folders;       // consumed in order by pickFolder()
-    QStringList saveFiles;     // consumed in order by saveFile()
+    QList<Answer> answers; // consumed in order by message()
+    QStringList inputs;    // consumed in order by input()
+    QStringList files;     // consumed in order by openFile()
+    QStringList folders;   // consumed in order by pickFolder()
+    QStringList saveFiles; // consumed in order by saveFile()
 
-    Answer message(const QString& text, const QString& title, Buttons buttons,
-                   Icon icon) override;
+    Answer message(const QString& text, const QString& title, Buttons buttons, Icon icon) override;
     QString input(const QString& prompt, const QString& title, const QString& proposed) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;
     QString pickFolder(const QString& title, const QString& start) override;
@@ -88,4 +88,15 @@ public:
     void play() override;
     void pause() override;
     void stop() override;
+};
+
+// The program's services as fakes and the context that hands them out, as every test of a
+// window starts.
+struct FakeContext {
+    FakeDialogs dialogs;
+    MemorySettingsStore settings;
+    FakeScreen screen;
+    FakeClock clock;
+    FakeSoundPlayer sound;
+    AppContext context{dialogs, settings, screen, clock, sound};
 };
