@@ -11,6 +11,7 @@
 #include "document/SlideshowNames.h"
 #include "document/SlideshowReader.h"
 #include "document/SlideshowSaver.h"
+#include "editor/ChoiceList.h"
 #include "editor/ExifTab.h"
 #include "editor/PictureTab.h"
 #include "editor/RotateCommand.h"
@@ -108,8 +109,8 @@ SlideshowForm& SetupForm::player() {
         show.wipeRate = slideshow_.wipeRate;
         show.zoomSpeed = slideshow_.zoomSpeed;
         show.panRate = context_.panRate;
-        if (auto* preZoom = findChild<QComboBox*>(QStringLiteral("cmbPreZoom")))
-            show.preZoomText = preZoom->currentText();
+        if (auto* preZoom = findChild<ChoiceList*>(QStringLiteral("cmbPreZoom")))
+            show.preZoomText = preZoom->shownText();
         if (auto* soundPosition = findChild<QLabel*>(QStringLiteral("lblSoundPos")))
             show.soundPositionText = soundPosition->text();
         return show;
@@ -349,11 +350,11 @@ void SetupForm::startNewSlideshow() {
             label->setToolTip(QString());
         }
     }
-    if (auto* transition = findChild<QComboBox*>(QStringLiteral("cmbTrans")))
-        transition->setCurrentIndex(transition->findText(QStringLiteral("Default")));
-    if (auto* time = findChild<QComboBox*>(QStringLiteral("cmbDisplayTime")))
-        time->setCurrentIndex(-1);
-    if (auto* zoom = findChild<QComboBox*>(QStringLiteral("cmbPreZoom")))
+    if (auto* transition = findChild<ChoiceList*>(QStringLiteral("cmbTrans")))
+        transition->showText(QStringLiteral("Default"));
+    if (auto* time = findChild<ChoiceList*>(QStringLiteral("cmbDisplayTime")))
+        time->showText(QString());
+    if (auto* zoom = findChild<ChoiceList*>(QStringLiteral("cmbPreZoom")))
         zoom->setCurrentIndex(4);
     applyPictureDefaults();
     slideshow_.defaultDisplayTimeIndex = settings_->displayTimeDefault()->currentIndex();

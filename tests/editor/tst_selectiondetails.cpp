@@ -1,6 +1,7 @@
 // The details area on the real main window (offscreen, fake dialogs and sound player): what
 // a selection shows, which controls it enables, and the picture tab's edits.
 #include "app/SetupForm.h"
+#include "editor/ChoiceList.h"
 #include "editor/PictureTab.h"
 #include "editor/SelectionDetails.h"
 #include "editor/StripPanel.h"
@@ -36,6 +37,8 @@ struct Harness : FakeContext {
         return widget && widget->isEnabled();
     }
     QString shown(const char* name) {
+        if (auto* box = get<ChoiceList>(name))
+            return box->shownText();
         if (auto* box = get<QComboBox>(name))
             return box->currentText();
         return get<QLabel>(name)->text();
