@@ -305,20 +305,26 @@ void SetupForm::FormLoad(const QString& commandLine) {
             playShow(PlayMode::Manual);
     }
 
-    // The options dialog is made hidden now and keeps its state for the whole run.
-    options_ = new OptionsForm(context_, this);
-    connect(options_, &OptionsForm::slideshowFolderStored, library_,
-            &SlideshowLibrary::SetupSSList);
-    connect(options_, &QDialog::finished, this, [this] {
-        controls_.RestoreControls();
-        library_->SetupSSList();
-    });
-    options_->SetupKeys(false);
+    // The player's keys are in force from the start; the options dialog that changes them
+    // is made when first opened.
+    context_.keys =
+        LoadKeyAssignments(context_.settings.ReadSettingValue(QStringLiteral("keys")), false);
 }
 
 void SetupForm::showOptions() {
-    if (options_ == nullptr || options_->isVisible())
+    if (options_ == nullptr) {
+        // Made once and kept hidden between showings, so that its state lasts the whole run.
+        options_ = new OptionsForm(context_, this);
+        connect(options_, &OptionsForm::slideshowFolderStored, library_,
+                &SlideshowLibrary::SetupSSList);
+        connect(options_, &QDialog::finished, this, [this] {
+            controls_.RestoreControls();
+            library_->SetupSSList();
+        });
+        options_->SetupKeys(false);
+    } else if (options_->isVisible()) {
         return;
+    }
     controls_.FreezeControls();
     options_->open();
 }
