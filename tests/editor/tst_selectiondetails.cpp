@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -81,6 +82,7 @@ private slots:
     void slotSettingsAreShown();
     void unknownSelectionKeepsCountersAndPath();
     void deletedPictureShowsNameOnly();
+    void exifListShowsWithItsTabBeforeAnySelection();
     void choicesWriteTheSelectedSlot();
     void zoomTimeNeedsAPosition();
     void zoomButtons();
@@ -241,6 +243,20 @@ void TestSelectionDetails::unknownSelectionKeepsCountersAndPath() {
     h.select(5);
     QCOMPARE(h.shown("lblGrid2"), QString("6 of 8"));
     QCOMPARE(h.window.selection().SelectedPicturePath, QString());
+}
+
+void TestSelectionDetails::exifListShowsWithItsTabBeforeAnySelection() {
+    Harness h;
+    h.window.show();
+    auto* tabs = h.get<QTabWidget>("SSTab1");
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QLatin1String("EXIF"))
+            tabs->setCurrentIndex(i);
+    auto* exif = h.get<QTreeWidget>("ListViewEXIF");
+    QVERIFY(exif != nullptr);
+    QVERIFY(exif->isVisible());
+    QCOMPARE(exif->headerItem()->text(0), QString("EXIF tag"));
+    QCOMPARE(exif->topLevelItemCount(), 0);
 }
 
 void TestSelectionDetails::deletedPictureShowsNameOnly() {
