@@ -6,6 +6,7 @@
 #include "MainWindowKeys.h"
 #include "PictureDefaults.h"
 #include "SlideshowLibrary.h"
+#include "TabPage.h"
 #include "UprightSetting.h"
 #include "VideoExportMenu.h"
 #include "document/SlideshowNames.h"
@@ -193,10 +194,11 @@ void SetupForm::buildDetails() {
     soundSync_ = new SoundSync(slideshow_, selection_, controls_, dialogs, context_.sound, this);
     const int valueWidth = context_.screenMetrics.width / 3 - 100;
     exif_ = new ExifTab(valueWidth > 0 ? valueWidth : 240);
-    tabs_->addTab(picture_, tr("Picture"));
-    tabs_->addTab(soundSync_->soundPage(), tr("Sound"));
-    tabs_->addTab(exif_, tr("EXIF"));
-    tabs_->addTab(soundSync_->soundFilePage(), tr("Sound File"));
+    // The tabs hidden at start are laid out when first shown.
+    tabs_->addTab(new TabPage(picture_), tr("Picture"));
+    tabs_->addTab(new TabPage(soundSync_->soundPage()), tr("Sound"));
+    tabs_->addTab(new TabPage(exif_), tr("EXIF"));
+    tabs_->addTab(new TabPage(soundSync_->soundFilePage()), tr("Sound File"));
 
     SelectionDetails::Views views;
     views.picture = picture_;
