@@ -1,6 +1,8 @@
 #include "platform/ExifTestFiles.h"
+#include "platform/ProgramModules.h"
 #include "platform/PropertyItems.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -117,6 +119,22 @@ private slots:
             const PropertyItems items(path);
             QVERIFY(!items.has(33437));
         }
+    }
+
+    // Without the EXIF reader module every picture reads as one without items, the reason
+    // is logged once, and the module is found again once the folders hold it.
+    void withoutTheExifModuleThereAreNoItems() {
+        const QString path = dir_.filePath("module.jpg");
+        QVERIFY(ExifTestFiles::WriteJpegWithExif(path, {{"Exif.Image.Make", "Maker Co"}}));
+        QTemporaryDir empty;
+        ProgramModules::SetFolders({empty.path()});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^The EXIF reader cannot be loaded: "
+                                                              "orrisdeck_exif.so not found in "));
+        QTest::failOnWarning(QRegularExpression("cannot be loaded"));
+        for (int read = 0; read < 2; ++read)
+            QCOMPARE(PropertyItems(path).count(), 0);
+        ProgramModules::SetFolders({QStringLiteral(ORRISDECK_PROGRAM_DIR)});
+        QVERIFY(PropertyItems(path).has(271));
     }
 
     void pixelSizeFromHeader_data() {
