@@ -1,13 +1,16 @@
 // Starts a program again and again and measures the time from its start until its first
 // top-level window is mapped on the X display, the processor time it had used by then (all
 // its threads; less disturbed than the elapsed time when other work shares the machine),
-// and its peak memory.
+// the time until the window's first picture is on the screen, and its peak memory.
 //
 //   orrisdeck_map_time RUNS PROGRAM [ARGUMENTS...]
 //
 // Prints every run and the median. Each run waits for the MapNotify of a window of the
-// root, then gives the program 300 ms more to settle, reads its peak memory and ends it.
+// root, then for the screen inside that window to change from what it showed before the
+// program started (the program's first paint), gives the program 300 ms more to settle,
+// reads its peak memory and ends it.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -55,8 +58,8 @@ double ProcessorMs(pid_t pid) {
     return nanoseconds / 1e6;
 }
 
-// Waits up to timeout for a MapNotify on the root; false on timeout.
-bool WaitForMap(Display* display, std::chrono::milliseconds timeout) {
+// Waits up to timeout for a MapNotify on the root; the window mapped, or None on timeout.
+Window WaitForMap(Display* display, std::chrono::milliseconds timeout) {
     const auto end = Clock::now() + timeout;
     const int fd = ConnectionNumber(display);
     while (Clock::now() < end) {
@@ -64,7 +67,7 @@ bool WaitForMap(Display* display, std::chrono::milliseconds timeout) {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == MapNotify && !event.xmap.override_redirect)
-                return true;
+                return event.xmap.window;
         }
         fd_set readable;
         FD_ZERO(&readable);
@@ -72,7 +75,49 @@ bool WaitForMap(Display* display, std::chrono::milliseconds timeout) {
         timeval wait{0, 2000};
         select(fd + 1, &readable, nullptr, nullptr, &wait);
     }
+    return None;
+}
+
+// The screen's pixel at x, y.
+unsigned long ScreenPixel(Display* display, int x, int y) {
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return pixel;
+}
+
+// Waits up to timeout until the screen inside window differs, at any of nine points spread
+// over it, from before (the whole screen as it was before the program started); false on
+// timeout. The window is a child of the root: no window manager runs on the benchmark's
+// screen.
+bool WaitForPaint(Display* display, Window window, XImage* before,
+                  std::chrono::milliseconds timeout) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return false;
+    std::vector<std::pair<int, int>> points;
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) {
+            const int x = std::clamp(attributes.x + attributes.width * i / 4, 0, before->width - 1);
+            const int y =
+                std::clamp(attributes.y + attributes.height * j / 4, 0, before->height - 1);
+            points.emplace_back(x, y);
+        }
+    const auto end = Clock::now() + timeout;
+    while (Clock::now() < end) {
+        for (const auto& [x, y] : points)
+            if (ScreenPixel(display, x, y) != XGetPixel(before, x, y))
+                return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
     return false;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 } // namespace
@@ -91,39 +136,57 @@ int main(int argc, char** argv) {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, True);
 
+    Window root = DefaultRootWindow(display);
+    XWindowAttributes screen;
+    XGetWindowAttributes(display, root, &screen);
+
     std::vector<double> times;
+    std::vector<double> paintTimes;
     std::vector<long> memory;
     std::vector<double> processorTimes;
     for (int run = 0; run < runs; ++run) {
         XSync(display, True); // forget the events of the previous run
+        XImage* before =
+            XGetImage(display, root, 0, 0, screen.width, screen.height, AllPlanes, ZPixmap);
         const auto start = Clock::now();
         const pid_t child = fork();
         if (child == 0) {
             execvp(argv[2], argv + 2);
             _exit(127);
         }
-        const bool mapped = WaitForMap(display, std::chrono::seconds(20));
+        const Window mapped = WaitForMap(display, std::chrono::seconds(20));
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         const double processor = ProcessorMs(child);
+        const bool painted = mapped != None && before &&
+                             WaitForPaint(display, mapped, before, std::chrono::seconds(5));
+        const double paintMs =
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (before)
+            XDestroyImage(before);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const long peak = PeakKilobytes(child);
         kill(child, SIGTERM);
         waitpid(child, nullptr, 0);
-        if (!mapped) {
+        if (mapped == None) {
             std::fprintf(stderr, "run %d: no window mapped\n", run + 1);
             return 1;
         }
-        std::printf("run %d: %.1f ms, %ld kB, %.1f ms processor\n", run + 1, ms, peak, processor);
+        if (!painted) {
+            std::fprintf(stderr, "run %d: the window was never painted\n", run + 1);
+            return 1;
+        }
+        std::printf("run %d: %.1f ms, %ld kB, %.1f ms processor, %.1f ms painted\n", run + 1, ms,
+                    peak, processor, paintMs);
         times.push_back(ms);
+        paintTimes.push_back(paintMs);
         memory.push_back(peak);
         processorTimes.push_back(processor);
     }
-    std::sort(times.begin(), times.end());
     std::sort(memory.begin(), memory.end());
-    std::sort(processorTimes.begin(), processorTimes.end());
-    std::printf("median: %.1f ms to the mapped window, %ld kB peak memory, %.1f ms processor\n",
-                times[times.size() / 2], memory[memory.size() / 2],
-                processorTimes[processorTimes.size() / 2]);
+    std::printf("median: %.1f ms to the mapped window, %ld kB peak memory, %.1f ms processor, "
+                "%.1f ms to the painted window\n",
+                Median(times), memory[memory.size() / 2], Median(processorTimes),
+                Median(paintTimes));
     XCloseDisplay(display);
     return 0;
 }

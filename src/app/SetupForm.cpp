@@ -11,6 +11,7 @@
 #include "document/SlideshowNames.h"
 #include "document/SlideshowReader.h"
 #include "document/SlideshowSaver.h"
+#include "editor/ChoiceList.h"
 #include "editor/ExifTab.h"
 #include "editor/PictureTab.h"
 #include "editor/RotateCommand.h"
@@ -108,8 +109,8 @@ SlideshowForm& SetupForm::player() {
         show.wipeRate = slideshow_.wipeRate;
         show.zoomSpeed = slideshow_.zoomSpeed;
         show.panRate = context_.panRate;
-        if (auto* preZoom = findChild<QComboBox*>(QStringLiteral("cmbPreZoom")))
-            show.preZoomText = preZoom->currentText();
+        if (auto* preZoom = findChild<ChoiceList*>(QStringLiteral("cmbPreZoom")))
+            show.preZoomText = preZoom->shownText();
         if (auto* soundPosition = findChild<QLabel*>(QStringLiteral("lblSoundPos")))
             show.soundPositionText = soundPosition->text();
         return show;
@@ -304,20 +305,26 @@ void SetupForm::FormLoad(const QString& commandLine) {
             playShow(PlayMode::Manual);
     }
 
-    // The options dialog is made hidden now and keeps its state for the whole run.
-    options_ = new OptionsForm(context_, this);
-    connect(options_, &OptionsForm::slideshowFolderStored, library_,
-            &SlideshowLibrary::SetupSSList);
-    connect(options_, &QDialog::finished, this, [this] {
-        controls_.RestoreControls();
-        library_->SetupSSList();
-    });
-    options_->SetupKeys(false);
+    // The player's keys are in force from the start; the options dialog that changes them
+    // is made when first opened.
+    context_.keys =
+        LoadKeyAssignments(context_.settings.ReadSettingValue(QStringLiteral("keys")), false);
 }
 
 void SetupForm::showOptions() {
-    if (options_ == nullptr || options_->isVisible())
+    if (options_ == nullptr) {
+        // Made once and kept hidden between showings, so that its state lasts the whole run.
+        options_ = new OptionsForm(context_, this);
+        connect(options_, &OptionsForm::slideshowFolderStored, library_,
+                &SlideshowLibrary::SetupSSList);
+        connect(options_, &QDialog::finished, this, [this] {
+            controls_.RestoreControls();
+            library_->SetupSSList();
+        });
+        options_->SetupKeys(false);
+    } else if (options_->isVisible()) {
         return;
+    }
     controls_.FreezeControls();
     options_->open();
 }
@@ -349,11 +356,11 @@ void SetupForm::startNewSlideshow() {
             label->setToolTip(QString());
         }
     }
-    if (auto* transition = findChild<QComboBox*>(QStringLiteral("cmbTrans")))
-        transition->setCurrentIndex(transition->findText(QStringLiteral("Default")));
-    if (auto* time = findChild<QComboBox*>(QStringLiteral("cmbDisplayTime")))
-        time->setCurrentIndex(-1);
-    if (auto* zoom = findChild<QComboBox*>(QStringLiteral("cmbPreZoom")))
+    if (auto* transition = findChild<ChoiceList*>(QStringLiteral("cmbTrans")))
+        transition->showText(QStringLiteral("Default"));
+    if (auto* time = findChild<ChoiceList*>(QStringLiteral("cmbDisplayTime")))
+        time->showText(QString());
+    if (auto* zoom = findChild<ChoiceList*>(QStringLiteral("cmbPreZoom")))
         zoom->setCurrentIndex(4);
     applyPictureDefaults();
     slideshow_.defaultDisplayTimeIndex = settings_->displayTimeDefault()->currentIndex();

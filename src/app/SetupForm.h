@@ -54,7 +54,7 @@ public:
     StripPanel& strips() { return *strips_; }
     SourceFolder& sourceFolder() { return *sourceFolder_; }
     SlideshowLibrary& library() { return *library_; }
-    // The options dialog; made by FormLoad.
+    // The options dialog; none until it is first opened.
     OptionsForm* options() const { return options_; }
     HelpMenu& helpMenu() { return *helpMenu_; }
     // The player window, made when first needed.

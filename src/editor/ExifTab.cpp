@@ -7,9 +7,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-ExifTab::ExifTab(int valueWidth, QWidget* parent) : QWidget(parent) {
+ExifTab::ExifTab(int valueWidth, QWidget* parent) : QWidget(parent), valueWidth_(valueWidth) {
     heading_ = new QLabel;
     heading_->setObjectName(QStringLiteral("Label10"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading_);
+}
+
+QTreeWidget* ExifTab::ensureList() {
+    if (list_)
+        return list_;
     list_ = new QTreeWidget;
     list_->setObjectName(QStringLiteral("ListViewEXIF"));
     list_->setToolTip(tr("Data about this picture"));
@@ -21,10 +28,17 @@ ExifTab::ExifTab(int valueWidth, QWidget* parent) : QWidget(parent) {
     list_->setFocusPolicy(Qt::NoFocus);
     // 1500 twips for the labels.
     list_->setColumnWidth(0, 100);
-    list_->setColumnWidth(1, qMax(100, valueWidth));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading_);
-    layout->addWidget(list_, 1);
+    list_->setColumnWidth(1, qMax(100, valueWidth_));
+    static_cast<QVBoxLayout*>(layout())->addWidget(list_, 1);
+    // Made while the tab is being shown, it is shown with it rather than a moment later.
+    if (isVisible())
+        list_->show();
+    return list_;
+}
+
+void ExifTab::showEvent(QShowEvent* event) {
+    ensureList();
+    QWidget::showEvent(event);
 }
 
 void ExifTab::setHeading(const QString& heading) {
@@ -34,14 +48,16 @@ void ExifTab::setHeading(const QString& heading) {
 void ExifTab::showListing(const PropertyListing& listing) {
     if (!listing.listed)
         return;
-    list_->clear();
+    QTreeWidget* list = ensureList();
+    list->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(listing.rows.size());
     for (const PropertyRow& row : listing.rows)
         items << new QTreeWidgetItem(QStringList{row.label, row.value});
-    list_->addTopLevelItems(items);
+    list->addTopLevelItems(items);
 }
 
 void ExifTab::clearList() {
-    list_->clear();
+    if (list_)
+        list_->clear();
 }

@@ -1,5 +1,6 @@
 #include "PictureTab.h"
 
+#include "ChoiceList.h"
 #include "EditorChange.h"
 #include "EditorSelection.h"
 #include "document/SlideFields.h"
@@ -8,13 +9,10 @@
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
 
-#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,24 +29,12 @@ QStringList ZoomTimeTexts() {
 
 } // namespace
 
-QComboBox* MakeChoiceList(const char* name, const QStringList& items, const QString& tip) {
-    auto* box = new QComboBox;
+ChoiceList* MakeChoiceList(const char* name, const QStringList& items, const QString& tip) {
+    auto* box = new ChoiceList;
     box->setObjectName(QLatin1String(name));
-    // Editable only so that it can show a value that is not in its list (a recorded time
-    // of 4.37 seconds); the user can still only choose.
-    box->setEditable(true);
-    box->lineEdit()->setReadOnly(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(items);
     box->setToolTip(tip);
     return box;
-}
-
-void ShowChoiceText(QComboBox* box, const QString& text) {
-    const QSignalBlocker blocker(box);
-    const int index = box->findText(text, Qt::MatchFixedString);
-    box->setCurrentIndex(index);
-    box->setEditText(index >= 0 ? box->itemText(index) : text);
 }
 
 PictureTab::PictureTab(Slideshow& slideshow, EditorSelection& selection, ControlStates& states,
@@ -110,38 +96,38 @@ void PictureTab::setCaption(const QString& caption) {
 }
 
 void PictureTab::showRestingZoom() {
-    ShowChoiceText(preZoom_, preZoom_->itemText(RestingZoomIndex));
+    preZoom_->showText(preZoom_->itemText(RestingZoomIndex));
 }
 
 void PictureTab::showSlot(const Slide& slide, bool panorama, bool transitionFixed) {
-    ShowChoiceText(displayTime_, slide.Time.isEmpty() ? QStringLiteral("Default")
-                                                      : slide.Time + QStringLiteral(" secs"));
+    displayTime_->showText(slide.Time.isEmpty() ? QStringLiteral("Default")
+                                                : slide.Time + QStringLiteral(" secs"));
     const ZoomSetting zoom = ReadZoom(slide.Zoom);
     if (panorama || !zoom.present || zoom.percent == 0)
         showRestingZoom();
     else
-        ShowChoiceText(preZoom_, Text::FormatDecimal(zoom.percent) + QLatin1Char('%'));
+        preZoom_->showText(Text::FormatDecimal(zoom.percent) + QLatin1Char('%'));
     zoomState_->setText(!panorama && zoom.hasPoint() ? tr("Zoom in") : tr("No zoom"));
     if (transitionFixed)
-        ShowChoiceText(transition_, QStringLiteral("Cut"));
+        transition_->showText(QStringLiteral("Cut"));
     else
-        ShowChoiceText(transition_,
-                       slide.Transition.isEmpty() ? QStringLiteral("Default") : slide.Transition);
+        transition_->showText(slide.Transition.isEmpty() ? QStringLiteral("Default")
+                                                         : slide.Transition);
 }
 
 void PictureTab::showSource(const QString& caption) {
     setCaption(caption);
-    ShowChoiceText(displayTime_, QString());
+    displayTime_->showText(QString());
     showRestingZoom();
-    ShowChoiceText(transition_, QStringLiteral("Default"));
+    transition_->showText(QStringLiteral("Default"));
     zoomState_->clear();
 }
 
 void PictureTab::showNothing() {
     setCaption(QString());
-    ShowChoiceText(displayTime_, QString());
-    ShowChoiceText(preZoom_, QString());
-    ShowChoiceText(transition_, QStringLiteral("Default"));
+    displayTime_->showText(QString());
+    preZoom_->showText(QString());
+    transition_->showText(QStringLiteral("Default"));
     zoomState_->clear();
 }
 
@@ -208,9 +194,9 @@ void PictureTab::resetAllPictures() {
         slide.Transition.clear();
     }
     zoomState_->setText(tr("No zoom"));
-    ShowChoiceText(displayTime_, QStringLiteral("Default"));
+    displayTime_->showText(QStringLiteral("Default"));
     showRestingZoom();
-    ShowChoiceText(transition_, QStringLiteral("Default"));
+    transition_->showText(QStringLiteral("Default"));
     // A reset is an edit like any other: leaving without saving asks first.
     MarkSlideshowChanged(slideshow_, states_);
 }

@@ -4,7 +4,7 @@
 
 class ControlStates;
 class Dialogs;
-class QComboBox;
+class ChoiceList;
 class QLabel;
 class QPushButton;
 struct EditorSelection;
@@ -29,8 +29,8 @@ public:
     void showNothing();
     void setCaption(const QString& caption);
 
-    // Asks, then empties Time, Zoom and Transition of every slot. Like the other resets it
-    // leaves the slideshow's changed flag alone.
+    // Asks, then empties Time, Zoom and Transition of every slot and marks the slideshow
+    // changed.
     void resetAllPictures();
 
 signals:
@@ -51,15 +51,13 @@ private:
     ControlStates& states_;
     Dialogs& dialogs_;
     QLabel* caption_;
-    QComboBox* displayTime_;
-    QComboBox* transition_;
-    QComboBox* preZoom_;
+    ChoiceList* displayTime_;
+    ChoiceList* transition_;
+    ChoiceList* preZoom_;
     QLabel* zoomState_;
     QPushButton* setZoom_;
     QPushButton* clearZoom_;
 };
 
-// Shows text in a choice list: its item when it has one, otherwise the text alone.
-void ShowChoiceText(QComboBox* box, const QString& text);
-// A choice list that the user can only choose from, which can still show any text.
-QComboBox* MakeChoiceList(const char* name, const QStringList& items, const QString& tip = {});
+// A choice list named name holding items.
+ChoiceList* MakeChoiceList(const char* name, const QStringList& items, const QString& tip = {});

@@ -40,9 +40,9 @@ OptionsForm::OptionsForm(AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Options"));
     buildWindow();
 
-    // Load step: the folder box shows the stored folder, which the program takes.
-    folderBox_->setText(context_.settings.ReadSettingValue(QStringLiteral("ssaddr")));
-    context_.slideshowFolder = folderBox_->text();
+    // The folder box shows the folder in use: the stored one, which the program took at
+    // start-up, or one chosen since while saving, which OK stores.
+    folderBox_->setText(context_.slideshowFolder);
     tabs_->setCurrentIndex(0);
 
     // Every key released in the dialog reaches the capture before the control that

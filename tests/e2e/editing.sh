@@ -106,9 +106,9 @@ shot editing-added
 click_slot 1
 tab Picture
 click_at 400 117
-xdotool key Down Down Down Down Down Down Down
+xdotool key Down Down Down Down Down Down Down Return
 click_at 400 145
-xdotool key Down Down Down
+xdotool key Down Down Down Return
 shot editing-picture
 
 # The sound file, then a position reached by playing for slot 3 and "Off" for slot 4.
@@ -150,7 +150,7 @@ activate ORRISDECK
 click_slot 0
 tab Picture
 click_at 400 173
-xdotool key Down Down
+xdotool key Down Down Return
 shot editing-zoom
 
 # Save under a name.

@@ -1,6 +1,7 @@
 // The details area on the real main window (offscreen, fake dialogs and sound player): what
 // a selection shows, which controls it enables, and the picture tab's edits.
 #include "app/SetupForm.h"
+#include "editor/ChoiceList.h"
 #include "editor/PictureTab.h"
 #include "editor/SelectionDetails.h"
 #include "editor/StripPanel.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -36,6 +38,8 @@ struct Harness : FakeContext {
         return widget && widget->isEnabled();
     }
     QString shown(const char* name) {
+        if (auto* box = get<ChoiceList>(name))
+            return box->shownText();
         if (auto* box = get<QComboBox>(name))
             return box->currentText();
         return get<QLabel>(name)->text();
@@ -78,6 +82,7 @@ private slots:
     void slotSettingsAreShown();
     void unknownSelectionKeepsCountersAndPath();
     void deletedPictureShowsNameOnly();
+    void exifListShowsWithItsTabBeforeAnySelection();
     void choicesWriteTheSelectedSlot();
     void zoomTimeNeedsAPosition();
     void zoomButtons();
@@ -238,6 +243,20 @@ void TestSelectionDetails::unknownSelectionKeepsCountersAndPath() {
     h.select(5);
     QCOMPARE(h.shown("lblGrid2"), QString("6 of 8"));
     QCOMPARE(h.window.selection().SelectedPicturePath, QString());
+}
+
+void TestSelectionDetails::exifListShowsWithItsTabBeforeAnySelection() {
+    Harness h;
+    h.window.show();
+    auto* tabs = h.get<QTabWidget>("SSTab1");
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QLatin1String("EXIF"))
+            tabs->setCurrentIndex(i);
+    auto* exif = h.get<QTreeWidget>("ListViewEXIF");
+    QVERIFY(exif != nullptr);
+    QVERIFY(exif->isVisible());
+    QCOMPARE(exif->headerItem()->text(0), QString("EXIF tag"));
+    QCOMPARE(exif->topLevelItemCount(), 0);
 }
 
 void TestSelectionDetails::deletedPictureShowsNameOnly() {

@@ -39,7 +39,10 @@ void ClickRow(OptionsForm& form, int row) {
 }
 
 // The dialog as the program makes it at start-up, shown as the Options menu shows it.
+// The dialog as the program first opens it; the program took the stored folder at start-up.
 std::unique_ptr<OptionsForm> ShowOptions(Harness& h) {
+    if (h.context.slideshowFolder.isEmpty())
+        h.context.slideshowFolder = h.settings.values.value(QStringLiteral("ssaddr"));
     auto form = std::make_unique<OptionsForm>(h.context);
     form->SetupKeys(false);
     form->open();
@@ -58,6 +61,7 @@ private slots:
     void keyPressedBeforeTheDialogOpenedIsNotCaptured();
     void resetThenCancelKeepsDefaultsUntilTheEnd();
     void okStoresFolderAndKeys();
+    void folderChosenWhileSavingIsShownAndStored();
     void browseStartsAtThePictureFolder_data();
     void browseStartsAtThePictureFolder();
     void browsedFolderSurvivesCancelAndOkStoresIt();
@@ -70,7 +74,6 @@ void OptionsFormTest::loadShowsStoredFolderAndKeys() {
     auto form = ShowOptions(h);
     QCOMPARE(form->windowTitle(), QStringLiteral("Options"));
     QCOMPARE(Child<QLineEdit>(*form, "Text1")->text(), QStringLiteral("/home/u/shows"));
-    QCOMPARE(h.context.slideshowFolder, QStringLiteral("/home/u/shows"));
     QCOMPARE(Child<QTabWidget>(*form, "SSTab1")->currentIndex(), 0);
     QCOMPARE(Child<QTabWidget>(*form, "SSTab1")->tabText(1), QStringLiteral("Key options"));
     QCOMPARE(KeyColumn(*form), (QStringList{"F5", "B", "ESC", "X"}));
@@ -173,6 +176,18 @@ void OptionsFormTest::resetThenCancelKeepsDefaultsUntilTheEnd() {
     // The next start loads what is stored.
     form->SetupKeys(false);
     QCOMPARE(h.context.keys.leftButton.code, 116);
+}
+
+void OptionsFormTest::folderChosenWhileSavingIsShownAndStored() {
+    Harness h;
+    h.settings.values.insert("ssaddr", "/home/u/shows");
+    // The dialog is first opened after a save chose another folder.
+    h.context.slideshowFolder = QStringLiteral("/chosen/when/saving");
+    auto form = ShowOptions(h);
+    QCOMPARE(Child<QLineEdit>(*form, "Text1")->text(), QStringLiteral("/chosen/when/saving"));
+    QCOMPARE(h.context.slideshowFolder, QStringLiteral("/chosen/when/saving"));
+    Child<QPushButton>(*form, "btnOK")->click();
+    QCOMPARE(h.settings.values.value("ssaddr"), QStringLiteral("/chosen/when/saving"));
 }
 
 void OptionsFormTest::okStoresFolderAndKeys() {
