@@ -94,7 +94,9 @@ QFunctionPointer Resolve(const QString& fileName, const char* symbol, const QStr
     if (known == module.symbols.end()) {
         Symbol looked{module.library->resolve(symbol), QString()};
         if (!looked.function) {
-            looked.failure = module.library->errorString();
+            // QLibrary gives no reason for a missing symbol.
+            looked.failure = QStringLiteral("%1 has no entry point %2")
+                                 .arg(module.library->fileName(), QLatin1String(symbol));
             qWarning().noquote() << what << "cannot be loaded:" << looked.failure;
         }
         known = module.symbols.emplace(name, looked).first;
