@@ -1,7 +1,9 @@
 #include "ProgramFiles.h"
 
+#include "platform/ProgramModules.h"
 #include "platform/Text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,6 +16,11 @@ QString ResourceFolder(const QString& executableFolder, const QString& installed
             return folder;
     }
     return executableFolder;
+}
+
+void FindModules() {
+    ProgramModules::SetFolders(ProgramModules::Folders(
+        QCoreApplication::applicationDirPath(), QStringLiteral(ORRISDECK_INSTALLED_MODULES)));
 }
 
 } // namespace ProgramFiles

@@ -14,4 +14,8 @@ inline const QString HelpFileName = QStringLiteral("Orrisdeck.HLP");
 // holds the help file, the executable's folder.
 QString ResourceFolder(const QString& executableFolder, const QString& installedRelative);
 
+// Makes the program look for its modules beside the executable (a build), then in the
+// installed module folder. Call once the application object exists.
+void FindModules();
+
 } // namespace ProgramFiles

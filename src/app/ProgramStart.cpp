@@ -57,10 +57,8 @@ int RunOrrisdeck(int argc, char* argv[]) {
     QSettingsStore settings;
     SteadyClock clock;
     const QString executableFolder = QApplication::applicationDirPath();
-    DeferredSoundPlayer sound([executableFolder] {
-        return SoundModule::Create(
-            SoundModule::Folders(executableFolder, QStringLiteral(ORRISDECK_INSTALLED_MODULES)));
-    });
+    ProgramFiles::FindModules();
+    DeferredSoundPlayer sound([] { return SoundModule::Create(); });
     AppContext context(dialogs, settings, screen, clock, sound);
     // In a build the program's files sit beside it; installed, in its data folder.
     context.programFolder = ProgramFiles::ResourceFolder(

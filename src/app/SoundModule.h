@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QStringList>
 #include <memory>
 
 class SoundPlayer;
@@ -9,15 +8,11 @@ class SoundPlayer;
 // sound file is opened, so that the program starts without loading the media libraries.
 namespace SoundModule {
 
-// The module's file name; in a build it sits beside the program.
+// The module's file name, looked for in the program's module folders.
 inline constexpr char FileName[] = "orrisdeck_soundplayer.so";
 
-// The folders searched, in order: the program's own, then the installed module folder
-// (installedRelative is relative to the program's folder).
-QStringList Folders(const QString& programFolder, const QString& installedRelative);
-
-// A new sound player from the first of folders that holds a loadable module; none when
-// there is none, the reason then written to the log.
-std::unique_ptr<SoundPlayer> Create(const QStringList& folders);
+// A new sound player from the module; none when the module cannot be loaded, the reason
+// then written to the log.
+std::unique_ptr<SoundPlayer> Create();
 
 } // namespace SoundModule

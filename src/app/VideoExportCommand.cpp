@@ -1,6 +1,7 @@
 #include "VideoExportCommand.h"
 
 #include "PictureDefaults.h"
+#include "ProgramFiles.h"
 #include "document/SlideshowReader.h"
 #include "platform/Dialogs.h"
 #include "platform/QSettingsStore.h"
@@ -96,6 +97,7 @@ int RunVideoExportCommand(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Orrisdeck"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quenneth"));
+    ProgramFiles::FindModules();
 
     const VideoExportCommand command = ParseVideoExportCommand(QGuiApplication::arguments());
     if (!command.error.isEmpty()) {

@@ -17,8 +17,9 @@ struct PropertyItem {
 };
 
 // The property items of a picture's main image (IFD0) and its Exif IFD, read once from the
-// file. A file that is missing, unreadable, not a picture or without metadata has no items;
-// reading never throws and never writes to the file.
+// file. A file that is missing, unreadable, not a picture or without metadata has no items,
+// and so has every file when the EXIF reader module cannot be loaded (the reason is then
+// logged once); reading never throws and never writes to the file.
 class PropertyItems {
 public:
     explicit PropertyItems(const QString& path);

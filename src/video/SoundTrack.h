@@ -1,7 +1,7 @@
 #pragma once
 
+#include "DecodedSound.h"
 #include "FrameSource.h"
-#include "SoundDecoder.h"
 
 #include <QVector>
 

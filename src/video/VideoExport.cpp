@@ -1,7 +1,7 @@
 #include "VideoExport.h"
 
-#include "GstSupport.h"
 #include "SoundTrack.h"
+#include "VideoCodecs.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +34,15 @@ qint64 VideoExport::FrameCount(double seconds, int fps) {
 }
 
 VideoExportResult VideoExport::run(const std::atomic<bool>& cancel, const Progress& progress) {
-    const QString missing = GstSupport::MissingElements(VideoEncoder::Elements(request_.format));
+    QString unloaded;
+    const VideoCodecs* codecs = VideoCodecsModule::Load(&unloaded);
+    if (!codecs) {
+        return Failure(
+            QStringLiteral("The video cannot be written: the video export module cannot be "
+                           "loaded (%1).")
+                .arg(unloaded));
+    }
+    const QString missing = codecs->missingElements(VideoElements(request_.format));
     if (!missing.isEmpty())
         return Failure(missing);
 
@@ -65,13 +73,15 @@ VideoExportResult VideoExport::run(const std::atomic<bool>& cancel, const Progre
     DecodedSound sound;
     if (!request_.soundFile.isEmpty()) {
         QString soundError;
-        if (!DecodeSoundFile(request_.soundFile, sound, &soundError))
+        if (!codecs->decodeSoundFile(request_.soundFile, sound, &soundError))
             result.notes << soundError + QStringLiteral(" The video has no sound.");
     }
     const SoundTrack track(sound, source->soundCues());
     const qint64 trackEnd = qint64(std::llround(double(total) / request_.fps * DecodedSound::Rate));
 
-    VideoEncoder encoder(request_.format, request_.size, request_.fps);
+    const std::unique_ptr<VideoWriter> writer =
+        codecs->createWriter(request_.format, request_.size, request_.fps);
+    VideoWriter& encoder = *writer;
     if (!encoder.open(partial.fileName()))
         return Failure(QStringLiteral("The video cannot be written: %1").arg(encoder.error()));
 

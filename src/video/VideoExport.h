@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FrameSource.h"
-#include "VideoEncoder.h"
+#include "VideoFormat.h"
 
 #include <QSize>
 #include <QString>

@@ -62,6 +62,10 @@ void VideoExportCommandTest::initTestCase() {
     QVERIFY(WriteShow(dir_.filePath(QStringLiteral("shows/Damaged.ssh")),
                       {red + QStringLiteral("#1####"),
                        dir_.filePath(QStringLiteral("damaged.jpg")) + QStringLiteral("#1####")}));
+    // A copy of the program in a folder without its modules.
+    QVERIFY(root.mkpath(QStringLiteral("alone")));
+    QVERIFY(QFile::copy(QStringLiteral(ORRISDECK_PROGRAM_DIR "/orrisdeck"),
+                        dir_.filePath(QStringLiteral("alone/orrisdeck"))));
     QFile settings(dir_.filePath(QStringLiteral("config/Quenneth/Orrisdeck.conf")));
     QVERIFY(settings.open(QIODevice::WriteOnly));
     settings.write("[General]\nssaddr=" + dir_.filePath(QStringLiteral("shows")).toUtf8() + "\n");
@@ -110,21 +114,27 @@ void VideoExportCommandTest::exitCodes_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("programFolder"); // "" for the built program
     QTest::newRow("saved slideshow") << "One"
-                                     << "out/one.mp4" << 0 << "Video written";
+                                     << "out/one.mp4" << 0 << "Video written" << QString();
     QTest::newRow("exported slideshow") << "Trip (exp)"
-                                        << "out/trip.webm" << 0 << "Video written";
-    QTest::newRow("damaged picture ends the video") << "Damaged"
-                                                    << "out/damaged.mp4" << 0 << "cannot be read";
+                                        << "out/trip.webm" << 0 << "Video written" << QString();
+    QTest::newRow("damaged picture ends the video")
+        << "Damaged"
+        << "out/damaged.mp4" << 0 << "cannot be read" << QString();
     QTest::newRow("no such slideshow")
         << "Nothing"
-        << "out/nothing.mp4" << 2 << "Cannot find slideshow:- Nothing";
+        << "out/nothing.mp4" << 2 << "Cannot find slideshow:- Nothing" << QString();
     QTest::newRow("first picture missing") << "Gone"
-                                           << "out/gone.mp4" << 3 << "Missing picture";
+                                           << "out/gone.mp4" << 3 << "Missing picture" << QString();
     QTest::newRow("no such folder") << "One"
-                                    << "absent/one.mp4" << 3 << "no such folder";
+                                    << "absent/one.mp4" << 3 << "no such folder" << QString();
     QTest::newRow("bad extension") << "One"
-                                   << "out/one.mov" << 1 << ".mp4 or .webm";
+                                   << "out/one.mov" << 1 << ".mp4 or .webm" << QString();
+    QTest::newRow("without the video module")
+        << "One"
+        << "out/alone.mp4" << 3 << "the video export module cannot be loaded"
+        << "alone";
 }
 
 void VideoExportCommandTest::exitCodes() {
@@ -132,6 +142,7 @@ void VideoExportCommandTest::exitCodes() {
     QFETCH(QString, file);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
+    QFETCH(QString, programFolder);
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
@@ -139,7 +150,9 @@ void VideoExportCommandTest::exitCodes() {
     environment.remove(QStringLiteral("DISPLAY"));
     program.setProcessEnvironment(environment);
     const QString target = dir_.filePath(file);
-    program.start(QStringLiteral(ORRISDECK_PROGRAM_DIR "/orrisdeck"),
+    program.start(programFolder.isEmpty()
+                      ? QStringLiteral(ORRISDECK_PROGRAM_DIR "/orrisdeck")
+                      : dir_.filePath(programFolder + QStringLiteral("/orrisdeck")),
                   {QStringLiteral("--export-video"), name, target, QStringLiteral("160x120")});
     QVERIFY(program.waitForFinished(60000));
     const QString errors = QString::fromUtf8(program.readAllStandardError());

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# cmake --install under a temporary prefix: the program, its files, the desktop entry,
-# icon and AppStream description; the installed program finds its help file.
+# cmake --install under a temporary prefix: the program, its modules, its files, the
+# desktop entry, icon and AppStream description; the installed program finds its help file.
 source "$(dirname "$0")/lib.bash"
 
 BUILD=$(cd "$(dirname "$PROGRAM")/.." && pwd)
@@ -13,9 +13,11 @@ for file in bin/orrisdeck share/orrisdeck/Orrisdeck.HLP share/orrisdeck/missing.
     share/metainfo/org.orrisdeck.Orrisdeck.metainfo.xml; do
     [ -f "$PREFIX/$file" ] || fail "not installed: $file"
 done
-compgen -G "$PREFIX/lib*/orrisdeck/orrisdeck_soundplayer.so" >/dev/null ||
-    compgen -G "$PREFIX/lib*/*/orrisdeck/orrisdeck_soundplayer.so" >/dev/null ||
-    fail "not installed: the sound player module"
+for module in orrisdeck_soundplayer orrisdeck_exif orrisdeck_videocodec; do
+    compgen -G "$PREFIX/lib*/orrisdeck/$module.so" >/dev/null ||
+        compgen -G "$PREFIX/lib*/*/orrisdeck/$module.so" >/dev/null ||
+        fail "not installed: the module $module.so"
+done
 [ -x "$PREFIX/bin/orrisdeck" ] || fail "the installed program cannot be run"
 [ ! -e "$PREFIX/bin/Orrisdeck.HLP" ] || fail "program files installed beside the program"
 desktop-file-validate "$PREFIX/share/applications/org.orrisdeck.Orrisdeck.desktop" ||
@@ -23,8 +25,18 @@ desktop-file-validate "$PREFIX/share/applications/org.orrisdeck.Orrisdeck.deskto
 appstreamcli validate --no-net --pedantic "$PREFIX/share/metainfo/org.orrisdeck.Orrisdeck.metainfo.xml" \
     >"$WORK/appstream.log" 2>&1 || { cat "$WORK/appstream.log" >&2; fail "the AppStream file is not valid"; }
 
-# The installed program shows its help.
 PROGRAM=$PREFIX/bin/orrisdeck
+# The installed program finds its modules in the installed module folder: it exports a
+# one-slide show, which loads the video module.
+mkdir -p "$WORK/shows" "$XDG_CONFIG_HOME/Quenneth"
+convert -size 64x48 xc:red "$WORK/shows/red.jpg"
+printf '2\r\n9,3,3\r\n\r\n%s#1####\r\n' "$WORK/shows/red.jpg" >"$WORK/shows/One.ssh"
+printf '[General]\nssaddr=%s\n' "$WORK/shows" >"$XDG_CONFIG_HOME/Quenneth/Orrisdeck.conf"
+"$PROGRAM" --export-video One "$WORK/one.mp4" 160x120 2>"$WORK/export.log" ||
+    fail "the installed program cannot export a video: $(cat "$WORK/export.log")"
+[ -s "$WORK/one.mp4" ] || fail "the installed program wrote no video"
+
+# The installed program shows its help.
 start_screen 1024x768
 start_program
 wait_for_window ORRISDECK || fail "the installed program did not start"

@@ -3,6 +3,7 @@
 // every file unreadable rather than failing.
 #include "app/SoundModule.h"
 #include "platform/DeferredSoundPlayer.h"
+#include "platform/ProgramModules.h"
 #include "support/Fakes.h"
 #include "support/WavWriter.h"
 
@@ -74,8 +75,8 @@ void TestDeferredSoundPlayer::theBuiltModuleMakesAWorkingPlayer() {
     const QString wav = dir.filePath(QStringLiteral("tone.wav"));
     QVERIFY(WriteWavFile(wav, 2.0));
     const QString missing = dir.filePath(QStringLiteral("nowhere"));
-    std::unique_ptr<SoundPlayer> player =
-        SoundModule::Create({missing, QStringLiteral(ORRISDECK_PROGRAM_DIR)});
+    ProgramModules::SetFolders({missing, QStringLiteral(ORRISDECK_PROGRAM_DIR)});
+    std::unique_ptr<SoundPlayer> player = SoundModule::Create();
     QVERIFY(player != nullptr);
     player->setAutoStart(false);
     player->setFileName(wav);
@@ -85,8 +86,9 @@ void TestDeferredSoundPlayer::theBuiltModuleMakesAWorkingPlayer() {
 
 void TestDeferredSoundPlayer::noModuleGivesNoPlayer() {
     QTemporaryDir dir;
+    ProgramModules::SetFolders({dir.path()});
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The sound player cannot be loaded"));
-    QVERIFY(SoundModule::Create({dir.path()}) == nullptr);
+    QVERIFY(SoundModule::Create() == nullptr);
 }
 
 QTEST_MAIN(TestDeferredSoundPlayer)

@@ -1,6 +1,8 @@
 #include "platform/ExifTestFiles.h"
+#include "platform/ProgramModules.h"
 #include "platform/PropertyItems.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -117,6 +119,43 @@ private slots:
             const PropertyItems items(path);
             QVERIFY(!items.has(33437));
         }
+    }
+
+    // Without a working EXIF reader module every picture reads as one without items, the
+    // reason is logged once, and the module is found again once the folders hold it.
+    void withoutTheExifModuleThereAreNoItems_data() {
+        QTest::addColumn<QString>("moduleFile"); // what lies in the folder under its name
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no module") << QString() << "orrisdeck_exif.so not found in ";
+        QTest::newRow("not a library") << "text"
+                                       << "Cannot load library ";
+        QTest::newRow("another module")
+            << ORRISDECK_PROGRAM_DIR "/orrisdeck_soundplayer.so"
+            << "orrisdeck_exif.so has no entry point OrrisdeckReadPropertyItems";
+    }
+    void withoutTheExifModuleThereAreNoItems() {
+        QFETCH(QString, moduleFile);
+        QFETCH(QString, reason);
+        const QString path = dir_.filePath("module.jpg");
+        QVERIFY(ExifTestFiles::WriteJpegWithExif(path, {{"Exif.Image.Make", "Maker Co"}}));
+        QTemporaryDir folder;
+        const QString module = folder.filePath("orrisdeck_exif.so");
+        if (moduleFile == "text") {
+            QFile file(module);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a library\n");
+        } else if (!moduleFile.isEmpty()) {
+            QVERIFY(QFile::copy(moduleFile, module));
+        }
+        ProgramModules::SetFolders({folder.path()});
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^The EXIF reader cannot be loaded: .*" +
+                                                QRegularExpression::escape(reason)));
+        QTest::failOnWarning(QRegularExpression("cannot be loaded"));
+        for (int read = 0; read < 2; ++read)
+            QCOMPARE(PropertyItems(path).count(), 0);
+        ProgramModules::SetFolders({QStringLiteral(ORRISDECK_PROGRAM_DIR)});
+        QVERIFY(PropertyItems(path).has(271));
     }
 
     void pixelSizeFromHeader_data() {

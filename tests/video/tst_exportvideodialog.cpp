@@ -1,3 +1,4 @@
+#include "platform/ProgramModules.h"
 #include "support/Fakes.h"
 #include "video/ExportVideoDialog.h"
 
@@ -44,6 +45,7 @@ private slots:
     void fileFollowsFormat();
     void exportsAndReports();
     void cancelLeavesNoFile();
+    void withoutTheVideoModuleTheFailureIsShown();
 };
 
 void ExportVideoDialogTest::fileFollowsFormat_data() {
@@ -114,6 +116,30 @@ void ExportVideoDialogTest::cancelLeavesNoFile() {
     // The worker removes its partial file as soon as it sees the cancel.
     QTRY_COMPARE_WITH_TIMEOUT(FilesIn(folder.path()), QStringList(), 10000);
     QVERIFY(dialogs.shown.isEmpty());
+}
+
+// The failure comes back from the worker as a message; the dialog stays open for another try.
+void ExportVideoDialogTest::withoutTheVideoModuleTheFailureIsShown() {
+    QTemporaryDir folder;
+    FakeDialogs dialogs;
+    const QString target = folder.filePath(QStringLiteral("show.mp4"));
+    ExportVideoDialog dialog(dialogs, Fading(1.0), QString(), QSize(160, 120), target);
+    dialog.show();
+    ProgramModules::SetFolders({folder.path()});
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^The video export module cannot be loaded: "));
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnVideoExport")),
+                      Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialogs.shown.isEmpty(), 30000);
+    ProgramModules::SetFolders({QStringLiteral(ORRISDECK_PROGRAM_DIR)});
+    QCOMPARE(dialogs.messages().size(), 1);
+    QVERIFY2(dialogs.messages().first().startsWith(
+                 QStringLiteral("The video cannot be written: the video export module cannot "
+                                "be loaded (orrisdeck_videocodec.so not found in ")),
+             qPrintable(dialogs.messages().first()));
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.findChild<QComboBox*>(QStringLiteral("cmbVideoFormat"))->isEnabled());
+    QCOMPARE(FilesIn(folder.path()), QStringList());
 }
 
 QTEST_MAIN(ExportVideoDialogTest)

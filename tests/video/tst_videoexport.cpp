@@ -1,4 +1,5 @@
 #include "VideoProbe.h"
+#include "platform/ProgramModules.h"
 #include "support/FileSizeLimit.h"
 #include "support/WavWriter.h"
 #include "video/VideoExport.h"
@@ -68,6 +69,7 @@ private slots:
     void cancelLeavesNoFile();
     void failuresLeaveNoFile_data();
     void failuresLeaveNoFile();
+    void withoutTheVideoModuleTheExportFails();
     void undecodableSoundGivesSilentVideo();
     void fullDiskLeavesNoFile_data();
     void fullDiskLeavesNoFile();
@@ -217,6 +219,26 @@ void VideoExportTest::failuresLeaveNoFile() {
     const VideoExportResult result = Export(request, pattern);
     QCOMPARE(int(result.outcome), int(VideoExportResult::Outcome::Failed));
     QVERIFY2(result.error.contains(message), qPrintable(result.error));
+    QCOMPARE(Leftovers(folder.path()), QStringList());
+}
+
+void VideoExportTest::withoutTheVideoModuleTheExportFails() {
+    QTemporaryDir folder;
+    VideoExportRequest request;
+    request.file = folder.filePath(QStringLiteral("show.mp4"));
+    request.size = QSize(160, 120);
+    PatternSource pattern;
+    ProgramModules::SetFolders({folder.path()});
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^The video export module cannot be loaded: "));
+    const VideoExportResult result = Export(request, pattern);
+    ProgramModules::SetFolders({QStringLiteral(ORRISDECK_PROGRAM_DIR)});
+    QCOMPARE(int(result.outcome), int(VideoExportResult::Outcome::Failed));
+    QVERIFY2(result.error.startsWith(QStringLiteral("The video cannot be written: the video "
+                                                    "export module cannot be loaded (")),
+             qPrintable(result.error));
+    QVERIFY2(result.error.contains(QStringLiteral("orrisdeck_videocodec.so not found")),
+             qPrintable(result.error));
     QCOMPARE(Leftovers(folder.path()), QStringList());
 }
 

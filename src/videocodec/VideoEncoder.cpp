@@ -2,7 +2,6 @@
 
 #include "FrameConversion.h"
 #include "GstSupport.h"
-#include "SoundDecoder.h"
 
 #include <QImage>
 #include <gst/app/gstappsrc.h>
@@ -59,18 +58,6 @@ QString MessageText(GstMessage* message) {
 
 } // namespace
 
-bool VideoFormatOfFile(const QString& path, VideoFormat* format) {
-    if (path.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive)) {
-        *format = VideoFormat::Mp4;
-        return true;
-    }
-    if (path.endsWith(QLatin1String(".webm"), Qt::CaseInsensitive)) {
-        *format = VideoFormat::WebM;
-        return true;
-    }
-    return false;
-}
-
 VideoEncoder::VideoEncoder(VideoFormat format, QSize size, int fps)
     : format_(format), size_(size), fps_(fps) {}
 
@@ -78,18 +65,8 @@ VideoEncoder::~VideoEncoder() {
     abort();
 }
 
-QStringList VideoEncoder::Elements(VideoFormat format) {
-    QStringList common{QStringLiteral("appsrc"), QStringLiteral("audioconvert"),
-                       QStringLiteral("filesink")};
-    if (format == VideoFormat::Mp4)
-        return common + QStringList{QStringLiteral("x264enc"), QStringLiteral("avenc_aac"),
-                                    QStringLiteral("mp4mux")};
-    return common + QStringList{QStringLiteral("vp9enc"), QStringLiteral("opusenc"),
-                                QStringLiteral("webmmux")};
-}
-
 bool VideoEncoder::open(const QString& path) {
-    error_ = GstSupport::MissingElements(Elements(format_));
+    error_ = GstSupport::MissingElements(VideoElements(format_));
     if (!error_.isEmpty())
         return false;
     GError* parseError = nullptr;

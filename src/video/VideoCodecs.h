@@ -1,0 +1,69 @@
+#pragma once
+
+#include "DecodedSound.h"
+#include "VideoFormat.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QImage;
+
+// Writes frames and sound into a video file. Frames are QImage RGB32 of the set size,
+// sound is 16-bit stereo at 48 kHz. push calls block while the encoder is behind, so
+// memory stays bounded; use it off the user-interface thread.
+class VideoWriter {
+public:
+    virtual ~VideoWriter() = default;
+
+    // Starts writing to path; false with error() set otherwise.
+    virtual bool open(const QString& path) = 0;
+    // Frame number index (shown from index / fps on).
+    virtual bool pushFrame(const QImage& frame, qint64 index) = 0;
+    // Frame number index shows the same picture as the frame pushed before it.
+    virtual bool repeatFrame(qint64 index) = 0;
+    // count stereo frames of sound starting at track frame first.
+    virtual bool pushSound(const qint16* samples, qint64 first, qint64 count) = 0;
+    // Frames of sound by which the sound encoder starts late in the file: AAC's priming
+    // frames, which MP4 players play before the sound proper. The exporter feeds the
+    // sound this far ahead so it plays in step with the pictures.
+    virtual qint64 soundDelayFrames() const = 0;
+    // Ends both streams and waits until the file is complete.
+    virtual bool finish() = 0;
+    // Stops at once; the file is left incomplete.
+    virtual void abort() = 0;
+
+    virtual QString error() const = 0;
+};
+
+// The media side of the video export: encoding and sound decoding over GStreamer. It lives
+// in a module of its own, loaded when the first export starts, so that the program starts
+// without loading GStreamer. Every call may be made from any thread.
+class VideoCodecs {
+public:
+    // "" when every element can be made; otherwise a message naming each missing element
+    // and the Debian package that holds it.
+    virtual QString missingElements(const QStringList& elements) const = 0;
+    // Decodes the whole sound file. Returns false with error set when the file cannot be
+    // read or decoded. Blocks until done.
+    virtual bool decodeSoundFile(const QString& path, DecodedSound& sound,
+                                 QString* error) const = 0;
+    // A writer of this format, not yet open.
+    virtual std::unique_ptr<VideoWriter> createWriter(VideoFormat format, QSize size,
+                                                      int fps) const = 0;
+
+protected:
+    ~VideoCodecs() = default;
+};
+
+namespace VideoCodecsModule {
+
+// The module's file name, looked for in the program's module folders.
+inline constexpr char FileName[] = "orrisdeck_videocodec.so";
+
+// The module's codecs, loading it on first use; nullptr when it cannot be loaded, with
+// the reason in reason.
+const VideoCodecs* Load(QString* reason);
+
+} // namespace VideoCodecsModule

@@ -1,0 +1,29 @@
+// The entry point of the loadable video codec module.
+#include "GstSupport.h"
+#include "SoundDecoder.h"
+#include "VideoEncoder.h"
+
+#include <QtGlobal>
+
+namespace {
+
+class GstVideoCodecs final : public VideoCodecs {
+public:
+    QString missingElements(const QStringList& elements) const override {
+        return GstSupport::MissingElements(elements);
+    }
+    bool decodeSoundFile(const QString& path, DecodedSound& sound, QString* error) const override {
+        return DecodeSoundFile(path, sound, error);
+    }
+    std::unique_ptr<VideoWriter> createWriter(VideoFormat format, QSize size,
+                                              int fps) const override {
+        return std::make_unique<VideoEncoder>(format, size, fps);
+    }
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT const VideoCodecs* OrrisdeckVideoCodecs() {
+    static const GstVideoCodecs codecs;
+    return &codecs;
+}
