@@ -1,8 +1,8 @@
 // The bare window with one line of text: the first text laid out builds the font database,
 // which every window showing text pays for and the bare window does not.
 #include <QApplication>
-#include <QScreen>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
