@@ -4,27 +4,16 @@
 #include "player/SlideRendering.h"
 #include "player/TransitionEffects.h"
 #include "player/ZoomMotion.h"
+#include "support/NoisePicture.h"
 
 #include <QImage>
-#include <QRandomGenerator>
 
 namespace {
 
-QImage Noise(const QSize& size, quint32 seed) {
-    QImage image(size, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = 0xff000000u | (random.generate() & 0xffffffu);
-    }
-    return image;
-}
-
 void BenchAt(const QSize& screen, double fastTarget, double zoomTarget, const BenchReport& report) {
     const QString at = QStringLiteral(" %1x%2").arg(screen.width()).arg(screen.height());
-    const QImage resting = Noise(screen, 1);
-    const QImage incoming = Noise(screen, 2);
+    const QImage resting = NoisePicture(screen, 1);
+    const QImage incoming = NoisePicture(screen, 2);
     QImage frame(screen, QImage::Format_RGB32);
 
     const struct {
@@ -46,7 +35,7 @@ void BenchAt(const QSize& screen, double fastTarget, double zoomTarget, const Be
 
     // A 24 MP photo zoomed from the whole picture to a 1:1 view.
     const QSize photo(6000, 4000);
-    const QImage picture = Noise(photo, 3);
+    const QImage picture = NoisePicture(photo, 3);
     const QImage half = HalfPicture(picture);
     const double shownWidth = double(screen.height()) * photo.width() / photo.height();
     const QRectF shown((screen.width() - shownWidth) / 2, 0, shownWidth, screen.height());
@@ -63,7 +52,7 @@ void BenchAt(const QSize& screen, double fastTarget, double zoomTarget, const Be
             [&] { zoom.compose(frame, resting, picture, zoomFrame.number, half); }, zoomTarget);
 
     // A panorama four screens wide, as high as the screen.
-    const QImage panorama = Noise(QSize(screen.width() * 4, screen.height()), 4);
+    const QImage panorama = NoisePicture(QSize(screen.width() * 4, screen.height()), 4);
     PanMotion pan(panorama.size(), screen, 9);
     long long frames = 0;
     report(
@@ -74,7 +63,7 @@ void BenchAt(const QSize& screen, double fastTarget, double zoomTarget, const Be
         },
         fastTarget);
     // A lower panorama: the resting image shows above and below its band.
-    const QImage lowPanorama = Noise(QSize(screen.width() * 4, screen.height() / 3), 5);
+    const QImage lowPanorama = NoisePicture(QSize(screen.width() * 4, screen.height() / 3), 5);
     PanMotion lowPan(lowPanorama.size(), screen, 9);
     report(
         QStringLiteral("compose pan frame, band a third high") + at,

@@ -1,6 +1,6 @@
 #include "platform/SurfaceCopies.h"
+#include "support/NoisePicture.h"
 
-#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -14,17 +14,6 @@ QImage Filled(const QSize& size, QRgb colour) {
 // The blend of one channel as it should be: round((s * a + d * (255 - a)) / 255).
 int Expected(int s, int d, int a) {
     return int(std::lround((s * a + d * (255 - a)) / 255.0));
-}
-
-QImage Noise(const QSize& size, quint32 seed) {
-    QImage image(size, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = 0xFF000000u | (random.generate() & 0xFFFFFFu);
-    }
-    return image;
 }
 
 // Black and white upright stripes, each three pixels wide.
@@ -51,8 +40,8 @@ private slots:
     }
     void blendPerChannel() {
         QFETCH(int, alpha);
-        const QImage src = Noise(QSize(37, 5), 1);
-        const QImage original = Noise(QSize(37, 5), 2);
+        const QImage src = NoisePicture(QSize(37, 5), 1);
+        const QImage original = NoisePicture(QSize(37, 5), 2);
         QImage dest = original.copy();
         SurfaceCopies::BlendConstantAlpha(dest, dest.rect(), src, src.rect(), alpha);
         const int tolerance = alpha == 0 || alpha == 255 ? 0 : 1;
@@ -102,7 +91,7 @@ private slots:
 
     // Rectangles hanging over the edges of either surface are clipped, not overrun.
     void blendAndCopyClipAtTheEdges() {
-        const QImage src = Noise(QSize(50, 50), 3);
+        const QImage src = NoisePicture(QSize(50, 50), 3);
         QImage blended = Filled(QSize(60, 40), qRgb(0, 0, 0));
         SurfaceCopies::BlendConstantAlpha(blended, QRect(-10, 20, 50, 50), src, QRect(0, 0, 50, 50),
                                           255);

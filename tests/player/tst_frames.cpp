@@ -7,8 +7,8 @@
 #include "player/SlideRendering.h"
 #include "player/TransitionEffects.h"
 #include "player/ZoomMotion.h"
+#include "support/NoisePicture.h"
 
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,17 +17,6 @@ namespace {
 QImage Filled(const QSize& size, QColor color) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
-    return image;
-}
-
-QImage Noise(const QSize& size, quint32 seed) {
-    QImage image(size, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = 0xff000000u | (random.generate() & 0xffffffu);
-    }
     return image;
 }
 
@@ -207,9 +196,9 @@ void TestFrames::zoomFrameContent() {
     QFETCH(QPointF, point);
     QFETCH(bool, withHalf);
     QFETCH(int, speed);
-    const QImage picture = Noise(pixels, 7);
+    const QImage picture = NoisePicture(pixels, 7);
     const QImage half = withHalf ? HalfPicture(picture) : QImage();
-    const QImage resting = Noise(screen, 8);
+    const QImage resting = NoisePicture(screen, 8);
     const double scale = std::min(double(screen.width()) / pixels.width(),
                                   double(screen.height()) / pixels.height());
     const QSizeF shownSize(pixels.width() * scale, pixels.height() * scale);
@@ -252,7 +241,7 @@ void TestFrames::stretchKeepsOtherFormatsToQt() {
     // The stretch reads 32-bit pixels as they are; a picture in another layout is left to
     // Qt's painter, and the zoom still fills its destination from it.
     const QSize screen(160, 90);
-    QImage picture = Noise(QSize(400, 300), 9).convertToFormat(QImage::Format_RGB888);
+    QImage picture = NoisePicture(QSize(400, 300), 9).convertToFormat(QImage::Format_RGB888);
     QImage frame(screen, QImage::Format_RGB32);
     frame.fill(Qt::magenta);
     QVERIFY(!StretchNearest(frame, frame.rect(), picture, picture.rect()));
@@ -260,7 +249,7 @@ void TestFrames::stretchKeepsOtherFormatsToQt() {
     picture.fill(Qt::green);
     const ZoomMotion zoom(QRectF(20, 0, 120, 90), picture.size(), QSizeF(picture.size()), screen,
                           true, QPointF(80, 45), 3);
-    zoom.compose(frame, Noise(screen, 10), picture, 1);
+    zoom.compose(frame, NoisePicture(screen, 10), picture, 1);
     QCOMPARE(frame.pixel(80, 45), qRgb(0, 255, 0));
     QCOMPARE(zoom.destination(), QRect(20, 0, 120, 90));
 }
