@@ -11,10 +11,9 @@ mkdir -p "$SHOTS"
 SHOWS=$WORK/shows
 PICS=$WORK/pics
 SOUND=$WORK/tune.wav
-SETTINGS=$XDG_CONFIG_HOME/Quenneth/Orrisdeck.conf
-mkdir -p "$SHOWS" "$PICS" "$(dirname "$SETTINGS")"
+mkdir -p "$SHOWS" "$PICS"
 export XDG_CACHE_HOME=$WORK/cache
-printf '[General]\nssaddr=%s\npixfldr=%s\n' "$SHOWS" "$PICS" >"$SETTINGS"
+write_settings "ssaddr=$SHOWS" "pixfldr=$PICS"
 
 # Five pictures of one colour each.
 colours=(d02020 20a020 2040d0 d0c020 a020d0)

@@ -28,10 +28,10 @@ appstreamcli validate --no-net --pedantic "$PREFIX/share/metainfo/org.orrisdeck.
 PROGRAM=$PREFIX/bin/orrisdeck
 # The installed program finds its modules in the installed module folder: it exports a
 # one-slide show, which loads the video module.
-mkdir -p "$WORK/shows" "$XDG_CONFIG_HOME/Quenneth"
+mkdir -p "$WORK/shows"
 convert -size 64x48 xc:red "$WORK/shows/red.jpg"
 printf '2\r\n9,3,3\r\n\r\n%s#1####\r\n' "$WORK/shows/red.jpg" >"$WORK/shows/One.ssh"
-printf '[General]\nssaddr=%s\n' "$WORK/shows" >"$XDG_CONFIG_HOME/Quenneth/Orrisdeck.conf"
+write_settings "ssaddr=$WORK/shows"
 "$PROGRAM" --export-video One "$WORK/one.mp4" 160x120 2>"$WORK/export.log" ||
     fail "the installed program cannot export a video: $(cat "$WORK/export.log")"
 [ -s "$WORK/one.mp4" ] || fail "the installed program wrote no video"

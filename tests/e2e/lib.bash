@@ -143,3 +143,30 @@ frame_log_figures() {
         END { printf "slides %d, frames %d, longest gap while moving %.1f ms (%d over 50 ms), latest slide start %.1f ms after due\n",
                      slides, frames, maxGap, over, maxLate }' "$1"
 }
+
+# write_settings KEY=VALUE...: the program's settings file, holding just these settings.
+write_settings() {
+    local file=$XDG_CONFIG_HOME/Quenneth/Orrisdeck.conf
+    mkdir -p "$(dirname "$file")"
+    printf '[General]\n' >"$file"
+    printf '%s\n' "$@" >>"$file"
+}
+
+# pixel IMAGE X Y: the pixel's "red green blue", each 0 to 255.
+pixel() {
+    convert "$1" -crop "1x1+$2+$3" -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]\n' info:
+}
+
+# wait_for_show_end SLOT...: waits up to 40 s for the player's frame log to end, then
+# checks that each slot was shown.
+wait_for_show_end() {
+    for _ in $(seq 1 400); do
+        grep -q '^end' "$ORRISDECK_FRAME_LOG" && break
+        sleep 0.1
+    done
+    grep -q '^end' "$ORRISDECK_FRAME_LOG" || fail "the show did not end"
+    local slot
+    for slot in "$@"; do
+        grep -q "^slide $slot " "$ORRISDECK_FRAME_LOG" || fail "slot $slot was not shown"
+    done
+}

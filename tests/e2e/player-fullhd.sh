@@ -12,8 +12,8 @@ start_screen 1920x1080
 shows=$WORK/shows
 pictures=$WORK/pictures
 shot=${PLAYER_SHOTS:-$WORK}
-mkdir -p "$shows" "$pictures" "$XDG_CONFIG_HOME/Quenneth"
-printf '[General]\nssaddr=%s\n' "$shows" >"$XDG_CONFIG_HOME/Quenneth/Orrisdeck.conf"
+mkdir -p "$shows" "$pictures"
+write_settings "ssaddr=$shows"
 
 colours=(red blue lime yellow magenta cyan)
 for i in "${!colours[@]}"; do
@@ -50,11 +50,6 @@ wait_for_slide() {
         sleep 0.05
     done
     fail "the show did not reach slot $1: $(grep -v '^frame' "$ORRISDECK_FRAME_LOG" 2>&1)"
-}
-
-# pixel FILE X Y: prints the red, green and blue of one pixel of a screenshot (0 to 255).
-pixel() {
-    convert "$1" -crop "1x1+$2+$3" -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]\n' info:
 }
 
 export ORRISDECK_FRAME_LOG=$WORK/frames.log
@@ -96,14 +91,7 @@ above=$(compare -metric AE -fuzz 5% "$shot/wide-pan1.png" "$shot/wide-pan2.png" 
 read -r r g b < <(pixel "$shot/wide-pan2.png" 960 100)
 [ "$r" -lt 200 ] || [ "$g" -lt 200 ] || [ "$b" -lt 200 ] || fail "above the band is white"
 
-for i in $(seq 1 400); do
-    grep -q '^end' "$ORRISDECK_FRAME_LOG" && break
-    sleep 0.1
-done
-grep -q '^end' "$ORRISDECK_FRAME_LOG" || fail "the show did not end"
-for slot in 0 1 2 3 4 5 6 7; do
-    grep -q "^slide $slot " "$ORRISDECK_FRAME_LOG" || fail "slot $slot was not shown"
-done
+wait_for_show_end 0 1 2 3 4 5 6 7
 wait_for_window ORRISDECK || fail "the editor did not come back"
 find_window "Orrisdeck show" >/dev/null && fail "the player is still shown"
 [ -n "${PLAYER_SHOTS:-}" ] && cp "$ORRISDECK_FRAME_LOG" "$shot/wide-frames.log"

@@ -18,8 +18,8 @@ proceed() {
 
 shows=$WORK/shows
 pictures=$WORK/pictures
-mkdir -p "$shows" "$pictures" "$XDG_CONFIG_HOME/Quenneth"
-printf '[General]\nssaddr=%s\n' "$shows" >"$XDG_CONFIG_HOME/Quenneth/Orrisdeck.conf"
+mkdir -p "$shows" "$pictures"
+write_settings "ssaddr=$shows"
 
 # Solid colours tell the slides apart on a screenshot.
 colours=(red blue lime yellow magenta cyan)
@@ -77,14 +77,7 @@ read -r r g b < <(convert "$shot/player-midfade.png" -gravity center -crop 1x1+0
     fail "mid-fade pixel $r,$g,$b is not a blend of red and blue: $(grep -v "^frame" "$ORRISDECK_FRAME_LOG")"
 
 wait_for_window ORRISDECK || true
-for i in $(seq 1 400); do
-    grep -q '^end' "$ORRISDECK_FRAME_LOG" && break
-    sleep 0.1
-done
-grep -q '^end' "$ORRISDECK_FRAME_LOG" || fail "the show did not end"
-for slot in 0 1 2 3 4 5 6 7; do
-    grep -q "^slide $slot " "$ORRISDECK_FRAME_LOG" || fail "slot $slot was not shown"
-done
+wait_for_show_end 0 1 2 3 4 5 6 7
 sleep 0.5
 find_window ORRISDECK >/dev/null || fail "the editor did not come back"
 find_window "Orrisdeck show" >/dev/null && fail "the player is still shown"

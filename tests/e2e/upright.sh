@@ -8,7 +8,7 @@ start_screen 1024x768
 shows=$WORK/shows
 pictures=$WORK/pictures
 shot=${UPRIGHT_SHOTS:-$WORK}
-mkdir -p "$shows" "$pictures" "$XDG_CONFIG_HOME/Quenneth"
+mkdir -p "$shows" "$pictures"
 export XDG_CACHE_HOME=$WORK/cache
 
 # Stored pixels: red on the left, blue on the right. Seen upright (a quarter turn clockwise)
@@ -27,19 +27,13 @@ printf '2\r\n9,3,3\r\n\r\n%s#4##Cut##\r\n' "$pictures/turned.jpg" >"$shows/Uprig
 
 # settings UPRIGHT: the settings file with the setting stored as UPRIGHT ("1" or "0").
 settings() {
-    printf '[General]\nssaddr=%s\npixfldr=%s\nupright=%s\n' "$shows" "$pictures" "$1" \
-        >"$XDG_CONFIG_HOME/Quenneth/Orrisdeck.conf"
+    write_settings "ssaddr=$shows" "pixfldr=$pictures" "upright=$1"
 }
 
 # box IMAGE COLOUR: the bounding box "width height left top" of the pixels of that colour.
 box() {
     convert "$1" -fuzz 25% -fill black +opaque "$2" -fill white -opaque "$2" -trim \
         -format '%w %h %X %Y\n' info: | tr -d '+'
-}
-
-# pixel IMAGE X Y: "r g b" of one pixel.
-pixel() {
-    convert "$1" -crop "1x1+$2+$3" -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]\n' info:
 }
 
 # The source strip: File, Open Source Folder; the folder picker opens at the stored folder.

@@ -10,8 +10,8 @@ command -v gst-discoverer-1.0 >/dev/null || fail "gst-discoverer-1.0 is missing 
 SHOWS=$WORK/shows
 PICS=$WORK/pics
 export HOME=$WORK/home
-mkdir -p "$SHOWS" "$PICS" "$HOME" "$XDG_CONFIG_HOME/Quenneth"
-printf '[General]\nssaddr=%s\n' "$SHOWS" >"$XDG_CONFIG_HOME/Quenneth/Orrisdeck.conf"
+mkdir -p "$SHOWS" "$PICS" "$HOME"
+write_settings "ssaddr=$SHOWS"
 
 colours=(red lime blue yellow magenta cyan)
 for colour in "${colours[@]}"; do
