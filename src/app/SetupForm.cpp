@@ -309,8 +309,7 @@ void SetupForm::FormLoad(const QString& commandLine) {
 
     // The player's keys are in force from the start; the options dialog that changes them
     // is made when first opened.
-    context_.keys =
-        LoadKeyAssignments(context_.settings.ReadSettingValue(QStringLiteral("keys")), false);
+    context_.keys = StoredKeyAssignments(context_.settings, false);
 }
 
 void SetupForm::showOptions() {

@@ -29,6 +29,10 @@ KeyAssignments LoadKeyAssignments(const QString& stored, bool reset) {
     return keys;
 }
 
+KeyAssignments StoredKeyAssignments(const SettingsStore& settings, bool reset) {
+    return LoadKeyAssignments(settings.ReadSettingValue(QStringLiteral("keys")), reset);
+}
+
 QString StoredKeysText(const KeyAssignments& keys) {
     QString text;
     for (const KeyAssignment* row : {&keys.leftButton, &keys.rightButton, &keys.exit, &keys.goBack})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AppContext.h"
+#include "platform/SettingsStore.h"
 
 #include <QString>
 
@@ -9,6 +10,10 @@
 // reset, or when the text splits into fewer than eight fields, all four take their
 // defaults; a code field that does not begin with a number gives 0.
 KeyAssignments LoadKeyAssignments(const QString& stored, bool reset);
+
+// The assignments stored in the settings (or the defaults with reset), as LoadKeyAssignments
+// reads them.
+KeyAssignments StoredKeyAssignments(const SettingsStore& settings, bool reset);
 
 // The stored form of the assignments, "PAGE UP#33#PAGE DOWN#34#ESC#27#LEFT ARROW#37#"
 // for the defaults.

@@ -144,8 +144,7 @@ KeyAssignment& OptionsForm::assignment(int row) {
 }
 
 void OptionsForm::SetupKeys(bool reset) {
-    context_.keys =
-        LoadKeyAssignments(context_.settings.ReadSettingValue(QStringLiteral("keys")), reset);
+    context_.keys = StoredKeyAssignments(context_.settings, reset);
     keyList_->clear();
     for (int row = 1; row <= 4; ++row)
         keyList_->addTopLevelItem(
