@@ -25,6 +25,10 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
+    # The screen as it was, kept beyond the run's temporary folder.
+    local screen
+    screen=${ORRISDECK_FAIL_SHOTS:-${TMPDIR:-/tmp}}/e2e-fail-$(basename "$0" .sh)-$$.png
+    import -window root "$screen" 2>/dev/null && echo "the screen at the failure: $screen" >&2
     [ -f "$ORRISDECK_MESSAGE_LOG" ] && { echo "messages shown:" >&2; cat "$ORRISDECK_MESSAGE_LOG" >&2; }
     # What the program printed (a crash report, a fatal message) goes with the test's output.
     local log
