@@ -68,12 +68,11 @@ int RunOrrisdeck(int argc, char* argv[]) {
     if (!CheckDisplay(screen, dialogs, context.screenMetrics))
         return 0;
 
-    SetupForm window(context);
+    SetupForm window(context, SetupForm::Controls::MadeAfterShow);
     qtDialogs.setParent(&window);
     // Fill the work area even where no window manager maximises the window.
-    window.setGeometry(screen.workArea().isValid() ? screen.workArea()
-                                                   : QRect(QPoint(0, 0), screen.size()));
-    window.showMaximized();
-    window.FormLoad(CommandLineText(QApplication::arguments()));
+    window.ShowAndLoad(screen.workArea().isValid() ? screen.workArea()
+                                                   : QRect(QPoint(0, 0), screen.size()),
+                       CommandLineText(QApplication::arguments()));
     return QApplication::exec();
 }

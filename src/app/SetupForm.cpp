@@ -44,6 +44,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -79,12 +80,31 @@ public:
 
 } // namespace
 
-SetupForm::SetupForm(AppContext& context, QWidget* parent)
+SetupForm::SetupForm(AppContext& context, Controls controls, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       context_(context), controls_(this) {
     setObjectName(QStringLiteral("SetupForm"));
     setWindowTitle(QStringLiteral("ORRISDECK"));
+    if (controls == Controls::MadeNow)
+        build();
+}
+
+void SetupForm::ShowAndLoad(const QRect& area, const QString& commandLine) {
+    setGeometry(area);
+    showMaximized();
+    if (centralWidget() == nullptr) {
+        build();
+        // Children added to a window already shown would appear only on the next pass of
+        // the event loop; FormLoad and the first input expect them shown and placed.
+        menuBar()->show();
+        centralWidget()->show();
+        layout()->activate();
+    }
+    FormLoad(commandLine);
+}
+
+void SetupForm::build() {
     MainMenu::Build(*this);
     buildWindow();
     connectMenu();

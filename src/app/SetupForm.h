@@ -31,8 +31,19 @@ class SlideshowLibrary;
 class SetupForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit SetupForm(AppContext& context, QWidget* parent = nullptr);
+    // When the window's controls and menus are made: at once, or by ShowAndLoad once the
+    // empty window has been shown.
+    enum class Controls { MadeNow, MadeAfterShow };
+
+    explicit SetupForm(AppContext& context, Controls controls = Controls::MadeNow,
+                       QWidget* parent = nullptr);
     ~SetupForm() override;
+
+    // Start-up: shows the window maximised over area, makes its controls if they wait for
+    // the show, then runs FormLoad(commandLine). Shown empty, the window is mapped on the
+    // display while its controls are made and laid out (the first text laid out builds the
+    // font database); it is first painted with all of them.
+    void ShowAndLoad(const QRect& area, const QString& commandLine);
 
     // Start-up after the window exists: settings, choice lists, the slideshow list and
     // the stored speeds. Then, when commandLine is not empty, opens the slideshow it names.
@@ -69,6 +80,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The menus, the controls and their wiring.
+    void build();
     void buildWindow();
     void buildDetails();
     void connectMenu();

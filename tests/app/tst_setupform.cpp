@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -50,6 +52,7 @@ private slots:
     void storedSpeedsBecomeTheSliders();
     void commandLineOpensTheNamedSlideshow();
     void commandLineNamingNoSlideshowSaysSo();
+    void startShowsTheWindowBeforeMakingItsControls();
     void playCommandsMakeThePlayerWhenFirstUsed_data();
     void playCommandsMakeThePlayerWhenFirstUsed();
     void saveAsksForFolderAndNameThenWrites();
@@ -184,6 +187,52 @@ void TestSetupForm::commandLineNamingNoSlideshowSaysSo() {
     window.FormLoad(QStringLiteral("Nowhere"));
     QCOMPARE(h.dialogs.messages(), QStringList{QStringLiteral("Cannot find slideshow:- Nowhere")});
     QVERIFY(!Enabled(window, "menuPlay"));
+}
+
+// Records what the window held when it was first shown.
+class FirstShowWatch : public QObject {
+public:
+    bool shown = false;
+    bool hadControls = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && !shown) {
+            shown = true;
+            hadControls = watched->findChild<QTabWidget*>() != nullptr;
+        }
+        return false;
+    }
+};
+
+void TestSetupForm::startShowsTheWindowBeforeMakingItsControls() {
+    QTemporaryDir folder;
+    QVERIFY(
+        WriteBytes(folder.filePath("Holiday.ssh"),
+                   "10\r\n7,4,5\r\n\r\n/pics/a.jpg#5###\r\n/pics/b.jpg##50, 512, 384#Cut##0\r\n"));
+    Harness h;
+    h.settings.values.insert("ssaddr", folder.path());
+    SetupForm window(h.context, SetupForm::Controls::MadeAfterShow);
+    QVERIFY(window.findChild<QTabWidget*>() == nullptr);
+    FirstShowWatch watch;
+    window.installEventFilter(&watch);
+    window.ShowAndLoad(QRect(0, 0, 1024, 768), QStringLiteral("Holiday"));
+    QVERIFY(watch.shown);
+    QVERIFY(!watch.hadControls);
+
+    // Made after the show, the controls are shown and placed before anything else runs,
+    // and the start-up has loaded the named slideshow into them.
+    auto* tabs = window.findChild<QTabWidget*>();
+    QVERIFY(tabs != nullptr);
+    QVERIFY(tabs->isVisible());
+    QVERIFY(window.menuBar()->isVisible());
+    QVERIFY(window.menuBar()->height() > 0);
+    QVERIFY(window.centralWidget()->geometry().top() >= window.menuBar()->geometry().bottom());
+    QCOMPARE(window.centralWidget()->width(), window.width());
+    QVERIFY(h.dialogs.shown.isEmpty());
+    QCOMPARE(window.slideshow().playedSlideCount(), 2);
+    QVERIFY(Enabled(window, "menuPlay"));
+    QCOMPARE(SliderValue(window, "slFadeRate"), 7);
 }
 
 void TestSetupForm::playCommandsMakeThePlayerWhenFirstUsed_data() {
