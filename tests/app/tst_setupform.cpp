@@ -41,6 +41,14 @@ SlideshowForm* PlayerWindow() {
     return nullptr;
 }
 
+// "Holiday.ssh" in folder: default display time 11 secs, rates 7, 4, 5, and two slides,
+// the second with a zoom point and a cut.
+bool WriteHoliday(const QTemporaryDir& folder) {
+    return WriteBytes(
+        folder.filePath("Holiday.ssh"),
+        "10\r\n7,4,5\r\n\r\n/pics/a.jpg#5###\r\n/pics/b.jpg##50, 512, 384#Cut##0\r\n");
+}
+
 } // namespace
 
 class TestSetupForm : public QObject {
@@ -156,9 +164,7 @@ void TestSetupForm::storedSpeedsBecomeTheSliders() {
 
 void TestSetupForm::commandLineOpensTheNamedSlideshow() {
     QTemporaryDir folder;
-    QVERIFY(
-        WriteBytes(folder.filePath("Holiday.ssh"),
-                   "10\r\n7,4,5\r\n\r\n/pics/a.jpg#5###\r\n/pics/b.jpg##50, 512, 384#Cut##0\r\n"));
+    QVERIFY(WriteHoliday(folder));
     Harness h;
     h.settings.values.insert("ssaddr", folder.path());
     SetupForm window(h.context);
@@ -207,9 +213,7 @@ protected:
 
 void TestSetupForm::startShowsTheWindowBeforeMakingItsControls() {
     QTemporaryDir folder;
-    QVERIFY(
-        WriteBytes(folder.filePath("Holiday.ssh"),
-                   "10\r\n7,4,5\r\n\r\n/pics/a.jpg#5###\r\n/pics/b.jpg##50, 512, 384#Cut##0\r\n"));
+    QVERIFY(WriteHoliday(folder));
     Harness h;
     h.settings.values.insert("ssaddr", folder.path());
     SetupForm window(h.context, SetupForm::Controls::MadeAfterShow);
