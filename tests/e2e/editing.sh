@@ -70,8 +70,7 @@ sleep 0.5
 xdotool key alt+f
 sleep 0.4
 xdotool key o
-wait_for_window "Select the folder containing your pictures" || fail "no folder picker"
-xdotool type --delay 10 "$PICS"
+type_into "Select the folder containing your pictures" "$PICS"
 xdotool key Return
 sleep 2
 shot editing-source
@@ -113,8 +112,7 @@ shot editing-picture
 # The sound file, then a position reached by playing for slot 3 and "Off" for slot 4.
 tab SoundFile
 click_at 59 137
-sleep 1.5
-xdotool type --delay 10 "$SOUND"
+type_into Open "$SOUND"
 xdotool key Return
 sleep 1.5
 click_slot 2
@@ -156,8 +154,7 @@ shot editing-zoom
 xdotool key alt+f
 sleep 0.4
 xdotool key s
-wait_for_window "Slideshow Name" || fail "no name asked"
-xdotool type --delay 10 Composed
+type_into "Slideshow Name" Composed
 xdotool key Return
 wait_for_message "Slideshow saved" || fail "not saved"
 answer "$APP_PID" Return

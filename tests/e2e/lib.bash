@@ -108,6 +108,21 @@ wait_for_exit() {
     return 1
 }
 
+# type_into TITLE TEXT: types TEXT into the window of that title once it has the keyboard.
+# A dialog is mapped before it takes the focus; keys typed in between are lost, and a path
+# typed then arrives cut short.
+type_into() {
+    local window i
+    wait_for_window "$1" || fail "no window titled $1"
+    window=$(find_window "$1") || fail "no window titled $1"
+    for i in $(seq 1 100); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break
+        sleep 0.05
+    done
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] || fail "$1 did not take the keyboard"
+    xdotool type --delay 10 "$2"
+}
+
 # activate TITLE: gives the newest visible window of that title the keyboard. Without a
 # window manager Qt takes the focus on a click, so click into a corner of the window.
 activate() {

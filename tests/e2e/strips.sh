@@ -65,10 +65,7 @@ run() {
     xdotool key alt+f
     sleep 0.5
     xdotool key o
-    wait_for_window "Select the folder containing your pictures" ||
-        fail "no folder picker at ${width}"
-    sleep 0.5
-    xdotool type --delay 10 "$PICTURES"
+    type_into "Select the folder containing your pictures" "$PICTURES"
     xdotool key Return
 
     local middle=$((height - strip + 2 + cell / 2))

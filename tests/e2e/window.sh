@@ -64,8 +64,7 @@ for size in 1024x768 800x600; do
         xdotool key alt+o
         wait_for_window Options || fail "Options did not open"
         click_in Options 353 90
-        wait_for_window "Select the folder for your slideshows" || fail "the folder picker did not open"
-        xdotool type --delay 10 "$SHOWS"
+        type_into "Select the folder for your slideshows" "$SHOWS"
         xdotool key Return
         gone "Select the folder for your slideshows" || fail "the folder picker did not close"
         click_in Options 187 24
