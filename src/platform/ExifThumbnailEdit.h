@@ -5,8 +5,9 @@
 #include <QByteArray>
 #include <QSize>
 
-// Rewrites the JPEG thumbnail in a file's EXIF block (see FindExifThumbnail), keeping every
-// other byte of the block where it was, since other entries point into it.
+// Rewrites what a quarter turn changes in a file's EXIF block: the JPEG thumbnail (see
+// FindExifThumbnail) and the picture's size, keeping every other byte of the block where it
+// was, since other entries point into it.
 namespace ExifThumbnailEdit {
 
 // jpeg with thumbnail, of size pixels, in place of the one at place. A thumbnail that ends
@@ -19,5 +20,9 @@ QByteArray Replaced(const QByteArray& jpeg, const ExifThumbnailPlace& place,
 
 // jpeg without a thumbnail: IFD0 no longer links to the thumbnail's IFD.
 QByteArray Removed(const QByteArray& jpeg, const ExifThumbnailPlace& place);
+
+// jpeg with the values of the PixelXDimension and PixelYDimension entries at place
+// exchanged; unchanged when a value does not fit the other entry's type.
+QByteArray PixelSizeSwapped(const QByteArray& jpeg, const ExifPixelSizePlace& place);
 
 } // namespace ExifThumbnailEdit

@@ -41,6 +41,14 @@ bool IsStandalone(uint32_t marker) {
     return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);
 }
 
+// The byte order of a TIFF block from its header; false when it is not one.
+bool TiffByteOrder(const uchar* data, qsizetype size, bool* bigEndian) {
+    if (size < 8 || data[0] != data[1] || (data[0] != 'M' && data[0] != 'I'))
+        return false;
+    *bigEndian = data[0] == 'M';
+    return ByteView(data, size, *bigEndian).u16(2) == 42;
+}
+
 // The value of a SHORT or LONG entry with a count of 1, or -1.
 qint64 EntryValue(const ByteView& tiff, qsizetype entry) {
     const uint32_t type = tiff.u16(entry + 2);
@@ -53,22 +61,22 @@ qint64 EntryValue(const ByteView& tiff, qsizetype entry) {
     return -1;
 }
 
+// The number of entries of the IFD at offset ifd, or -1 when they do not all lie in the block.
+qsizetype IfdEntries(const ByteView& tiff, qint64 ifd) {
+    if (!tiff.has(ifd, 2))
+        return -1;
+    const qsizetype count = tiff.u16(ifd);
+    return tiff.has(ifd + 2, 12 * count) ? count : -1;
+}
+
 // Finds the JPEG thumbnail of IFD1 in a TIFF block and the fields that describe it, as
 // offsets within the block, or false. Every offset is checked against the block, which
 // may be damaged.
 bool FindIfd1Thumbnail(const uchar* data, qsizetype size, ExifThumbnailPlace& place) {
-    if (size < 8)
-        return false;
-    bool bigEndian;
-    if (data[0] == 'M' && data[1] == 'M')
-        bigEndian = true;
-    else if (data[0] == 'I' && data[1] == 'I')
-        bigEndian = false;
-    else
+    bool bigEndian = false;
+    if (!TiffByteOrder(data, size, &bigEndian))
         return false;
     const ByteView tiff(data, size, bigEndian);
-    if (tiff.u16(2) != 42)
-        return false;
 
     const qsizetype ifd0 = tiff.u32(4);
     if (!tiff.has(ifd0, 2))
@@ -78,10 +86,8 @@ bool FindIfd1Thumbnail(const uchar* data, qsizetype size, ExifThumbnailPlace& pl
     if (!tiff.has(next, 4))
         return false;
     const qsizetype ifd1 = tiff.u32(next);
-    if (ifd1 == 0 || !tiff.has(ifd1, 2))
-        return false;
-    const qsizetype ifd1Entries = tiff.u16(ifd1);
-    if (!tiff.has(ifd1 + 2, 12 * ifd1Entries))
+    const qsizetype ifd1Entries = ifd1 == 0 ? -1 : IfdEntries(tiff, ifd1);
+    if (ifd1Entries < 0)
         return false;
 
     qint64 start = -1;
@@ -109,6 +115,38 @@ bool FindIfd1Thumbnail(const uchar* data, qsizetype size, ExifThumbnailPlace& pl
     place.start = start;
     place.length = count;
     return true;
+}
+
+// Finds PixelXDimension and PixelYDimension in the Exif IFD that IFD0 points to.
+bool FindPixelSize(const uchar* data, qsizetype size, ExifPixelSizePlace& place) {
+    bool bigEndian = false;
+    if (!TiffByteOrder(data, size, &bigEndian))
+        return false;
+    const ByteView tiff(data, size, bigEndian);
+    const qsizetype ifd0 = tiff.u32(4);
+    const qsizetype ifd0Entries = IfdEntries(tiff, ifd0);
+    qint64 exifIfd = -1;
+    for (qsizetype i = 0; i < ifd0Entries; ++i) {
+        const qsizetype entry = ifd0 + 2 + 12 * i;
+        if (tiff.u16(entry) == 0x8769) // the Exif IFD's offset
+            exifIfd = EntryValue(tiff, entry);
+    }
+    const qsizetype exifEntries = exifIfd > 0 ? IfdEntries(tiff, exifIfd) : -1;
+    place.widthEntry = place.heightEntry = -1;
+    for (qsizetype i = 0; i < exifEntries; ++i) {
+        const qsizetype entry = exifIfd + 2 + 12 * i;
+        const uint32_t tag = tiff.u16(entry);
+        const qint64 value = EntryValue(tiff, entry);
+        if (tag == 0xA002 && value >= 0) {
+            place.widthEntry = entry;
+            place.width = quint32(value);
+        } else if (tag == 0xA003 && value >= 0) {
+            place.heightEntry = entry;
+            place.height = quint32(value);
+        }
+    }
+    place.bigEndian = bigEndian;
+    return place.widthEntry >= 0 && place.heightEntry >= 0;
 }
 
 bool IsExifSegment(const char* body, qsizetype bodySize) {
@@ -189,22 +227,45 @@ JpegHeaderScan ScanJpegHeader(const QByteArray& data) {
     }
 }
 
-bool FindExifThumbnail(const QByteArray& jpeg, ExifThumbnailPlace* place) {
+namespace {
+
+// The first EXIF segment among the segments in front of the compressed data.
+bool FirstExifSegment(const QByteArray& jpeg, JpegMarkers::Segment* found) {
     QList<JpegMarkers::Segment> segments;
     qsizetype scan = 0;
     if (!JpegMarkers::ReadHeaderSegments(jpeg, &segments, &scan))
         return false;
     for (const JpegMarkers::Segment& segment : segments) {
         // The marker and length take 4 bytes, then "Exif\0\0" and the TIFF block.
-        if (segment.marker != 0xE1 || segment.length < 4 + 6 ||
-            !IsExifSegment(jpeg.constData() + segment.offset + 4, segment.length - 4))
-            continue;
-        *place = ExifThumbnailPlace();
-        place->segment = segment.offset;
-        place->segmentLength = segment.length;
-        place->tiff = segment.offset + 10;
-        const auto* tiff = reinterpret_cast<const uchar*>(jpeg.constData()) + place->tiff;
-        return FindIfd1Thumbnail(tiff, segment.length - 10, *place);
+        if (segment.marker == 0xE1 && segment.length >= 4 + 6 &&
+            IsExifSegment(jpeg.constData() + segment.offset + 4, segment.length - 4)) {
+            *found = segment;
+            return true;
+        }
     }
     return false;
+}
+
+} // namespace
+
+bool FindExifThumbnail(const QByteArray& jpeg, ExifThumbnailPlace* place) {
+    JpegMarkers::Segment segment;
+    if (!FirstExifSegment(jpeg, &segment))
+        return false;
+    *place = ExifThumbnailPlace();
+    place->segment = segment.offset;
+    place->segmentLength = segment.length;
+    place->tiff = segment.offset + 10;
+    const auto* tiff = reinterpret_cast<const uchar*>(jpeg.constData()) + place->tiff;
+    return FindIfd1Thumbnail(tiff, segment.length - 10, *place);
+}
+
+bool FindExifPixelSize(const QByteArray& jpeg, ExifPixelSizePlace* place) {
+    JpegMarkers::Segment segment;
+    if (!FirstExifSegment(jpeg, &segment))
+        return false;
+    *place = ExifPixelSizePlace();
+    place->tiff = segment.offset + 10;
+    const auto* tiff = reinterpret_cast<const uchar*>(jpeg.constData()) + place->tiff;
+    return FindPixelSize(tiff, segment.length - 10, *place);
 }

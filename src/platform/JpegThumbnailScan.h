@@ -47,3 +47,15 @@ struct ExifThumbnailPlace {
 // Finds the thumbnail of the first EXIF block; false when there is none or the structure
 // around it is damaged.
 bool FindExifThumbnail(const QByteArray& jpeg, ExifThumbnailPlace* place);
+
+// Where the picture's own size lies in the first EXIF block: the PixelXDimension and
+// PixelYDimension entries of its Exif IFD, with their values.
+struct ExifPixelSizePlace {
+    qsizetype tiff = 0; // the TIFF block's first byte in the file
+    bool bigEndian = false;
+    qsizetype widthEntry = -1, heightEntry = -1; // offsets within the TIFF block
+    quint32 width = 0, height = 0;
+};
+
+// Finds both entries; false when the block lacks either or is damaged around them.
+bool FindExifPixelSize(const QByteArray& jpeg, ExifPixelSizePlace* place);

@@ -158,8 +158,10 @@ JpegRotation RotateQuarter(const QByteArray& jpeg, QuarterTurn turn) {
     JpegRotation result = TurnsLosslessly(header, turn)
                               ? RotateLossless(jpeg, turn)
                               : RotateReencoded(jpeg, ReencodeQuality, turn);
-    if (result.ok)
+    if (result.ok) {
         result.data = WithTurnedThumbnail(result.data, turn);
+        result.data = WithTurnedPixelSize(result.data, header.size.transposed());
+    }
     return result;
 }
 
@@ -192,6 +194,14 @@ QByteArray WithTurnedThumbnail(const QByteArray& jpeg, QuarterTurn turn) {
     }
     // A thumbnail that cannot be turned must not show the picture the old way round.
     return ExifThumbnailEdit::Removed(jpeg, place);
+}
+
+QByteArray WithTurnedPixelSize(const QByteArray& jpeg, const QSize& turnedSize) {
+    ExifPixelSizePlace place;
+    if (!FindExifPixelSize(jpeg, &place) ||
+        QSize(int(place.width), int(place.height)) == turnedSize)
+        return jpeg;
+    return ExifThumbnailEdit::PixelSizeSwapped(jpeg, place);
 }
 
 JpegRotation RotateLossless(const QByteArray& jpeg, QuarterTurn direction) {

@@ -49,13 +49,19 @@ bool TurnsLosslessly(const JpegHeader& header, QuarterTurn turn = QuarterTurn::C
 JpegRotation RotateClockwise(const QByteArray& jpeg);
 
 // The same for a turn either way. The thumbnail stored in the EXIF block is turned with
-// the picture, in the same data, so that the file stays consistent.
+// the picture, and the picture's size it records follows the turn, in the same data, so
+// that the file stays consistent.
 JpegRotation RotateQuarter(const QByteArray& jpeg, QuarterTurn turn);
 
 // jpeg with the thumbnail in its EXIF block turned a quarter turn: losslessly where its
 // size allows, else encoded again; removed when it cannot be turned or no longer fits.
 // Data without a stored thumbnail comes back as it is.
 QByteArray WithTurnedThumbnail(const QByteArray& jpeg, QuarterTurn turn);
+
+// jpeg with the picture size its EXIF block records (PixelXDimension, PixelYDimension)
+// swapped for a quarter turn, unless it already reads turnedSize: TurboJPEG's transform
+// sets it itself in an EXIF segment that comes first in the file.
+QByteArray WithTurnedPixelSize(const QByteArray& jpeg, const QSize& turnedSize);
 
 // The lossless turn alone (tjTransform); refuses pictures it cannot turn perfectly.
 JpegRotation RotateLossless(const QByteArray& jpeg, QuarterTurn turn = QuarterTurn::Clockwise);

@@ -65,6 +65,45 @@ QString WritePicture(const QString& path, QSize size) {
     return path;
 }
 
+// Records size in the picture's Exif IFD (PixelXDimension, PixelYDimension) as SHORT or
+// LONG values, in a block of the given byte order.
+bool RecordPixelSize(const QString& path, QSize size, bool bigEndian, bool shortValues) {
+    try {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        image->readMetadata();
+        Exiv2::ExifData& exif = image->exifData();
+        exif["Exif.Image.Make"] = Maker.toStdString();
+        if (shortValues) {
+            exif["Exif.Photo.PixelXDimension"] = uint16_t(size.width());
+            exif["Exif.Photo.PixelYDimension"] = uint16_t(size.height());
+        } else {
+            exif["Exif.Photo.PixelXDimension"] = uint32_t(size.width());
+            exif["Exif.Photo.PixelYDimension"] = uint32_t(size.height());
+        }
+        image->setByteOrder(bigEndian ? Exiv2::bigEndian : Exiv2::littleEndian);
+        image->writeMetadata();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The size recorded in the picture's Exif IFD, read by exiv2; invalid when absent.
+QSize RecordedPixelSize(const QString& path) {
+    try {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        image->readMetadata();
+        const Exiv2::ExifData& exif = image->exifData();
+        const auto width = exif.findKey(Exiv2::ExifKey("Exif.Photo.PixelXDimension"));
+        const auto height = exif.findKey(Exiv2::ExifKey("Exif.Photo.PixelYDimension"));
+        if (width == exif.end() || height == exif.end())
+            return {};
+        return QSize(int(width->toLong()), int(height->toLong()));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 // A JPEG of the pattern at the given chroma subsampling (TJSAMP_*), without metadata.
 QString WriteTurboPicture(const QString& path, QSize size, int subsampling) {
     const QImage image = Pattern(size.width(), size.height());
@@ -177,6 +216,8 @@ private slots:
     void fourTurnsGiveBackEveryPixel();
     void storedThumbnailTurnsWithThePicture_data();
     void storedThumbnailTurnsWithThePicture();
+    void recordedPixelSizeTurnsWithThePicture_data();
+    void recordedPixelSizeTurnsWithThePicture();
     void questionGuardsLossyTurns_data();
     void questionGuardsLossyTurns();
     void partialRightEdgeTurnsLosslessly_data();
@@ -286,6 +327,43 @@ void TestRotateJpeg::storedThumbnailTurnsWithThePicture() {
     else
         QVERIFY(IsRed(after.pixel(5, after.height() / 2)) &&
                 IsBlue(after.pixel(after.width() - 5, after.height() / 2)));
+}
+
+void TestRotateJpeg::recordedPixelSizeTurnsWithThePicture_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("bigEndian");
+    QTest::addColumn<bool>("shortValues");
+    QTest::addColumn<bool>("encodedAgain"); // a partial block: turned after the question
+    QTest::newRow("lossless, LONG values") << QSize(1008, 752) << false << false << false;
+    QTest::newRow("lossless, SHORT values, big-endian block")
+        << QSize(1008, 752) << true << true << false;
+    QTest::newRow("encoded again") << QSize(1000, 750) << false << false << true;
+}
+
+// Viewers and file managers that show the size from the EXIF block must see the new one.
+void TestRotateJpeg::recordedPixelSizeTurnsWithThePicture() {
+    QFETCH(QSize, size);
+    QFETCH(bool, bigEndian);
+    QFETCH(bool, shortValues);
+    QFETCH(bool, encodedAgain);
+    const QString picture = path(QStringLiteral("recorded.jpg"));
+    QVERIFY(Pattern(size.width(), size.height()).save(picture, "JPEG", 90));
+    QVERIFY(RecordPixelSize(picture, size, bigEndian, shortValues));
+    QVERIFY(ReadBytes(picture).contains(bigEndian ? QByteArray("Exif\0\0MM", 8)
+                                                  : QByteArray("Exif\0\0II", 8)));
+    QCOMPARE(RecordedPixelSize(picture), size);
+
+    FakeDialogs dialogs;
+    dialogs.answers = QList<Dialogs::Answer>(4, Dialogs::Answer::Yes);
+    RotateJPEG(picture, dialogs);
+    QCOMPARE(SizeOf(picture), size.transposed());
+    QCOMPARE(RecordedPixelSize(picture), size.transposed());
+    QCOMPARE(MakeOf(picture), Maker);
+
+    for (int turn = 2; turn <= 4; ++turn)
+        RotateJPEG(picture, dialogs);
+    QCOMPARE(RecordedPixelSize(picture), size);
+    QCOMPARE(dialogs.messages().size(), encodedAgain ? 4 : 0);
 }
 
 void TestRotateJpeg::questionGuardsLossyTurns_data() {

@@ -96,6 +96,44 @@ double MeanDifference(const QImage& a, const QImage& b, const QRect& rect) {
     return sum / (3.0 * rect.width() * rect.height());
 }
 
+// One TIFF entry: tag, type (3 SHORT, 4 LONG), count and the value in its first bytes.
+struct TiffEntry {
+    quint16 tag, type;
+    quint32 count, value;
+};
+
+// The body of an EXIF segment, little-endian: IFD0 holds only the offset of the Exif IFD,
+// which holds entries and claims count of them.
+QByteArray ExifBody(const QList<TiffEntry>& entries, quint32 exifOffset = 26, int count = -1) {
+    QByteArray tiff("II");
+    auto put16 = [&](quint16 v) { tiff.append(char(v & 0xFF)).append(char(v >> 8)); };
+    auto put32 = [&](quint32 v) {
+        put16(quint16(v & 0xFFFF));
+        put16(quint16(v >> 16));
+    };
+    auto putEntry = [&](const TiffEntry& e) {
+        put16(e.tag);
+        put16(e.type);
+        put32(e.count);
+        if (e.type == 3) {
+            put16(quint16(e.value));
+            put16(0);
+        } else {
+            put32(e.value);
+        }
+    };
+    put16(42);
+    put32(8);
+    put16(1);
+    putEntry({0x8769, 4, 1, exifOffset});
+    put32(0);
+    put16(quint16(count < 0 ? entries.size() : count));
+    for (const TiffEntry& e : entries)
+        putEntry(e);
+    put32(0);
+    return QByteArray("Exif\0\0", 6) + tiff;
+}
+
 QImage Decoded(const QByteArray& jpeg) {
     return QImage::fromData(jpeg, "JPEG");
 }
@@ -117,6 +155,8 @@ private slots:
     void damagedDataIsRefused_data();
     void damagedDataIsRefused();
     void reencodingCarriesTheMetadataOver();
+    void recordedPixelSizeIsSwappedWhereItCanBe_data();
+    void recordedPixelSizeIsSwappedWhereItCanBe();
     void brokenSegmentStructureIsRejected_data();
     void brokenSegmentStructureIsRejected();
 };
@@ -306,6 +346,58 @@ void TestJpegTransform::reencodingCarriesTheMetadataOver() {
     const QByteArray expected = MetadataOf(original).replace(adobe, QByteArray());
     QCOMPARE(metadata, expected);
     QCOMPARE(Decoded(turned.data).size(), QSize(190, 250));
+}
+
+void TestJpegTransform::recordedPixelSizeIsSwappedWhereItCanBe_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("first");          // the EXIF segment comes first, before the JFIF one
+    QTest::addColumn<QByteArray>("expected"); // the body after the turn
+    constexpr quint16 X = 0xA002, Y = 0xA003, Short = 3, Long = 4;
+    QTest::newRow("LONG width, SHORT height")
+        << ExifBody({{X, Long, 1, 64}, {Y, Short, 1, 48}}) << false
+        << ExifBody({{X, Long, 1, 48}, {Y, Short, 1, 64}});
+    QTest::newRow("SHORT first, among other entries")
+        << ExifBody({{0x9000, 7, 4, 0x30333230}, {Y, Short, 1, 48}, {X, Short, 1, 64}}) << false
+        << ExifBody({{0x9000, 7, 4, 0x30333230}, {Y, Short, 1, 64}, {X, Short, 1, 48}});
+    // TurboJPEG's transform itself sets the size, as LONG values, in an EXIF segment that
+    // comes first: it must not be swapped back.
+    QTest::newRow("set by the transform") << ExifBody({{X, Long, 1, 64}, {Y, Short, 1, 48}}) << true
+                                          << ExifBody({{X, Long, 1, 48}, {Y, Long, 1, 64}});
+    // Left as they are:
+    const QList<QByteArray> kept = {
+        ExifBody({{X, Long, 1, 70000}, {Y, Short, 1, 48}}),          // 70000 does not fit a SHORT
+        ExifBody({{X, Long, 1, 64}}),                                // no height
+        ExifBody({{X, Long, 2, 64}, {Y, Long, 1, 48}}),              // a count of 2
+        ExifBody({{X, Long, 1, 64}, {Y, Long, 1, 48}}, 4000),        // Exif IFD past the end
+        ExifBody({{X, Long, 1, 64}, {Y, Long, 1, 48}}, 26, 40),      // entries past the end
+        ExifBody({{X, Long, 1, 64}, {Y, Long, 1, 48}}, 0xFFFFFFF0u), // offset near overflow
+    };
+    const char* names[] = {"too large for a SHORT",
+                           "width only",
+                           "count of 2",
+                           "Exif IFD past the block",
+                           "entries past the block",
+                           "Exif IFD offset near the top of the range"};
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        QTest::newRow(names[i]) << kept[i] << false << kept[i];
+}
+
+void TestJpegTransform::recordedPixelSizeIsSwappedWhereItCanBe() {
+    QFETCH(QByteArray, body);
+    QFETCH(bool, first);
+    QFETCH(QByteArray, expected);
+    const QByteArray jpeg = MakeJpeg(64, 48, TJSAMP_420);
+    QVERIFY(jpeg.mid(2, 2) == "\xFF\xE0"); // JFIF
+    const qsizetype afterJfif = 4 + ((uchar(jpeg[4]) << 8) | uchar(jpeg[5]));
+    const qsizetype at = first ? 2 : afterJfif;
+    const QByteArray original = jpeg.left(at) + Segment(0xE1, body) + jpeg.mid(at);
+    const JpegRotation turned = JpegTransform::RotateQuarter(original, QuarterTurn::Clockwise);
+    QVERIFY2(turned.ok, qPrintable(turned.error));
+    QVERIFY(turned.lossless);
+    const qsizetype exif = turned.data.indexOf(QByteArray("Exif\0\0", 6));
+    QVERIFY(exif > 0);
+    QCOMPARE(turned.data.mid(exif, expected.size()), expected);
+    QCOMPARE(Decoded(turned.data).size(), QSize(48, 64));
 }
 
 void TestJpegTransform::brokenSegmentStructureIsRejected_data() {
