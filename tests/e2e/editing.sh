@@ -70,8 +70,7 @@ sleep 0.5
 xdotool key alt+f
 sleep 0.4
 xdotool key o
-type_into "Select the folder containing your pictures" "$PICS"
-xdotool key Return
+accept_folder "Select the folder containing your pictures"
 sleep 2
 shot editing-source
 

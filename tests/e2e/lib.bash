@@ -108,19 +108,45 @@ wait_for_exit() {
     return 1
 }
 
-# type_into TITLE TEXT: types TEXT into the window of that title once it has the keyboard.
-# A dialog is mapped before it takes the focus; keys typed in between are lost, and a path
-# typed then arrives cut short.
-type_into() {
+# wait_for_keyboard TITLE: waits until the window of that title is mapped and has the
+# keyboard. A dialog is mapped before it takes the focus; keys sent in between are lost,
+# and a path typed then arrives cut short.
+wait_for_keyboard() {
     local window i
     wait_for_window "$1" || fail "no window titled $1"
     window=$(find_window "$1") || fail "no window titled $1"
     for i in $(seq 1 100); do
-        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && return 0
         sleep 0.05
     done
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] || fail "$1 did not take the keyboard"
+    fail "$1 did not take the keyboard"
+}
+
+# type_into TITLE TEXT: types TEXT into the window of that title once it has the keyboard.
+type_into() {
+    wait_for_keyboard "$1"
     xdotool type --delay 10 "$2"
+}
+
+# gone TITLE: waits (bounded) until no window of that title is shown.
+gone() {
+    local i
+    for i in $(seq 1 50); do
+        find_window "$1" >/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# accept_folder TITLE: takes the folder a folder picker shows, with Return, and waits until
+# the picker has closed. The scripts open pickers on the folder they want (through the
+# stored settings) rather than type a path: a path typed into the picker races its
+# completer, and a completion taken by the same Return enters a folder and empties the
+# name box, which then chooses the folder entered.
+accept_folder() {
+    wait_for_keyboard "$1"
+    xdotool key Return
+    gone "$1" || fail "$1 did not close"
 }
 
 # activate TITLE: gives the newest visible window of that title the keyboard. Without a

@@ -65,8 +65,7 @@ run() {
     xdotool key alt+f
     sleep 0.5
     xdotool key o
-    type_into "Select the folder containing your pictures" "$PICTURES"
-    xdotool key Return
+    accept_folder "Select the folder containing your pictures"
 
     local middle=$((height - strip + 2 + cell / 2))
     for column in 0 7; do
@@ -91,6 +90,8 @@ run() {
     wait_for_exit "$program" || fail "the program did not end"
 }
 
+# The folder picker opens on the stored pictures folder.
+write_settings "pixfldr=$PICTURES"
 run 1024 768 126 153
 run 800 600 98 125
 echo "PASS"

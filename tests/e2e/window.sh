@@ -43,14 +43,9 @@ shot() {
     import -window root "$SHOTS/$1.png"
 }
 
-gone() {
-    local i
-    for i in $(seq 1 50); do
-        find_window "$1" >/dev/null || return 0
-        sleep 0.1
-    done
-    return 1
-}
+# The folder pickers open on the pictures folder: point it at the slideshows folder that
+# Options is to take.
+write_settings "pixfldr=$SHOWS"
 
 for size in 1024x768 800x600; do
     start_screen "$size"
@@ -64,9 +59,7 @@ for size in 1024x768 800x600; do
         xdotool key alt+o
         wait_for_window Options || fail "Options did not open"
         click_in Options 353 90
-        type_into "Select the folder for your slideshows" "$SHOWS"
-        xdotool key Return
-        gone "Select the folder for your slideshows" || fail "the folder picker did not close"
+        accept_folder "Select the folder for your slideshows"
         click_in Options 187 24
         click_in Options 46 147
         xdotool key F5
