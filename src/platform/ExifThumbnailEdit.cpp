@@ -83,7 +83,7 @@ QByteArray Removed(const QByteArray& jpeg, const ExifThumbnailPlace& place) {
     return result;
 }
 
-QByteArray PixelSizeSwapped(const QByteArray& jpeg, const ExifPixelSizePlace& place) {
+void SwapPixelSize(QByteArray& jpeg, const ExifPixelSizePlace& place) {
     // The entries' offsets in the file: the helpers take any block and an offset in it.
     const qsizetype width = place.tiff + place.widthEntry;
     const qsizetype height = place.tiff + place.heightEntry;
@@ -91,11 +91,9 @@ QByteArray PixelSizeSwapped(const QByteArray& jpeg, const ExifPixelSizePlace& pl
         return TypeOf(jpeg, entry, place.bigEndian) != ShortType || value <= 0xFFFF;
     };
     if (!fits(width, place.height) || !fits(height, place.width))
-        return jpeg;
-    QByteArray result = jpeg;
-    SetEntry(result, width, place.height, place.bigEndian);
-    SetEntry(result, height, place.width, place.bigEndian);
-    return result;
+        return;
+    SetEntry(jpeg, width, place.height, place.bigEndian);
+    SetEntry(jpeg, height, place.width, place.bigEndian);
 }
 
 } // namespace ExifThumbnailEdit

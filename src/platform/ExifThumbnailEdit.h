@@ -21,8 +21,9 @@ QByteArray Replaced(const QByteArray& jpeg, const ExifThumbnailPlace& place,
 // jpeg without a thumbnail: IFD0 no longer links to the thumbnail's IFD.
 QByteArray Removed(const QByteArray& jpeg, const ExifThumbnailPlace& place);
 
-// jpeg with the values of the PixelXDimension and PixelYDimension entries at place
-// exchanged; unchanged when a value does not fit the other entry's type.
-QByteArray PixelSizeSwapped(const QByteArray& jpeg, const ExifPixelSizePlace& place);
+// Exchanges the values of the PixelXDimension and PixelYDimension entries at place, in
+// jpeg itself (the entries keep their size); leaves them when a value does not fit the
+// other entry's type.
+void SwapPixelSize(QByteArray& jpeg, const ExifPixelSizePlace& place);
 
 } // namespace ExifThumbnailEdit

@@ -7,6 +7,7 @@
 
 #include <new>
 #include <turbojpeg.h>
+#include <utility>
 #include <vector>
 
 namespace JpegTransform {
@@ -160,7 +161,7 @@ JpegRotation RotateQuarter(const QByteArray& jpeg, QuarterTurn turn) {
                               : RotateReencoded(jpeg, ReencodeQuality, turn);
     if (result.ok) {
         result.data = WithTurnedThumbnail(result.data, turn);
-        result.data = WithTurnedPixelSize(result.data, header.size.transposed());
+        result.data = WithTurnedPixelSize(std::move(result.data), header.size.transposed());
     }
     return result;
 }
@@ -196,12 +197,11 @@ QByteArray WithTurnedThumbnail(const QByteArray& jpeg, QuarterTurn turn) {
     return ExifThumbnailEdit::Removed(jpeg, place);
 }
 
-QByteArray WithTurnedPixelSize(const QByteArray& jpeg, const QSize& turnedSize) {
+QByteArray WithTurnedPixelSize(QByteArray jpeg, const QSize& turnedSize) {
     ExifPixelSizePlace place;
-    if (!FindExifPixelSize(jpeg, &place) ||
-        QSize(int(place.width), int(place.height)) == turnedSize)
-        return jpeg;
-    return ExifThumbnailEdit::PixelSizeSwapped(jpeg, place);
+    if (FindExifPixelSize(jpeg, &place) && QSize(int(place.width), int(place.height)) != turnedSize)
+        ExifThumbnailEdit::SwapPixelSize(jpeg, place);
+    return jpeg;
 }
 
 JpegRotation RotateLossless(const QByteArray& jpeg, QuarterTurn direction) {

@@ -61,7 +61,7 @@ QByteArray WithTurnedThumbnail(const QByteArray& jpeg, QuarterTurn turn);
 // jpeg with the picture size its EXIF block records (PixelXDimension, PixelYDimension)
 // swapped for a quarter turn, unless it already reads turnedSize: TurboJPEG's transform
 // sets it itself in an EXIF segment that comes first in the file.
-QByteArray WithTurnedPixelSize(const QByteArray& jpeg, const QSize& turnedSize);
+QByteArray WithTurnedPixelSize(QByteArray jpeg, const QSize& turnedSize);
 
 // The lossless turn alone (tjTransform); refuses pictures it cannot turn perfectly.
 JpegRotation RotateLossless(const QByteArray& jpeg, QuarterTurn turn = QuarterTurn::Clockwise);
