@@ -1,5 +1,7 @@
 #include "ThumbnailCache.h"
 
+#include "platform/CompleteWrite.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
@@ -194,7 +196,7 @@ bool ThumbnailCache::writeEntry(const QString& target, const QImage& image) cons
     // for milliseconds per picture, and an entry cut short by a power failure fails to
     // decode and is simply made again.
     QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
-    if (!file.open() || file.write(png) != png.size() || !file.flush())
+    if (!file.open() || !CompleteWrite::Write(file, png))
         return false;
     if (std::rename(QFile::encodeName(file.fileName()).constData(),
                     QFile::encodeName(target).constData()) != 0)
