@@ -283,8 +283,10 @@ void SetupForm::connectMenu() {
     on("menuAddAll", [this] { editing_->MenuAdd(); });
     on("menuNewSlideshow", [this] { library_->NewSlideshow(); });
     on("menuOptions", [this] { showOptions(); });
-    on("menuExportVideo",
-       [this] { ShowExportVideoDialog(*this, context_, slideshow_, *settings_); });
+    on("menuExportVideo", [this] {
+        ShowExportVideoDialog(*this, context_, slideshow_, library_->OpenSlideshowName(),
+                              *settings_);
+    });
 }
 
 void SetupForm::FormLoad(const QString& commandLine) {
