@@ -27,6 +27,7 @@
 #include "options/KeyAssignmentsText.h"
 #include "options/OptionsForm.h"
 #include "platform/AppContext.h"
+#include "platform/BusyPointer.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "platform/SettingsStore.h"
@@ -68,15 +69,6 @@ QWidget* ScrollablePage(QWidget* page) {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return scroll;
 }
-
-// Restores the normal pointer when the busy one is no longer needed, on every way out.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 } // namespace
 

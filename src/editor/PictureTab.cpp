@@ -109,7 +109,7 @@ void PictureTab::showSlot(const Slide& slide, bool panorama, bool transitionFixe
         preZoom_->showText(Text::FormatDecimal(zoom.percent) + QLatin1Char('%'));
     zoomState_->setText(!panorama && zoom.hasPoint() ? tr("Zoom in") : tr("No zoom"));
     if (transitionFixed)
-        transition_->showText(QStringLiteral("Cut"));
+        transition_->showText(TransitionName(TransitionKind::Cut));
     else
         transition_->showText(slide.Transition.isEmpty() ? QStringLiteral("Default")
                                                          : slide.Transition);
