@@ -143,7 +143,7 @@ void TestSettingsStore::tableRoundTrip() {
                  .toString(),
              stored);
     const SettingsTable read = SettingsTable::Read(QSettingsStore());
-    for (const SettingsTable* table : {&written, &read}) {
+    for (const SettingsTable* table : {static_cast<const SettingsTable*>(&written), &read}) {
         if (isSpeed)
             QCOMPARE(table->number(setting), text.toInt());
         else if (setting == Setting::Upright)
