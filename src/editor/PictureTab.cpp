@@ -95,6 +95,20 @@ void PictureTab::setCaption(const QString& caption) {
     caption_->setToolTip(caption);
 }
 
+void PictureTab::clearForNewSlideshow() {
+    for (QLabel* label : {caption_, zoomState_}) {
+        label->clear();
+        label->setToolTip(QString());
+    }
+    transition_->showText(QStringLiteral("Default"));
+    displayTime_->showText(QString());
+    preZoom_->setCurrentIndex(RestingZoomIndex);
+}
+
+QString PictureTab::preZoomText() const {
+    return preZoom_->shownText();
+}
+
 void PictureTab::showRestingZoom() {
     preZoom_->showText(preZoom_->itemText(RestingZoomIndex));
 }
