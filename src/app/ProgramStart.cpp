@@ -65,7 +65,7 @@ int RunOrrisdeck(int argc, char* argv[]) {
         executableFolder, QStringLiteral(ORRISDECK_INSTALLED_RESOURCES));
     context.helpFile = Text::JoinPath(context.programFolder, ProgramFiles::HelpFileName);
 
-    if (!CheckDisplay(screen, dialogs, context.screenMetrics))
+    if (!CheckDisplay(screen, dialogs, context.screenMetrics, settings))
         return 0;
 
     SetupForm window(context, SetupForm::Controls::MadeAfterShow);
