@@ -5,6 +5,7 @@
 class Clock;
 class Dialogs;
 class Screen;
+class ScreenSaver;
 class SettingsStore;
 class SoundPlayer;
 
@@ -35,14 +36,16 @@ struct ScreenMetrics {
 // passed by reference. There are no mutable globals besides this.
 struct AppContext {
     AppContext(Dialogs& dialogs, SettingsStore& settings, Screen& screen, Clock& clock,
-               SoundPlayer& sound)
-        : dialogs(dialogs), settings(settings), screen(screen), clock(clock), sound(sound) {}
+               SoundPlayer& sound, ScreenSaver& screenSaver)
+        : dialogs(dialogs), settings(settings), screen(screen), clock(clock), sound(sound),
+          screenSaver(screenSaver) {}
 
     Dialogs& dialogs;
     SettingsStore& settings;
     Screen& screen;
     Clock& clock;
     SoundPlayer& sound;
+    ScreenSaver& screenSaver;
 
     QString slideshowFolder; // SlideshowFolder, setting "ssaddr"
     QString pictureFolder;   // PictureFolder, setting "pixfldr"
