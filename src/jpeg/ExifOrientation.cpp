@@ -1,90 +1,34 @@
 #include "jpeg/ExifOrientation.h"
 
 #include "jpeg/JpegMarkers.h"
+#include "jpeg/TiffReader.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTransform>
-#include <cstring>
 
 namespace ExifOrientation {
 
 namespace {
 
 constexpr quint16 OrientationTag = 0x0112;
-constexpr quint16 ShortType = 3;
-constexpr int App1 = 0xE1;
-
-// Bounds-checked reads of a TIFF block in its own byte order.
-class TiffBytes {
-public:
-    TiffBytes(const uchar* data, qsizetype size, bool bigEndian)
-        : data_(data), size_(size), bigEndian_(bigEndian) {}
-
-    bool has(qint64 offset, qint64 count) const {
-        return offset >= 0 && count >= 0 && offset <= size_ && count <= size_ - offset;
-    }
-    quint32 u16(qsizetype at) const {
-        return bigEndian_ ? (quint32(data_[at]) << 8) | data_[at + 1]
-                          : (quint32(data_[at + 1]) << 8) | data_[at];
-    }
-    quint32 u32(qsizetype at) const {
-        return bigEndian_ ? (u16(at) << 16) | u16(at + 2) : (u16(at + 2) << 16) | u16(at);
-    }
-
-private:
-    const uchar* data_;
-    qsizetype size_;
-    bool bigEndian_;
-};
-
-// The Orientation entry of IFD0 in a TIFF block; Normal when it is absent or unusable.
-int FromTiff(const uchar* data, qsizetype size) {
-    if (size < 8)
-        return Normal;
-    bool bigEndian = false;
-    if (std::memcmp(data, "MM", 2) == 0)
-        bigEndian = true;
-    else if (std::memcmp(data, "II", 2) != 0)
-        return Normal;
-    const TiffBytes tiff(data, size, bigEndian);
-    if (tiff.u16(2) != 42)
-        return Normal;
-    const qint64 ifd0 = tiff.u32(4);
-    if (!tiff.has(ifd0, 2))
-        return Normal;
-    const qint64 entries = tiff.u16(qsizetype(ifd0));
-    for (qint64 i = 0; i < entries; ++i) {
-        const qint64 entry = ifd0 + 2 + 12 * i;
-        if (!tiff.has(entry, 12))
-            return Normal;
-        if (tiff.u16(qsizetype(entry)) != OrientationTag)
-            continue;
-        if (tiff.u16(qsizetype(entry + 2)) != ShortType || tiff.u32(qsizetype(entry + 4)) < 1)
-            return Normal;
-        const int value = int(tiff.u16(qsizetype(entry + 8)));
-        return value >= Normal && value <= TurnAnticlock ? value : Normal;
-    }
-    return Normal;
-}
+constexpr quint32 ShortType = 3;
+constexpr qsizetype ExifHeader = 6; // "Exif\0\0" in front of the TIFF block
 
 } // namespace
 
 int FromJpeg(const QByteArray& data) {
-    QList<JpegMarkers::Segment> segments;
-    qsizetype scan = 0;
-    if (!JpegMarkers::ReadHeaderSegments(data, &segments, &scan))
+    JpegMarkers::Segment segment;
+    if (!JpegMarkers::FindExifSegment(data, &segment))
         return Normal;
-    for (const JpegMarkers::Segment& segment : segments) {
-        // Marker (2), length (2), "Exif\0\0" (6), then the TIFF block.
-        constexpr qsizetype Head = 4 + 6;
-        if (segment.marker != App1 || segment.length <= Head ||
-            std::memcmp(data.constData() + segment.offset + 4, "Exif\0\0", 6) != 0)
-            continue;
-        const auto* tiff = reinterpret_cast<const uchar*>(data.constData()) + segment.offset + Head;
-        return FromTiff(tiff, segment.length - Head);
-    }
-    return Normal;
+    const TiffReader tiff(reinterpret_cast<const uchar*>(data.constData()) + segment.body +
+                              ExifHeader,
+                          segment.bodySize - ExifHeader);
+    const qsizetype entry = tiff.find(tiff.ifd0(), OrientationTag);
+    if (entry < 0 || tiff.type(entry) != ShortType || tiff.count(entry) < 1)
+        return Normal;
+    const int value = int(tiff.u16(entry + 8));
+    return value >= Normal && value <= TurnAnticlock ? value : Normal;
 }
 
 int FromFile(const QString& path) {

@@ -23,8 +23,8 @@ constexpr int Transversed = 7;   // mirrored along the other diagonal
 constexpr int TurnAnticlock = 8; // a quarter turn counter-clockwise
 
 // The Orientation of a JPEG held in data (the whole file, or at least its head up to the
-// end of the EXIF block): the value of tag 0x0112 in the main image's IFD of its first
-// EXIF APP1 segment. Anything missing, damaged or out of range gives Normal.
+// start of the compressed data): the value of tag 0x0112 in the main image's IFD of its
+// first EXIF APP1 segment. Anything missing, damaged or out of range gives Normal.
 int FromJpeg(const QByteArray& data);
 
 // The same for the file at path; reads only the file's head. Normal when it cannot be read.

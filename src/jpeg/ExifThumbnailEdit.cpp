@@ -33,10 +33,10 @@ void SetEntry(QByteArray& tiff, qsizetype entry, quint32 value, bool bigEndian) 
 // jpeg with its EXIF segment's TIFF block replaced by tiff.
 QByteArray WithTiff(const QByteArray& jpeg, const ExifThumbnailPlace& place,
                     const QByteArray& tiff) {
-    const qsizetype length = 2 + 6 + tiff.size(); // length field, "Exif\0\0", block
-    QByteArray result = jpeg.left(place.segment + 2);
+    const qsizetype length = 2 + 6 + tiff.size();  // length field, "Exif\0\0", block
+    QByteArray result = jpeg.left(place.tiff - 8); // up to the marker, fill bytes included
     result.append(char(length >> 8)).append(char(length & 0xFF));
-    result.append(jpeg.constData() + place.segment + 4, 6);
+    result.append(jpeg.constData() + place.tiff - 6, 6);
     result.append(tiff);
     result.append(jpeg.mid(place.segment + place.segmentLength));
     return result;
@@ -46,7 +46,7 @@ QByteArray WithTiff(const QByteArray& jpeg, const ExifThumbnailPlace& place,
 
 QByteArray Replaced(const QByteArray& jpeg, const ExifThumbnailPlace& place,
                     const QByteArray& thumbnail, const QSize& size) {
-    QByteArray tiff = jpeg.mid(place.tiff, place.segmentLength - 10);
+    QByteArray tiff = jpeg.mid(place.tiff, place.segment + place.segmentLength - place.tiff);
     const qsizetype end = place.start + place.length;
     // Only padding after it: the thumbnail ends the block and may grow or shrink there.
     const bool last =

@@ -133,14 +133,8 @@ qsizetype ReadJpegFrame(const uchar* data, qsizetype length, JpegFrame& frame) {
         return -1;
     bool frameSeen = false;
     for (const JpegMarkers::Segment& segment : std::as_const(segments)) {
-        qsizetype at = segment.offset;
-        while (data[at] == 0xFF) // fill bytes may stand before the marker
-            ++at;
-        at += 1; // the marker
-        if (at + 2 > segment.offset + segment.length)
-            continue; // a marker without a length field
-        const qsizetype size = Big16(data + at) - 2;
-        const uchar* p = data + at + 2;
+        const qsizetype size = segment.bodySize;
+        const uchar* p = data + segment.body;
         bool ok = true;
         switch (segment.marker) {
         case 0xC0: // baseline
@@ -167,8 +161,7 @@ qsizetype ReadJpegFrame(const uchar* data, qsizetype length, JpegFrame& frame) {
             break;
         default:
             // Any other frame type (progressive, lossless, arithmetic coding) is left to libjpeg.
-            ok = !(segment.marker >= 0xC2 && segment.marker <= 0xCF && segment.marker != 0xC4 &&
-                   segment.marker != 0xC8 && segment.marker != 0xCC);
+            ok = !JpegMarkers::IsFrame(segment.marker);
         }
         if (!ok)
             return -1;

@@ -24,15 +24,16 @@ struct JpegHeaderScan {
     qsizetype exifThumbnailLength = 0;
 };
 
-// Walks the markers of data, a whole JPEG file. Stray bytes between two segments are
-// skipped up to the next marker, as decoders do (they warn about them); they are counted.
+// Walks the markers of data, a whole JPEG file, with JpegMarkers::Walker (stray bytes
+// between two segments are skipped and counted). The thumbnail is that of the first EXIF
+// block, and is only given for a header that is whole.
 JpegHeaderScan ScanJpegHeader(const QByteArray& data);
 
 // Where the JPEG thumbnail of a file's EXIF block lies, with the TIFF fields that describe
 // it, so that it can be replaced.
 struct ExifThumbnailPlace {
     qsizetype segment = -1;      // the APP1 segment's first byte (0xFF) in the file
-    qsizetype segmentLength = 0; // the whole segment, marker and length field included
+    qsizetype segmentLength = 0; // the whole segment: fill bytes, marker, length field, payload
     qsizetype tiff = 0;          // the TIFF block's first byte in the file
     bool bigEndian = false;
     // The rest as offsets within the TIFF block:

@@ -54,11 +54,6 @@ JpegRotation Refused(const QString& why) {
     return result;
 }
 
-bool StartsLikeJpeg(const QByteArray& data) {
-    return data.size() >= 3 && BytesOf(data)[0] == 0xFF && BytesOf(data)[1] == 0xD8 &&
-           BytesOf(data)[2] == 0xFF;
-}
-
 // Chroma keeps its resolution along each axis of the picture, so the factors swap.
 int TurnedSubsampling(int subsampling) {
     if (subsampling == TJSAMP_422)
@@ -93,7 +88,7 @@ std::vector<unsigned char> TurnPixels(const std::vector<unsigned char>& pixels, 
 
 JpegHeader ReadHeader(const QByteArray& jpeg) {
     JpegHeader header;
-    if (!StartsLikeJpeg(jpeg)) {
+    if (!JpegMarkers::StartsLikeJpeg(jpeg)) {
         header.error = QStringLiteral("Not a JPEG file");
         return header;
     }

@@ -1,5 +1,6 @@
 #include "PictureDecoder.h"
 
+#include "jpeg/JpegMarkers.h"
 #include "jpeg/JpegMemory.h"
 #include "jpeg/JpegScale.h"
 #include "platform/ImageLimits.h"
@@ -28,19 +29,14 @@ QString TooLargeError(const QSize& size) {
 // (no JFIF segment, or density as an aspect ratio only).
 void JfifDensity(const QByteArray& bytes, double& x, double& y) {
     x = y = 0;
-    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
-    const qsizetype size = bytes.size();
-    qsizetype at = 2; // after SOI
-    while (at + 4 <= size && data[at] == 0xFF) {
-        const uchar marker = data[at + 1];
-        const int length = qFromBigEndian<quint16>(data + at + 2);
-        if (marker == 0xDA || (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                               marker != 0xC8 && marker != 0xCC))
-            return; // image data or frame header: no JFIF segment before it
-        if (length < 2 || at + 2 + length > size)
-            return;
-        const uchar* payload = data + at + 4;
-        if (marker == 0xE0 && length >= 16 && memcmp(payload, "JFIF\0", 5) == 0) {
+    JpegMarkers::Walker walk(bytes);
+    JpegMarkers::Segment segment;
+    while (walk.next(&segment)) {
+        if (JpegMarkers::IsFrame(segment.marker))
+            return; // the frame header: no JFIF segment before it
+        const auto* payload = reinterpret_cast<const uchar*>(bytes.constData()) + segment.body;
+        if (segment.marker == JpegMarkers::App0 && segment.bodySize >= 14 &&
+            memcmp(payload, "JFIF\0", 5) == 0) {
             const int units = payload[7];
             const int dx = qFromBigEndian<quint16>(payload + 8);
             const int dy = qFromBigEndian<quint16>(payload + 10);
@@ -49,7 +45,6 @@ void JfifDensity(const QByteArray& bytes, double& x, double& y) {
             y = dy * perMetre;
             return;
         }
-        at += 2 + length;
     }
 }
 
@@ -89,7 +84,7 @@ PictureInfo PictureDecoder::open(const QString& path) {
         return info;
     }
     const auto* data = reinterpret_cast<const uchar*>(bytes_.constData());
-    isJpeg_ = size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+    isJpeg_ = JpegMarkers::StartsLikeJpeg(bytes_);
     if (!isJpeg_) {
         info = openWithQt();
         opened_ = info.ok();

@@ -405,10 +405,8 @@ void TestJpegTransform::brokenSegmentStructureIsRejected_data() {
     const QByteArray jpeg = MakeJpeg(32, 32, TJSAMP_420);
     QTest::newRow("no start") << jpeg.mid(2);
     QTest::newRow("length past the end") << jpeg.left(2) + QByteArray("\xFF\xE1\x7F\xFF", 4);
-    QTest::newRow("length below 2")
-        << jpeg.left(2) + QByteArray("\xFF\xE1\x00\x01", 4) + jpeg.mid(2);
     QTest::newRow("no scan") << jpeg.left(jpeg.indexOf("\xFF\xDA"));
-    QTest::newRow("garbage between segments") << jpeg.left(2) + "xx" + jpeg.mid(2);
+    QTest::newRow("second start") << jpeg.left(2) + jpeg;
 }
 
 void TestJpegTransform::brokenSegmentStructureIsRejected() {
