@@ -1,5 +1,6 @@
 #include "MainMenu.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -9,10 +10,13 @@ namespace {
 struct Entry {
     const char* name;
     const char* caption;
+    QKeySequence::StandardKey shortcut = QKeySequence::UnknownKey;
 };
 
-// A top-level menu: its menuAction() carries the control name. The popup widget itself
-// gets a name outside the managed prefixes so that it is not counted twice.
+// A top-level menu, its entries with the desktop's usual shortcuts where they have one
+// (Ctrl+O, Ctrl+S, Ctrl+Q, F1; the player's keys act only in the player's window): its menuAction()
+// carries the control name. The popup widget itself gets a name outside the managed prefixes so
+// that it is not counted twice.
 QMenu* AddMenu(QMenuBar* bar, const char* name, const char* caption,
                std::initializer_list<Entry> entries) {
     QMenu* menu = bar->addMenu(QMenuBar::tr(caption));
@@ -25,6 +29,8 @@ QMenu* AddMenu(QMenuBar* bar, const char* name, const char* caption,
         }
         QAction* action = menu->addAction(QMenu::tr(entry.caption));
         action->setObjectName(QLatin1String(entry.name));
+        if (entry.shortcut != QKeySequence::UnknownKey)
+            action->setShortcut(entry.shortcut);
     }
     return menu;
 }
@@ -37,12 +43,12 @@ void Build(QMainWindow& window) {
     QMenuBar* bar = window.menuBar();
     AddMenu(bar, "menuFile", "&File",
             {{"menuNewSlideshow", "&New slideshow"},
-             {"menuOpenSource", "&Open Source Folder"},
-             {"menuSaveslideshow", "&Save slideshow"},
+             {"menuOpenSource", "&Open Source Folder", QKeySequence::Open},
+             {"menuSaveslideshow", "&Save slideshow", QKeySequence::Save},
              {"menuExportSlideshow", "&Export slideshow"},
              {"menuExportVideo", "Export &video…"},
              {nullptr, nullptr},
-             {"menuExit", "E&xit"}});
+             {"menuExit", "E&xit", QKeySequence::Quit}});
     AddMenu(bar, "menuEdit", "&Edit",
             {{"menuInsertSlide", "&Insert slide"},
              {"menuDeleteSlide", "&Delete slide"},
@@ -54,7 +60,7 @@ void Build(QMainWindow& window) {
     QAction* options = bar->addAction(QMenuBar::tr("&Options"));
     options->setObjectName(QStringLiteral("menuOptions"));
     AddMenu(bar, "menuHelp", "&Help",
-            {{"menuHelpContents", "&Contents"},
+            {{"menuHelpContents", "&Contents", QKeySequence::HelpContents},
              {"menuHelpSupport", "Support on the &web"},
              {"menuSupportMail", "Support &e-mail"},
              {"submenuVersion", "&About Orrisdeck"}});

@@ -312,6 +312,7 @@ void SetupForm::showEnded(int slot) {
     selection_.SelectedSlide = slot;
     if (slot >= 0 && slot < slideshow_.slides.size()) {
         strips_->slideshowStrip()->setCurrentColumn(slot);
+        strips_->slideshowStrip()->ensureColumnVisible(slot);
         details_->SelectPic(StripKind::Slideshow, slot);
     }
     if (!missing.isEmpty()) {

@@ -17,6 +17,7 @@
 #include "platform/BusyPointer.h"
 #include "platform/ControlStates.h"
 #include "platform/Dialogs.h"
+#include "platform/StartFolder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -114,7 +115,9 @@ void SlideshowSession::Save(bool exporting) {
         QString chosen;
         {
             const BusyPointer::Paused normalPointer;
-            chosen = context_.dialogs.pickFolder(tr("Slideshows folder"), QDir::homePath());
+            chosen = context_.dialogs.pickFolder(
+                tr("Slideshows folder"),
+                StartFolder(context_.pictureFolder, QStandardPaths::PicturesLocation));
         }
         if (chosen.isEmpty())
             return;

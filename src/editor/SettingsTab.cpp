@@ -11,8 +11,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QVBoxLayout>
+#include <QWidget>
 
 namespace {
+
+constexpr int MaxDefaultsWidth = 620;
+constexpr int MaxRightColumnWidth = 420;
 
 QSlider* MakeSlider(const char* name, int maximum, int value, const QString& tip) {
     auto* slider = new QSlider(Qt::Horizontal);
@@ -89,12 +94,19 @@ SettingsTab::SettingsTab(QWidget* parent) : QWidget(parent) {
     auto* panLayout = new QVBoxLayout(pan);
     panLayout->addWidget(panRate_);
     panLayout->addStretch();
-    auto* right = new QVBoxLayout;
+    auto* rightColumn = new QWidget;
+    auto* right = new QVBoxLayout(rightColumn);
+    right->setContentsMargins(0, 0, 0, 0);
     right->addWidget(pan);
     right->addLayout(resets);
     right->addStretch();
 
+    // On a wide screen the controls keep a width that reads well instead of stretching
+    // across it; the room left over stays on the right.
+    defaults->setMaximumWidth(MaxDefaultsWidth);
+    rightColumn->setMaximumWidth(MaxRightColumnWidth);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(defaults, 2);
-    layout->addLayout(right, 1);
+    layout->addWidget(rightColumn, 1);
+    layout->addStretch(0);
 }

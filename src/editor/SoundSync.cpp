@@ -6,6 +6,7 @@
 #include "platform/ControlStates.h"
 #include "platform/Dialogs.h"
 #include "platform/SoundPlayer.h"
+#include "platform/StartFolder.h"
 #include "platform/Text.h"
 
 #include <QFileInfo>
@@ -192,7 +193,12 @@ void SoundSync::SetupSoundControls() {
 }
 
 void SoundSync::browse() {
-    const QString chosen = dialogs_.openFile(QString(), QString(), QString());
+    const QString current =
+        slideshow_.SoundFile.isEmpty() ? QString() : QFileInfo(slideshow_.SoundFile).absolutePath();
+    const QString chosen = dialogs_.openFile(
+        tr("Sound file"), StartFolder(current, QStandardPaths::MusicLocation),
+        tr("Sound files (*.mp3 *.ogg *.oga *.opus *.flac *.wav *.m4a *.aac *.wma);;"
+           "All files (*)"));
     if (chosen.isEmpty())
         return; // cancelled: the slideshow keeps its sound file
     slideshow_.SoundFile = chosen;

@@ -9,6 +9,7 @@
 #include "platform/AppContext.h"
 #include "platform/ControlStates.h"
 #include "platform/Dialogs.h"
+#include "platform/StartFolder.h"
 #include "platform/Text.h"
 
 #include <QDir>
@@ -26,7 +27,8 @@ SourceFolder::~SourceFolder() = default;
 
 void SourceFolder::OpenSourceFolder() {
     const QString chosen = context_.dialogs.pickFolder(
-        QStringLiteral("Select the folder containing your pictures"), context_.pictureFolder);
+        QStringLiteral("Select the folder containing your pictures"),
+        StartFolder(context_.pictureFolder, QStandardPaths::PicturesLocation));
     if (chosen.isEmpty())
         return;
     panel_.ClearStrip(StripKind::Source);

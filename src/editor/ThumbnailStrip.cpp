@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace {
@@ -82,6 +83,18 @@ int ThumbnailStrip::firstVisibleColumn() const {
 int ThumbnailStrip::visibleColumns() const {
     // A column cut off at the right edge counts: its picture is partly seen.
     return std::max(1, (viewport()->width() + cellPixels_ - 1) / cellPixels_);
+}
+
+// The wheel scrolls the strip sideways, a column a notch (a touchpad's finer steps add
+// up to columns); the strip has no vertical scrolling for it to do.
+void ThumbnailStrip::wheelEvent(QWheelEvent* event) {
+    const QPoint angle = event->angleDelta();
+    wheelEighths_ -= std::abs(angle.x()) > std::abs(angle.y()) ? angle.x() : angle.y();
+    const int columns = wheelEighths_ / 120;
+    wheelEighths_ -= columns * 120;
+    if (columns != 0)
+        scrollToColumn(horizontalScrollBar()->value() + columns);
+    event->accept();
 }
 
 void ThumbnailStrip::scrollToColumn(int column) {

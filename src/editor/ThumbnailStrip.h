@@ -92,6 +92,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -116,5 +117,6 @@ private:
     bool dragSource_ = false;
     int dropColumn_ = -1;
     int pressedColumn_ = -1;
+    int wheelEighths_ = 0; // wheel turn not yet a whole column (120 a notch)
     QPoint pressPoint_;
 };

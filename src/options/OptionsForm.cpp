@@ -5,6 +5,7 @@
 #include "platform/AppContext.h"
 #include "platform/Dialogs.h"
 #include "platform/SettingsStore.h"
+#include "platform/StartFolder.h"
 #include "platform/Text.h"
 
 #include <QApplication>
@@ -107,6 +108,11 @@ void OptionsForm::buildWindow() {
     keyLayout->addWidget(howTo);
     keyLayout->addLayout(keyRow);
     keyLayout->addWidget(keyList_, 1);
+    sharedKeyWarning_ = new QLabel;
+    sharedKeyWarning_->setObjectName(QStringLiteral("lblSharedKey"));
+    sharedKeyWarning_->setWordWrap(true);
+    sharedKeyWarning_->setStyleSheet(QStringLiteral("color: #b00000"));
+    keyLayout->addWidget(sharedKeyWarning_);
     tabs_->addTab(keyTab, QStringLiteral("Key options"));
 
     auto* ok = MakeButton("btnOK", QStringLiteral("OK"));
@@ -150,6 +156,7 @@ void OptionsForm::SetupKeys(bool reset) {
         keyList_->addTopLevelItem(
             new QTreeWidgetItem({QLatin1String(FunctionTexts[row - 1]), assignment(row).name}));
     selectFunction(1);
+    showSharedKeys();
 }
 
 void OptionsForm::selectFunction(int row) {
@@ -169,7 +176,22 @@ void OptionsForm::captureKey(int code) {
     keyBox_->setText(name);
     if (QTreeWidgetItem* item = keyList_->topLevelItem(selectedFunction_ - 1))
         item->setText(1, name);
+    showSharedKeys();
     QApplication::beep();
+}
+
+void OptionsForm::showSharedKeys() {
+    QStringList shared;
+    for (int row = 1; row <= 4; ++row) {
+        for (int other = row + 1; other <= 4; ++other) {
+            if (assignment(row).code != 0 && assignment(row).code == assignment(other).code)
+                shared << tr("%1 is the key of both \"%2\" and \"%3\".")
+                              .arg(assignment(row).name, QLatin1String(FunctionTexts[row - 1]),
+                                   QLatin1String(FunctionTexts[other - 1]));
+        }
+    }
+    sharedKeyWarning_->setText(shared.join(QLatin1Char(' ')));
+    sharedKeyWarning_->setVisible(!shared.isEmpty());
 }
 
 // The same physical key on press and release; events made without a scan code (tests,
@@ -207,7 +229,8 @@ void OptionsForm::keyPressEvent(QKeyEvent* event) {
 
 void OptionsForm::browse() {
     const QString folder = context_.dialogs.pickFolder(
-        QStringLiteral("Select the folder for your slideshows"), context_.pictureFolder);
+        QStringLiteral("Select the folder for your slideshows"),
+        StartFolder(context_.pictureFolder, QStandardPaths::PicturesLocation));
     if (folder.isEmpty())
         return;
     chosenFolder_ = folder;

@@ -45,6 +45,9 @@ private:
     void storeAndClose();
     void selectFunction(int row);
     void captureKey(int code);
+    // Says under the key list when one key is given to two functions: the player would take
+    // it for the first of them only.
+    void showSharedKeys();
     KeyAssignment& assignment(int row);
     static quint32 KeyId(const QKeyEvent& key);
 
@@ -53,6 +56,7 @@ private:
     QLineEdit* folderBox_ = nullptr;
     QLabel* functionLabel_ = nullptr;
     QLineEdit* keyBox_ = nullptr;
+    QLabel* sharedKeyWarning_ = nullptr;
     QTreeWidget* keyList_ = nullptr;
     QString chosenFolder_;
     int selectedFunction_ = 1;

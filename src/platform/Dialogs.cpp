@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 
@@ -26,7 +28,16 @@ Dialogs::Answer QtDialogs::message(const QString& text, const QString& title, Bu
     LogMessage(text);
     QMessageBox box(parent_);
     box.setText(text);
-    box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
+    const QString shownTitle = title.isEmpty() ? QApplication::applicationName() : title;
+    box.setWindowTitle(shownTitle);
+    // A message box sizes itself by its text alone, so a short text under a long title had
+    // the title cut off in the frame ("O…ck"): the box is made wide enough for the title,
+    // beside the frame's buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int titleWidth = box.fontMetrics().horizontalAdvance(shownTitle) + 160;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     switch (icon) {
     case Icon::None:
         box.setIcon(QMessageBox::NoIcon);

@@ -76,7 +76,20 @@ SlideshowForm::SlideshowForm(AppContext& context, Slideshow& show, QWidget* main
             &SlideshowForm::slideshowChanged);
     connect(controller_.get(), &ShowController::showEnded, this, &SlideshowForm::ended);
     connect(controller_.get(), &ShowController::slideBegun, this,
-            [this](int slot, double due, double at) { frameLog_.slide(slot, due, at); });
+            [this](int slot, double due, double at) {
+                frameLog_.slide(slot, due, at);
+                showModeHint();
+            });
+
+    modeHint_ = new QLabel(this);
+    modeHint_->setObjectName(QStringLiteral("lblModeHint"));
+    modeHint_->setAlignment(Qt::AlignCenter);
+    modeHint_->setStyleSheet(
+        QStringLiteral("background-color: rgba(0, 0, 0, 160); color: #e0e0e0; padding: 4px 10px;"));
+    modeHint_->hide();
+    hintTimer_.setSingleShot(true);
+    hintTimer_.setInterval(5000);
+    connect(&hintTimer_, &QTimer::timeout, modeHint_, &QLabel::hide);
 }
 
 SlideshowForm::~SlideshowForm() {
@@ -178,10 +191,26 @@ void SlideshowForm::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
+void SlideshowForm::showModeHint() {
+    if (controller_->playMode() != PlayMode::Record || !controller_->running()) {
+        modeHint_->hide();
+        return;
+    }
+    modeHint_->setText(tr("Right-click: zoom point  ·  Left-click or %1: record and go on  ·  "
+                          "%2 twice: back")
+                           .arg(context_.keys.leftButton.name, context_.keys.exit.name));
+    modeHint_->adjustSize();
+    modeHint_->move((width() - modeHint_->width()) / 2, height() - modeHint_->height() - 24);
+    modeHint_->show();
+    modeHint_->raise();
+    hintTimer_.start();
+}
+
 void SlideshowForm::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
     if (event->isAutoRepeat())
         return;
+    modeHint_->hide();
     controller_->DoCommand(ShowController::NoButton, VirtualKeyCode(*event), QPoint());
 }
 
@@ -206,6 +235,7 @@ void SlideshowForm::mousePressEvent(QMouseEvent* event) {
     default:
         return;
     }
+    modeHint_->hide();
     controller_->DoCommand(button, 0, devicePosition(event->position()));
 }
 
@@ -232,6 +262,8 @@ void SlideshowForm::ended(int slot, double soundPosition) {
     context_.screenSaver.release();
     frameLog_.showEnded();
     lblQuit_->hide();
+    modeHint_->hide();
+    hintTimer_.stop();
     unsetCursor();
     if (mainWindow_)
         mainWindow_->show();

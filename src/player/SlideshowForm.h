@@ -35,6 +35,8 @@ public:
 
     ShowController& controller() { return *controller_; }
     QLabel* LblQuit() const { return lblQuit_; }
+    // The hint on what the mouse and keys do while recording or setting a zoom point.
+    QLabel* ModeHint() const { return modeHint_; }
 
 signals:
     // The show ended on slot (-1 when none was shown), the sound at soundPosition (-1 when
@@ -58,6 +60,10 @@ private:
     void ended(int slot, double soundPosition);
     void setPointer(bool shown);
     QPoint devicePosition(const QPointF& position) const;
+    // Shows the hint at the foot of the screen while recording, from a slide's start until
+    // the user's first command on it (or a few seconds); never in an automatic or manual
+    // show. It is a label over the window, not part of the frame, so no video holds it.
+    void showModeHint();
 
     AppContext& context_;
     QWidget* mainWindow_;
@@ -69,5 +75,7 @@ private:
     int frameIntervalMs_ = 16;
     bool moving_ = false;
     QLabel* lblQuit_ = nullptr;
+    QLabel* modeHint_ = nullptr;
+    QTimer hintTimer_;
     FrameLog frameLog_;
 };

@@ -44,6 +44,7 @@ private slots:
     void resourceFolderInBuildAndInstalled();
     void shippedHelpLinksReachTheirSections();
     void helpContentsShowsTheHelpFile();
+    void f1OpensTheHelp();
     void missingHelpFileIsReported();
     void supportPageAndMailGoToTheDesktop();
     void aboutBoxShowsItsRows();
@@ -105,6 +106,20 @@ void HelpAndAboutTest::helpContentsShowsTheHelpFile() {
     // Shutdown closes it.
     window.close();
     QVERIFY(!help->isVisible());
+}
+
+// F1, the desktop's key for help, opens it from the main window.
+void HelpAndAboutTest::f1OpensTheHelp() {
+    Harness h;
+    h.context.helpFile = ShippedHelp;
+    SetupForm window(h.context);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F1);
+    HelpWindow* help = window.helpMenu().helpWindow();
+    QVERIFY(help && help->isVisible());
+    window.close();
 }
 
 void HelpAndAboutTest::missingHelpFileIsReported() {

@@ -7,9 +7,11 @@
 #include "pictures/CellThumbnail.h"
 #include "pictures/ThumbnailCache.h"
 
+#include <QApplication>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -46,6 +48,7 @@ private slots:
     void init();
     void cellsInViewAreMadeAsMakeCellThumbnailDraws();
     void scrolledOutRequestsAreDropped();
+    void wheelScrollsSideways();
     void refilledStripIgnoresEarlierResults();
     void insertAndRemoveMoveOnlyTheShiftedCells();
     void listChangedBehindTheModelIsFollowed();
@@ -104,6 +107,30 @@ void TestThumbnailStrip::scrolledOutRequestsAreDropped() {
     // scroll; none waits any longer.
     for (int column = 8; column < 16; ++column)
         QCOMPARE(model.cell(column).ticket, 0u);
+}
+
+// A notch of the wheel moves the strip a column, down or right onwards; a touchpad's
+// smaller steps add up to whole columns.
+void TestThumbnailStrip::wheelScrollsSideways() {
+    SourceStripModel model;
+    model.setSourceList(pictures_);
+    ThumbnailStrip strip(model, *loader_, Cell);
+    strip.resize(8 * Cell + 4, 160);
+    strip.show();
+    const QPointF at(Cell, Cell / 2);
+    auto turn = [&](QPoint angle) {
+        QWheelEvent wheel(at, strip.viewport()->mapToGlobal(at), QPoint(), angle, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(strip.viewport(), &wheel);
+    };
+    turn(QPoint(0, -3 * 120));
+    QCOMPARE(strip.firstVisibleColumn(), 3);
+    turn(QPoint(0, 120));
+    QCOMPARE(strip.firstVisibleColumn(), 2);
+    turn(QPoint(-60, 0));
+    QCOMPARE(strip.firstVisibleColumn(), 2);
+    turn(QPoint(-60, 0));
+    QCOMPARE(strip.firstVisibleColumn(), 3);
 }
 
 void TestThumbnailStrip::refilledStripIgnoresEarlierResults() {

@@ -1,13 +1,16 @@
 // The options dialog: the slideshows folder, key capture, Reset, OK and Cancel.
 #include "options/OptionsForm.h"
 #include "platform/AppContext.h"
+#include "platform/StartFolder.h"
 #include "support/Fakes.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -67,6 +70,7 @@ private slots:
     void browseStartsAtThePictureFolder();
     void browsedFolderSurvivesCancelAndOkStoresIt();
     void leavingTheFolderTabFocusesTheKeyBox();
+    void oneKeyForTwoFunctionsIsPointedOut();
 };
 
 void OptionsFormTest::loadShowsStoredFolderAndKeys() {
@@ -212,12 +216,16 @@ void OptionsFormTest::okStoresFolderAndKeys() {
 
 void OptionsFormTest::browseStartsAtThePictureFolder_data() {
     QTest::addColumn<QString>("pictureFolder");
-    QTest::newRow("source folder set") << "/home/u/pictures";
+    QTest::newRow("source folder set") << "set";
     QTest::newRow("no source folder") << "";
+    QTest::newRow("source folder gone") << "/gone/pictures";
 }
 
 void OptionsFormTest::browseStartsAtThePictureFolder() {
     QFETCH(QString, pictureFolder);
+    QTemporaryDir pictures;
+    if (pictureFolder == "set")
+        pictureFolder = pictures.path();
     Harness h;
     h.settings.values.insert("ssaddr", "/old");
     h.context.pictureFolder = pictureFolder;
@@ -226,7 +234,12 @@ void OptionsFormTest::browseStartsAtThePictureFolder() {
     QCOMPARE(h.dialogs.shown.size(), 1);
     QCOMPARE(h.dialogs.shown[0].kind, QStringLiteral("pickFolder"));
     QCOMPARE(h.dialogs.shown[0].title, QStringLiteral("Select the folder for your slideshows"));
-    QCOMPARE(h.dialogs.shown[0].proposed, pictureFolder);
+    // The picker opens in the picture folder while it exists, else in the user's own.
+    QCOMPARE(h.dialogs.shown[0].proposed,
+             pictures.path() == pictureFolder
+                 ? pictureFolder
+                 : StartFolder(QString(), QStandardPaths::PicturesLocation));
+    QVERIFY(h.dialogs.shown[0].proposed != QDir::currentPath());
     QCOMPARE(Child<QLineEdit>(*form, "Text1")->text(), QStringLiteral("/old"));
     QCOMPARE(form->ChosenFolder(), QString());
 }
@@ -259,6 +272,23 @@ void OptionsFormTest::leavingTheFolderTabFocusesTheKeyBox() {
     form->hide();
     form->open();
     QCOMPARE(Child<QTabWidget>(*form, "SSTab1")->currentIndex(), 1);
+}
+
+// Page Up given to "Exit" as well as "Left mouse button": the dialog says so, and stops
+// saying so once the key is changed.
+void OptionsFormTest::oneKeyForTwoFunctionsIsPointedOut() {
+    Harness h;
+    auto form = ShowOptions(h);
+    Child<QTabWidget>(*form, "SSTab1")->setCurrentIndex(1);
+    auto* warning = Child<QLabel>(*form, "lblSharedKey");
+    QVERIFY(!warning->isVisible());
+    ClickRow(*form, 2);
+    QTest::keyClick(Child<QLineEdit>(*form, "Text2"), Qt::Key_PageUp);
+    QVERIFY(warning->isVisible());
+    QVERIFY2(warning->text().contains("\"Left mouse button\" and \"Exit\""),
+             qPrintable(warning->text()));
+    QTest::keyClick(Child<QLineEdit>(*form, "Text2"), Qt::Key_F5);
+    QVERIFY(!warning->isVisible());
 }
 
 QTEST_MAIN(OptionsFormTest)

@@ -17,6 +17,8 @@ private slots:
     void exitTwiceReturnsToTheEditor();
     void setZoomShowsThePointer();
     void aShowHoldsOffTheScreensaver();
+    void recordingHintsAtItsKeys_data();
+    void recordingHintsAtItsKeys();
 };
 
 namespace {
@@ -94,6 +96,39 @@ void TestSlideshowForm::aShowHoldsOffTheScreensaver() {
     QVERIFY(player.screenSaver.held());
     form.reset();
     QVERIFY(!player.screenSaver.held());
+}
+
+void TestSlideshowForm::recordingHintsAtItsKeys_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("setZoom");
+    QTest::addColumn<bool>("hinted");
+    QTest::newRow("set zoom") << int(PlayMode::Record) << true << true;
+    QTest::newRow("record") << int(PlayMode::Record) << false << true;
+    QTest::newRow("auto") << int(PlayMode::Auto) << false << false;
+    QTest::newRow("manual") << int(PlayMode::Manual) << false << false;
+}
+
+// Setting a zoom point and recording show a bare picture: a hint says what the mouse and
+// keys do until the first command; the other shows never carry it.
+void TestSlideshowForm::recordingHintsAtItsKeys() {
+    QFETCH(int, mode);
+    QFETCH(bool, setZoom);
+    QFETCH(bool, hinted);
+    Player player;
+    if (setZoom)
+        player.form.StartSetZoom(0);
+    else
+        player.form.StartShow(PlayMode(mode), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        player.form.controller().frame().pixel(player.form.width() / 2, player.form.height() / 2),
+        qRgb(255, 0, 0), 10000);
+    QCOMPARE(player.form.ModeHint()->isVisible(), hinted);
+    if (hinted) {
+        QVERIFY(player.form.ModeHint()->text().contains("PAGE UP"));
+        QTest::mouseClick(&player.form, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+        QVERIFY(!player.form.ModeHint()->isVisible());
+    }
+    player.form.close();
 }
 
 QTEST_MAIN(TestSlideshowForm)
