@@ -111,7 +111,7 @@ shot editing-picture
 # The sound file, then a position reached by playing for slot 3 and "Off" for slot 4.
 tab SoundFile
 click_at 59 137
-type_into Open "$SOUND"
+type_into "Sound file" "$SOUND"
 xdotool key Return
 sleep 1.5
 click_slot 2
