@@ -57,8 +57,7 @@ void SelectionDetails::showSource(int index, const QStringList& sources) {
     setTips(name, QString());
     views_.exif->setHeading(QStringLiteral("Details of source picture"));
     const QString& path = selection_.SelectedPicturePath;
-    const bool rotatable = path.right(3).toLower() == QLatin1String("jpg") && !IsPanorama(path) &&
-                           QFileInfo(path).isFile();
+    const bool rotatable = IsJpegFile(path) && !IsPanorama(path) && QFileInfo(path).isFile();
     ApplySelectionEnables(states_, SelectionKind::SourcePicture, {false, rotatable});
     states_.EnableControl(QStringLiteral("lblCaption"));
 }

@@ -33,7 +33,7 @@ Reduced ReduceStored(const QString& path, int longSide);
 // as MakeThumbnail does).
 Reduced Reduce(const QString& path, int longSide) {
     Reduced reduced = ReduceStored(path, longSide);
-    if (reduced.image.isNull() || !Text::EndsWithNoCase(path, QStringLiteral("jpg")))
+    if (reduced.image.isNull() || !IsJpegFile(path))
         return reduced;
     const int orientation = ExifOrientation::FromFile(path);
     reduced.image = ExifOrientation::Upright(reduced.image, orientation);
@@ -85,7 +85,7 @@ void DrawReduced(QImage& target, double thumbSize, const QString& path, const Re
     const QImage fitted =
         reduced.image.scaled(place.tw, place.th, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter painter(&target);
-    if (Text::EndsWithNoCase(path, QStringLiteral("jpg"))) {
+    if (IsJpegFile(path)) {
         painter.drawImage(QRectF(place.x, place.y, place.tw, place.th), fitted);
     } else {
         painter.drawImage(QRect(int(Text::RoundHalfEven(place.x)),
@@ -110,8 +110,8 @@ CellThumbnail MakeCellThumbnail(const QString& path, double thumbSize, const QSt
         return cell;
     const QFileInfo file(path);
     // The cache holds photos upright: shown as stored, a turned one is drawn directly.
-    const bool turnedPhoto = !upright && Text::EndsWithNoCase(path, QStringLiteral("jpg")) &&
-                             ExifOrientation::FromFile(path) != ExifOrientation::Normal;
+    const bool turnedPhoto =
+        !upright && IsJpegFile(path) && ExifOrientation::FromFile(path) != ExifOrientation::Normal;
     if (!file.isFile() || IsPanorama(path) || !cache.enabled() || turnedPhoto) {
         // Placeholders and files the cache does not keep are drawn directly.
         KeptMessage message;
