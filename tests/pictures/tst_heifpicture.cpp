@@ -30,18 +30,6 @@ bool Near(QRgb a, QRgb b) {
            qAbs(qBlue(a) - qBlue(b)) < 40;
 }
 
-// A little-endian TIFF block holding only an Orientation entry.
-QByteArray ExifWithOrientation(quint16 orientation) {
-    QByteArray tiff("II*\0\x08\0\0\0", 8);
-    char entry[2 + 12 + 4] = {};
-    qToLittleEndian<quint16>(1, entry);
-    qToLittleEndian<quint16>(0x0112, entry + 2);
-    qToLittleEndian<quint16>(3, entry + 4);
-    qToLittleEndian<quint32>(1, entry + 6);
-    qToLittleEndian<quint16>(orientation, entry + 10);
-    return tiff + QByteArray(entry, sizeof entry);
-}
-
 QByteArray Encoded(heif_compression_format format,
                    heif_orientation orientation = heif_orientation_normal, int thumbnailSide = 0,
                    const QByteArray& exif = QByteArray()) {
@@ -94,7 +82,7 @@ private slots:
     void containerTurnAppliedOnce() {
         QFETCH(bool, upright);
         const QByteArray bytes = Encoded(heif_compression_HEVC, heif_orientation_rotate_90_cw, 0,
-                                         ExifWithOrientation(6));
+                                         TiffWithOrientation(6));
         QVERIFY(!bytes.isEmpty());
         const QString path = dir_.filePath(QStringLiteral("turned.heic"));
         QVERIFY(WriteBytes(path, bytes));

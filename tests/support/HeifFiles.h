@@ -3,7 +3,21 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <QtEndian>
 #include <libheif/heif.h>
+
+// A little-endian TIFF block (an EXIF block without its "Exif\0\0" prefix) holding only an
+// Orientation entry.
+inline QByteArray TiffWithOrientation(quint16 orientation) {
+    const QByteArray tiff("II*\0\x08\0\0\0", 8);
+    char entry[2 + 12 + 4] = {};
+    qToLittleEndian<quint16>(1, entry);
+    qToLittleEndian<quint16>(0x0112, entry + 2);
+    qToLittleEndian<quint16>(3, entry + 4);
+    qToLittleEndian<quint32>(1, entry + 6);
+    qToLittleEndian<quint16>(orientation, entry + 10);
+    return tiff + QByteArray(entry, sizeof entry);
+}
 
 // A HEIF (HEVC) or AVIF (AV1) file made with libheif's encoder from picture: stored with the
 // container orientation given (libheif writes it as "irot"/"imir"), an embedded thumbnail
