@@ -22,7 +22,8 @@ QString DroppedFiles::refusalMessage() const {
         text += QStringLiteral("\n") + refused.at(i);
     if (refused.size() > ListedRefusals)
         text += QStringLiteral("\n... and %1 more").arg(refused.size() - ListedRefusals);
-    text += QStringLiteral("\n\nOnly picture files (.jpg, .bmp) can be added.");
+    text += QStringLiteral(
+        "\n\nOnly picture files (JPEG, HEIC, AVIF, PNG, GIF, BMP, WebP, TIFF) can be added.");
     return text;
 }
 
@@ -41,7 +42,7 @@ DroppedFiles SortDroppedFiles(const QList<QUrl>& urls) {
             files.refused << QStringLiteral("%1 (a folder)").arg(name);
         else if (!info.isFile())
             files.refused << QStringLiteral("%1 (not found)").arg(name);
-        else if (!IsPicture(path.right(3).toLower()))
+        else if (!IsPictureFile(path))
             files.refused << QStringLiteral("%1 (not a picture)").arg(name);
         else
             files.pictures << info.absoluteFilePath();

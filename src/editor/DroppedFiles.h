@@ -14,7 +14,7 @@ struct DroppedFiles {
     QString refusalMessage() const;
 };
 
-// Sorts the dropped URLs: local files whose names end in "jpg" or "bmp" (any case) are
-// pictures, like the ones a source folder lists; folders, missing files, other files and
-// URLs that are not local files are refused.
+// Sorts the dropped URLs: local files that IsPictureFile accepts are pictures, like the ones
+// a source folder lists; folders, missing files, other files and URLs that are not local
+// files are refused.
 DroppedFiles SortDroppedFiles(const QList<QUrl>& urls);

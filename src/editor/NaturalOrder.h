@@ -10,6 +10,5 @@ bool NaturalLess(const QString& a, const QString& b);
 
 // The picture files among names (file names, no folder), in the order the source strip shows
 // them: panoramas (names starting "panorama" in any case) first, then the others, each group
-// in natural order. A picture file is one whose last three characters, lower-cased, are
-// "jpg" or "bmp".
+// in natural order. A picture file is one IsPictureFile accepts.
 QStringList OrderPictureFiles(const QStringList& names);

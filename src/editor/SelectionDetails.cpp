@@ -5,6 +5,7 @@
 #include "PictureTab.h"
 #include "SelectionEnables.h"
 #include "SoundSync.h"
+#include "StripPanel.h"
 #include "ThumbnailStrip.h"
 #include "document/SlideFields.h"
 #include "document/Slideshow.h"
@@ -14,6 +15,7 @@
 #include "platform/Text.h"
 
 #include <QFileInfo>
+#include <QToolButton>
 
 SelectionDetails::SelectionDetails(Slideshow& slideshow, EditorSelection& selection,
                                    ControlStates& states, Dialogs& dialogs, Views views)
@@ -57,8 +59,12 @@ void SelectionDetails::showSource(int index, const QStringList& sources) {
     setTips(name, QString());
     views_.exif->setHeading(QStringLiteral("Details of source picture"));
     const QString& path = selection_.SelectedPicturePath;
-    const bool rotatable = path.right(3).toLower() == QLatin1String("jpg") && !IsPanorama(path) &&
-                           QFileInfo(path).isFile();
+    const QString refusal = TurnRefusal(path);
+    const bool rotatable = refusal.isEmpty() && !IsPanorama(path) && QFileInfo(path).isFile();
+    if (views_.strips)
+        views_.strips->rotateButton()->setToolTip(
+            refusal.isEmpty() ? QStringLiteral("Rotate picture")
+                              : QStringLiteral("Rotate picture (%1)").arg(refusal));
     ApplySelectionEnables(states_, SelectionKind::SourcePicture, {false, rotatable});
     states_.EnableControl(QStringLiteral("lblCaption"));
 }

@@ -2,13 +2,16 @@
 
 #include "jpeg/ExifOrientation.h"
 #include "jpeg/JpegThumbnailer.h"
+#include "pictures/HeifPicture.h"
 #include "pictures/PictureDecoder.h"
 #include "pictures/PictureNames.h"
 #include "pictures/Thumbnail.h"
 #include "pictures/ThumbnailCache.h"
+#include "platform/ImageLimits.h"
 #include "platform/KeptMessage.h"
 #include "platform/Text.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <cmath>
@@ -33,7 +36,7 @@ Reduced ReduceStored(const QString& path, int longSide);
 // as MakeThumbnail does).
 Reduced Reduce(const QString& path, int longSide) {
     Reduced reduced = ReduceStored(path, longSide);
-    if (reduced.image.isNull() || !Text::EndsWithNoCase(path, QStringLiteral("jpg")))
+    if (reduced.image.isNull() || !IsJpegFile(path))
         return reduced;
     const int orientation = ExifOrientation::FromFile(path);
     reduced.image = ExifOrientation::Upright(reduced.image, orientation);
@@ -50,6 +53,34 @@ QSize SizeShapedLike(const QSize& size, const QImage& image) {
     return (imageWide && sizeTall) || (imageTall && sizeWide) ? size.transposed() : size;
 }
 
+// A HEIF or AVIF file's embedded thumbnail, when it is at least as large as the reduced
+// picture; null otherwise. Shown as libheif shows the picture, with the container's turn.
+Reduced EmbeddedHeifThumbnail(const QString& path, int longSide) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+        return Reduced();
+    const uchar* mapped = file.map(0, file.size());
+    const QByteArray bytes =
+        mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size())
+               : file.readAll();
+    if (!HeifPicture::LooksLikeHeif(bytes))
+        return Reduced();
+    const HeifPicture picture(bytes);
+    if (!picture.error().isEmpty() || !PictureSizeAllowed(picture.size()) ||
+        !PictureSizeAllowed(picture.codedSize()))
+        return Reduced();
+    const QSize size = FitWithin(picture.size(), longSide);
+    const QImage thumbnail = picture.thumbnail(size);
+    if (thumbnail.width() < size.width() || thumbnail.height() < size.height())
+        return Reduced();
+    Reduced reduced;
+    reduced.pictureSize = picture.size();
+    reduced.image = thumbnail.size() == size
+                        ? thumbnail
+                        : thumbnail.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return reduced;
+}
+
 // The stored pixels, at most longSide pixels, never larger than the picture.
 Reduced ReduceStored(const QString& path, int longSide) {
     Reduced reduced;
@@ -60,6 +91,9 @@ Reduced ReduceStored(const QString& path, int longSide) {
         if (!reduced.image.isNull())
             return reduced;
     }
+    reduced = EmbeddedHeifThumbnail(path, longSide);
+    if (!reduced.image.isNull())
+        return reduced;
     // Not JPEG data, or CMYK, which the fast decoder cannot turn into RGB.
     PictureDecoder decoder;
     const PictureInfo info = decoder.open(path);
@@ -85,7 +119,7 @@ void DrawReduced(QImage& target, double thumbSize, const QString& path, const Re
     const QImage fitted =
         reduced.image.scaled(place.tw, place.th, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter painter(&target);
-    if (Text::EndsWithNoCase(path, QStringLiteral("jpg"))) {
+    if (IsJpegFile(path)) {
         painter.drawImage(QRectF(place.x, place.y, place.tw, place.th), fitted);
     } else {
         painter.drawImage(QRect(int(Text::RoundHalfEven(place.x)),
@@ -110,8 +144,8 @@ CellThumbnail MakeCellThumbnail(const QString& path, double thumbSize, const QSt
         return cell;
     const QFileInfo file(path);
     // The cache holds photos upright: shown as stored, a turned one is drawn directly.
-    const bool turnedPhoto = !upright && Text::EndsWithNoCase(path, QStringLiteral("jpg")) &&
-                             ExifOrientation::FromFile(path) != ExifOrientation::Normal;
+    const bool turnedPhoto =
+        !upright && IsJpegFile(path) && ExifOrientation::FromFile(path) != ExifOrientation::Normal;
     if (!file.isFile() || IsPanorama(path) || !cache.enabled() || turnedPhoto) {
         // Placeholders and files the cache does not keep are drawn directly.
         KeptMessage message;

@@ -1,5 +1,6 @@
 #include "PictureDecoder.h"
 
+#include "HeifPicture.h"
 #include "jpeg/JpegMarkers.h"
 #include "jpeg/JpegMemory.h"
 #include "jpeg/JpegScale.h"
@@ -86,7 +87,7 @@ PictureInfo PictureDecoder::open(const QString& path) {
     const auto* data = reinterpret_cast<const uchar*>(bytes_.constData());
     isJpeg_ = JpegMarkers::StartsLikeJpeg(bytes_);
     if (!isJpeg_) {
-        info = openWithQt();
+        info = HeifPicture::LooksLikeHeif(bytes_) ? openWithHeif() : openWithQt();
         opened_ = info.ok();
         return info;
     }
@@ -159,6 +160,30 @@ PictureInfo PictureDecoder::openWithQt() {
     if (pending_.isNull())
         info.error = QStringLiteral("Not enough memory for the picture (%1 pixels)")
                          .arg(SizeText(image.size()));
+    return info;
+}
+
+PictureInfo PictureDecoder::openWithHeif() {
+    PictureInfo info;
+    const HeifPicture picture(bytes_);
+    if (!picture.error().isEmpty()) {
+        info.error = picture.error();
+        return info;
+    }
+    info.pixelSize = pixelSize_ = picture.size();
+    if (!PictureSizeAllowed(info.pixelSize)) {
+        info.error = TooLargeError(info.pixelSize);
+        return info;
+    }
+    if (!PictureSizeAllowed(picture.codedSize())) {
+        info.error = TooLargeError(picture.codedSize());
+        return info;
+    }
+    info.error = picture.decode(pending_);
+    if (info.ok()) {
+        info.pixelSize = pixelSize_ = pending_.size();
+        info.physicalSize = PhysicalSizeOf(pending_.size(), 0, 0);
+    }
     return info;
 }
 

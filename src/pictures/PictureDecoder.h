@@ -27,9 +27,11 @@ struct DecodedPicture {
     bool ok() const { return error.isEmpty() && !image.isNull(); }
 };
 
-// Decodes JPEG, BMP, GIF and PNG files. The size is read from the header first and a picture
-// above PictureSizeAllowed() is refused before any pixel is decoded. JPEG files go through
-// TurboJPEG, which can decode at a reduced scale; the other types through Qt's readers.
+// Decodes JPEG, HEIF, AVIF and the types Qt's readers know (BMP, GIF, PNG, WebP, TIFF). The
+// size is read from the header first and a picture above PictureSizeAllowed() is refused
+// before any pixel is decoded. JPEG files go through TurboJPEG, which can decode at a reduced
+// scale; HEIF and AVIF through libheif, which applies their container's rotation and mirror;
+// the other types through Qt's readers.
 // One decoder keeps its file buffer and TurboJPEG handle between pictures, so keep it around
 // when decoding many.
 class PictureDecoder {
@@ -55,12 +57,13 @@ public:
 private:
     QString decodeJpeg(QImage& image, const QSize& target);
     PictureInfo openWithQt();
+    PictureInfo openWithHeif();
 
     void* jpeg_ = nullptr; // tjhandle
     QByteArray bytes_;     // the opened file
     bool isJpeg_ = false;
     QSize pixelSize_;
-    QImage pending_; // a non-JPEG picture, decoded by open()
+    QImage pending_; // a picture that is not a JPEG, decoded by open()
     bool opened_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "RotatedFile.h"
 #include "jpeg/ExifOrientation.h"
 #include "jpeg/JpegTransform.h"
+#include "pictures/PictureNames.h"
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
 
@@ -21,8 +22,7 @@ void ReportError(Dialogs& dialogs, const QString& description) {
 
 // Only a turn by the re-encoding path loses quality, so only that one is asked about.
 bool MayLoseQuality(const JpegHeader& header, QuarterTurn turn, const QString& path) {
-    return !JpegTransform::TurnsLosslessly(header, turn) &&
-           Text::EndsWithNoCase(path, QStringLiteral("jpg"));
+    return !JpegTransform::TurnsLosslessly(header, turn) && IsJpegFile(path);
 }
 
 bool UserAcceptsQualityLoss(Dialogs& dialogs) {

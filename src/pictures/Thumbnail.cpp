@@ -128,7 +128,7 @@ void MakeThumbnail(const QString& path, QImage& target, double thumbSize, bool r
     if (file.isEmpty())
         return;
     try {
-        if (Text::EndsWithNoCase(file, QStringLiteral("jpg")))
+        if (IsJpegFile(file))
             DrawJpeg(file, target, thumbSize, rotate, upright);
         else
             DrawWhole(file, target, thumbSize);

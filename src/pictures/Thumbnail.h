@@ -11,7 +11,7 @@ class Dialogs;
 // files are shown by the placeholders "panorama.gif" and "missing.gif" of programFolder.
 // The longer side is thumbSize - 20 pixels, leaving a margin of 10 at each end.
 //
-// JPEG files (names ending "jpg" in any case) are drawn from a thumbnail decoded at the
+// JPEG files (names IsJpegFile accepts) are drawn from a thumbnail decoded at the
 // size needed; rotate turns that thumbnail a quarter turn clockwise. Other files are drawn
 // whole, scaled with nearest-neighbour sampling, and never turned. A file that cannot be
 // decoded draws nothing and reports nothing; a failure while drawing is reported through

@@ -79,6 +79,8 @@ class TestSelectionDetails : public QObject {
 private slots:
     void enableTable_data();
     void enableTable();
+    void rotateButtonSaysWhy_data();
+    void rotateButtonSaysWhy();
     void slotSettingsAreShown();
     void unknownSelectionKeepsCountersAndPath();
     void deletedPictureShowsNameOnly();
@@ -185,6 +187,37 @@ void TestSelectionDetails::enableTable() {
                              "cmbTrans", "btnRotate"})
         actual += QLatin1Char(h.enabled(name) ? '1' : '0');
     QCOMPARE(actual, expected);
+}
+
+// The rotate button turns JPEG files under every JPEG name; for the others it says why not.
+void TestSelectionDetails::rotateButtonSaysWhy_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("jpeg") << "a.JPEG" << true << "Rotate picture";
+    QTest::newRow("jfif") << "a.jfif" << true << "Rotate picture";
+    QTest::newRow("heic") << "a.heic" << false
+                          << "Rotate picture (HEIC and AVIF pictures cannot be turned without "
+                             "losing quality)";
+    QTest::newRow("avif") << "a.AVIF" << false
+                          << "Rotate picture (HEIC and AVIF pictures cannot be turned without "
+                             "losing quality)";
+    QTest::newRow("gif") << "a.gif" << false << "Rotate picture (GIF pictures cannot be turned)";
+    QTest::newRow("png") << "a.png" << false << "Rotate picture (Only JPEG pictures can be turned)";
+}
+
+void TestSelectionDetails::rotateButtonSaysWhy() {
+    QFETCH(QString, name);
+    QFETCH(bool, enabled);
+    QFETCH(QString, tip);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QVERIFY(ExifTestFiles::WriteJpeg(path, 32, 16)); // the name decides, not the content
+    Harness h;
+    h.setSources({path});
+    h.window.details().SelectPic(StripKind::Source, 0);
+    QCOMPARE(h.enabled("btnRotate"), enabled);
+    QCOMPARE(h.window.findChild<QWidget*>("btnRotate")->toolTip(), tip);
 }
 
 void TestSelectionDetails::slotSettingsAreShown() {

@@ -186,25 +186,27 @@ private slots:
     void droppedFilesAreSorted() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        for (const char* name : {"a.jpg", "B.JPG", "c.bmp", "notes.txt", "d.jpeg"})
+        for (const char* name : {"a.jpg", "B.JPG", "c.bmp", "notes.txt", "d.jpeg", "e.HEIC"})
             QVERIFY(WriteBytes(dir.filePath(name), "x"));
         QVERIFY(QDir(dir.path()).mkdir("folder.jpg"));
         QList<QUrl> urls;
-        for (const char* name :
-             {"a.jpg", "folder.jpg", "B.JPG", "notes.txt", "missing.jpg", "c.bmp", "d.jpeg"})
+        for (const char* name : {"a.jpg", "folder.jpg", "B.JPG", "notes.txt", "missing.jpg",
+                                 "c.bmp", "d.jpeg", "e.HEIC"})
             urls << QUrl::fromLocalFile(dir.filePath(name));
         urls << QUrl("https://example.org/e.jpg");
 
         const DroppedFiles files = SortDroppedFiles(urls);
-        QCOMPARE(files.pictures, (QStringList{dir.filePath("a.jpg"), dir.filePath("B.JPG"),
-                                              dir.filePath("c.bmp")}));
+        QCOMPARE(files.pictures,
+                 (QStringList{dir.filePath("a.jpg"), dir.filePath("B.JPG"), dir.filePath("c.bmp"),
+                              dir.filePath("d.jpeg"), dir.filePath("e.HEIC")}));
         QCOMPARE(files.refused, (QStringList{"folder.jpg (a folder)", "notes.txt (not a picture)",
-                                             "missing.jpg (not found)", "d.jpeg (not a picture)",
+                                             "missing.jpg (not found)",
                                              "https://example.org/e.jpg (not a local file)"}));
         const QString message = files.refusalMessage();
-        QVERIFY(message.startsWith("5 dropped items were not added to the slideshow:\n"));
+        QVERIFY(message.startsWith("4 dropped items were not added to the slideshow:\n"));
         QVERIFY(message.contains("folder.jpg (a folder)"));
-        QVERIFY(message.endsWith("Only picture files (.jpg, .bmp) can be added."));
+        QVERIFY(message.endsWith(
+            "Only picture files (JPEG, HEIC, AVIF, PNG, GIF, BMP, WebP, TIFF) can be added."));
         QVERIFY(SortDroppedFiles({QUrl::fromLocalFile(dir.filePath("a.jpg"))})
                     .refusalMessage()
                     .isEmpty());

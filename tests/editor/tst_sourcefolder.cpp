@@ -12,6 +12,8 @@
 #include "support/TestFiles.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -46,10 +48,10 @@ bool MakeFiles(const QString& folder, const QStringList& names) {
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
         const QString path = folder + QLatin1Char('/') + name;
-        const bool picture =
-            name.endsWith(QLatin1String(".jpg")) || name.endsWith(QLatin1String(".bmp"));
-        if (!(picture ? image.save(path, name.endsWith(QLatin1String("bmp")) ? "bmp" : "jpg")
-                      : WriteBytes(path, "text")))
+        // Qt writes JPEG, BMP, PNG, WebP and TIFF; other names get text, a damaged picture.
+        const QByteArray format = QFileInfo(name).suffix().toLower().toLatin1();
+        const bool writable = QImageWriter::supportedImageFormats().contains(format);
+        if (!(writable ? image.save(path, format.constData()) : WriteBytes(path, "text")))
             return false;
     }
     return true;
@@ -69,6 +71,7 @@ class TestSourceFolder : public QObject {
 private slots:
     void initTestCase();
     void listsPicturesPanoramasFirstInNaturalOrder();
+    void listsEveryPictureType();
     void manyPicturesMakeOnlyTheCellsInView();
     void badFolders_data();
     void badFolders();
@@ -99,8 +102,8 @@ void TestSourceFolder::listsPicturesPanoramasFirstInNaturalOrder() {
     QCOMPARE(h.dialogs.shown.size(), 1);
     QCOMPARE(h.dialogs.shown[0].kind, QStringLiteral("pickFolder"));
     QCOMPARE(h.dialogs.shown[0].text, QStringLiteral("Select the folder containing your pictures"));
-    QCOMPARE(h.sourceList(), Prefixed(folder, {"panorama_harbour.jpg", "a.jpg", "b.bmp", "img2.jpg",
-                                               "img10.jpg", "", "", ""}));
+    QCOMPARE(h.sourceList(), Prefixed(folder, {"panorama_harbour.jpg", "a.jpg", "b.bmp", "c.gif",
+                                               "img2.jpg", "img10.jpg", "", ""}));
     QCOMPARE(h.context.pictureFolder, folder);
     QCOMPARE(h.label("lblSource"), folder);
     QVERIFY(h.window.findChild<QLabel*>("lblSource")->isEnabled());
@@ -111,6 +114,19 @@ void TestSourceFolder::listsPicturesPanoramasFirstInNaturalOrder() {
     QCOMPARE(h.window.selection().SelectedSource, 0);
     QCOMPARE(h.window.strips().sourceStrip()->currentColumn(), 0);
     QVERIFY(!h.window.findChild<QWidget*>("ProgressBar1")->isVisible());
+}
+
+void TestSourceFolder::listsEveryPictureType() {
+    Harness h;
+    const QString folder = h.folder("phone");
+    const QStringList pictures{"p1.jpg",  "p2.JPEG",  "p3.jpe",  "p4.jfif", "p5.heic",
+                               "p6.HEIF", "p7.hif",   "p8.avif", "p9.png",  "p10.gif",
+                               "p11.Bmp", "p12.webp", "p13.tif", "p14.TIFF"};
+    QVERIFY(MakeFiles(folder,
+                      QStringList{"notes.txt", "drawing.svg", "p0jpg", "p15.jpg.txt"} + pictures));
+    QVERIFY(h.open(folder));
+    QCOMPARE(h.sourceList(), Prefixed(folder, pictures));
+    QCOMPARE(h.window.slideshow().slides.size(), pictures.size());
 }
 
 void TestSourceFolder::manyPicturesMakeOnlyTheCellsInView() {
@@ -166,7 +182,7 @@ void TestSourceFolder::badFolders() {
     if (kind == QLatin1String("folders"))
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/inner.jpg")));
     if (kind == QLatin1String("texts"))
-        QVERIFY(MakeFiles(folder, {"notes.txt", "c.gif"}));
+        QVERIFY(MakeFiles(folder, {"notes.txt", "c.svg", "d.jpg.txt"}));
     if (kind == QLatin1String("unreadable"))
         QVERIFY(QFile::setPermissions(folder, QFileDevice::WriteOwner));
 

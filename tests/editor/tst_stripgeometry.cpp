@@ -96,11 +96,16 @@ void TestStripGeometry::naturalOrder() {
 }
 
 void TestStripGeometry::pictureFilesPanoramasFirst() {
-    const QStringList names{"z.jpg", "c.gif",        "notes.txt", "img10.JPG",           "img2.jpg",
-                            "b.bmp", "Panorama.jpg", "xjpg",      "panorama_harbour.jpg"};
-    // A panorama for the order is any name starting "panorama"; "xjpg" ends in jpg.
-    const QStringList expected{
-        "Panorama.jpg", "panorama_harbour.jpg", "b.bmp", "img2.jpg", "img10.JPG", "xjpg", "z.jpg"};
+    const QStringList names{"z.jpg",         "c.gif",     "notes.txt",
+                            "img10.JPG",     "img2.jpeg", "b.bmp",
+                            "Panorama.heic", "xjpg",      "panorama_harbour.jpg",
+                            "img3.HEIC",     "scan.tiff", "d.svg"};
+    // A panorama for the order is any name starting "panorama"; "xjpg" has no extension.
+    const QStringList expected{"Panorama.heic", "panorama_harbour.jpg",
+                               "b.bmp",         "c.gif",
+                               "img2.jpeg",     "img3.HEIC",
+                               "img10.JPG",     "scan.tiff",
+                               "z.jpg"};
     QCOMPARE(OrderPictureFiles(names), expected);
 }
 

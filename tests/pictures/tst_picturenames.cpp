@@ -26,21 +26,38 @@ private slots:
         QCOMPARE(IsPanorama(path), expected);
     }
 
-    void isPicture_data() {
-        QTest::addColumn<QString>("extension");
-        QTest::addColumn<bool>("expected");
-        QTest::newRow("jpg") << "jpg" << true;
-        QTest::newRow("bmp") << "bmp" << true;
-        QTest::newRow("upper case") << "JPG" << false;
-        QTest::newRow("jpeg ending") << "peg" << false;
-        QTest::newRow("gif") << "gif" << false;
-        QTest::newRow("with dot") << ".jpg" << false;
-        QTest::newRow("empty") << "" << false;
+    void pictureFiles_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<bool>("jpeg");
+        for (const char* jpeg : {"jpg", "jpeg", "jpe", "jfif"}) {
+            QTest::addRow("%s", jpeg) << QStringLiteral("/p/a.%1").arg(jpeg) << true << true;
+            QTest::addRow("%s upper case", jpeg)
+                << QStringLiteral("/p/a.%1").arg(jpeg).toUpper() << true << true;
+        }
+        for (const char* other :
+             {"heic", "heif", "hif", "avif", "png", "gif", "bmp", "webp", "tif", "tiff"}) {
+            QTest::addRow("%s", other) << QStringLiteral("/p/a.%1").arg(other) << true << false;
+            QTest::addRow("%s upper case", other)
+                << QStringLiteral("/p/A.%1").arg(other).toUpper() << true << false;
+        }
+        QTest::newRow("mixed case") << "IMG_0001.HeIc" << true << false;
+        QTest::newRow("backslash folder") << "C:\\pics\\x.Jpeg" << true << true;
+        QTest::newRow("only the last dot counts") << "/p/a.jpg.txt" << false << false;
+        QTest::newRow("ending without a dot") << "/p/xjpg" << false << false;
+        QTest::newRow("dot in the folder only") << "/p.jpg/readme" << false << false;
+        QTest::newRow("name is the extension") << "/p/.png" << true << false;
+        QTest::newRow("text") << "/p/notes.txt" << false << false;
+        QTest::newRow("other image type") << "/p/icon.svg" << false << false;
+        QTest::newRow("trailing dot") << "/p/a.jpg." << false << false;
+        QTest::newRow("empty") << "" << false << false;
     }
-    void isPicture() {
-        QFETCH(QString, extension);
-        QFETCH(bool, expected);
-        QCOMPARE(IsPicture(extension), expected);
+    void pictureFiles() {
+        QFETCH(QString, path);
+        QFETCH(bool, picture);
+        QFETCH(bool, jpeg);
+        QCOMPARE(IsPictureFile(path), picture);
+        QCOMPARE(IsJpegFile(path), jpeg);
     }
 };
 

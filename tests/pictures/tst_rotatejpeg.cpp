@@ -377,7 +377,7 @@ void TestRotateJpeg::questionGuardsLossyTurns_data() {
     QTest::newRow("name in capitals") << "C.JPG" << QSize(1000, 750) << true << -1;
     QTest::newRow("multiples of 16") << "d.jpg" << QSize(1008, 752) << false << -1;
     QTest::newRow("width only") << "w.jpg" << QSize(1000, 752) << false << -1;
-    QTest::newRow("name not ending in jpg") << "e.jpeg" << QSize(1000, 750) << false << -1;
+    QTest::newRow("name ending in jpeg") << "e.jpeg" << QSize(1000, 750) << true << -1;
     // The bottom edge decides: 4:4:0 blocks are 16 rows high, 4:1:1 blocks 8.
     QTest::newRow("4:4:0 off its blocks") << "f.jpg" << QSize(1024, 744) << true << int(TJSAMP_440);
     QTest::newRow("4:1:1 width off its blocks")

@@ -113,6 +113,11 @@ void TestThumbnail::placement_data() {
     // A CMYK JPEG (400 x 300, blue), which TurboJPEG cannot turn into RGB.
     QTest::newRow("cmyk jpeg") << "m.jpg" << QByteArray("CMYK") << QSize(400, 300) << 100.0
                                << landscape;
+    QTest::newRow("jpeg named jpeg")
+        << "n.JPEG" << QByteArray("JPG") << QSize(3000, 4000) << 100.0 << portrait;
+    QTest::newRow("png") << "o.png" << QByteArray("PNG") << QSize(400, 300) << 100.0 << landscape;
+    QTest::newRow("webp") << "p.webp" << QByteArray("WEBP") << QSize(300, 400) << 100.0 << portrait;
+    QTest::newRow("tiff") << "q.TIF" << QByteArray("TIFF") << QSize(90, 90) << 100.0 << square;
     QTest::newRow("png data named jpg")
         << "i.jpg" << QByteArray("PNG") << QSize(400, 300) << 100.0 << landscape;
     // The strip layout's size on a 1024 pixel screen: the longer side rounds to 100,
@@ -251,6 +256,40 @@ void TestThumbnail::undecodableLeavesGrey_data() {
     QTest::newRow("empty bmp") << "empty.bmp" << QByteArray();
     QTest::newRow("text named bmp") << "notes.bmp" << QByteArray("just some words\n");
     QTest::newRow("bmp cut short") << "cut.bmp" << QByteArray("BM\x36\x00\x00\x00", 6);
+    QTest::newRow("empty jpeg named jpeg") << "empty.jpeg" << QByteArray();
+    QTest::newRow("garbage named jfif") << "garbage.jfif" << QByteArray(3000, '\x5A');
+    // Every other type: empty, text under its name, and its own signature cut short.
+    const struct {
+        const char* extension;
+        QByteArray signature;
+    } types[] = {
+        {"png", QByteArray("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16)},
+        {"gif", QByteArray("GIF89a\x40\x00", 8)},
+        {"webp", QByteArray("RIFF\x40\x00\x00\x00WEBPVP8 ", 16)},
+        {"tif", QByteArray("II*\x00\x08\x00\x00\x00\x0C\x00", 10)},
+        {"tiff", QByteArray("MM\x00*\x00\x00\x00\x08", 8)},
+        {"heic", QByteArray("\x00\x00\x00\x18"
+                            "ftypheic\x00\x00\x00\x00mif1heic",
+                            24)},
+        {"avif", QByteArray("\x00\x00\x00\x18"
+                            "ftypavif\x00\x00\x00\x00mif1avif",
+                            24)},
+    };
+    for (const auto& type : types) {
+        const QString extension = QString::fromLatin1(type.extension);
+        QTest::addRow("empty %s", type.extension) << "empty." + extension << QByteArray();
+        QTest::addRow("text named %s", type.extension)
+            << "notes." + extension.toUpper() << QByteArray("just some words\n");
+        QTest::addRow("%s cut short", type.extension) << "cut." + extension << type.signature;
+    }
+    QByteArray png;
+    QBuffer pngBuffer(&png);
+    pngBuffer.open(QIODevice::WriteOnly);
+    Marked(QSize(64, 48)).save(&pngBuffer, "PNG");
+    QTest::newRow("png cut inside its pixels") << "cut2.png" << png.left(png.size() / 2 + 40);
+    QByteArray pngBomb = png;
+    pngBomb.replace(16, 8, QByteArray("\x00\x00\x75\x30\x00\x00\x75\x30", 8));
+    QTest::newRow("png header claims 30000 x 30000") << "bomb.png" << pngBomb;
 }
 
 void TestThumbnail::undecodableLeavesGrey() {

@@ -1,6 +1,8 @@
 #include "platform/ProgramModules.h"
 #include "platform/PropertyItems.h"
 #include "support/ExifTestFiles.h"
+#include "support/HeifFiles.h"
+#include "support/TestFiles.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -53,6 +55,19 @@ private slots:
         QCOMPARE(item->type, quint16(type));
         QCOMPARE(item->length, quint32(value.size()));
         QCOMPARE(item->value, value);
+    }
+
+    // HEIF and AVIF keep their EXIF block in an item of the container.
+    void readsTheExifOfHeifFiles() {
+        HeifFile file;
+        file.exif = TiffWithOrientation(8);
+        QImage picture(32, 16, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        const QString path = dir_.filePath("phone.heic");
+        QVERIFY(WriteBytes(path, file.encode(picture)));
+        const std::optional<PropertyItem> item = PropertyItems(path).item(274);
+        QVERIFY(item.has_value());
+        QCOMPARE(item->value, HostBytes16(8));
     }
 
     void absentTagIsReported() {

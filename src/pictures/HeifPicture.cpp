@@ -1,0 +1,127 @@
+#include "HeifPicture.h"
+
+#include <libheif/heif.h>
+#include <vector>
+
+namespace {
+
+QString Message(const heif_error& error) {
+    return QString::fromUtf8(error.message ? error.message : "");
+}
+
+// Decodes one image of the file into Format_RGB32, with the container's transformations.
+QString DecodeHandle(heif_image_handle* handle, QImage& image) {
+    const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
+    heif_image* decoded = nullptr;
+    const heif_error error = heif_decode_image(
+        handle, &decoded, heif_colorspace_RGB,
+        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr);
+    if (error.code != heif_error_Ok || !decoded)
+        return QStringLiteral("The picture cannot be decoded (%1)").arg(Message(error));
+    int stride = 0;
+    const uint8_t* pixels =
+        heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
+    const int width = heif_image_get_width(decoded, heif_channel_interleaved);
+    const int height = heif_image_get_height(decoded, heif_channel_interleaved);
+    QString result;
+    if (!pixels || width <= 0 || height <= 0) {
+        result = QStringLiteral("The picture cannot be decoded (no pixels)");
+    } else {
+        const QImage wrapped(pixels, width, height, stride,
+                             alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+        // Transparent parts come out black, as they would on the black surface.
+        image = alpha ? wrapped.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                            .convertToFormat(QImage::Format_RGB32)
+                      : wrapped.convertToFormat(QImage::Format_RGB32);
+        if (image.isNull())
+            result = QStringLiteral("Not enough memory for the picture (%1 x %2 pixels)")
+                         .arg(width)
+                         .arg(height);
+    }
+    heif_image_release(decoded);
+    return result;
+}
+
+} // namespace
+
+bool HeifPicture::LooksLikeHeif(const QByteArray& bytes) {
+    if (bytes.size() < 12)
+        return false;
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+    return heif_check_filetype(data, int(qMin<qsizetype>(bytes.size(), 64))) != heif_filetype_no;
+}
+
+HeifPicture::HeifPicture(const QByteArray& bytes) {
+    static const bool initialised = heif_init(nullptr).code == heif_error_Ok;
+    if (!initialised) {
+        error_ = QStringLiteral("The picture cannot be read (no HEIF decoder)");
+        return;
+    }
+    context_ = heif_context_alloc();
+    heif_error error = heif_context_read_from_memory_without_copy(context_, bytes.constData(),
+                                                                  size_t(bytes.size()), nullptr);
+    if (error.code == heif_error_Ok)
+        error = heif_context_get_primary_image_handle(context_, &primary_);
+    if (error.code != heif_error_Ok || !primary_) {
+        error_ = QStringLiteral("The picture cannot be read (%1)").arg(Message(error));
+        return;
+    }
+    size_ = QSize(heif_image_handle_get_width(primary_), heif_image_handle_get_height(primary_));
+    codedSize_ = QSize(heif_image_handle_get_ispe_width(primary_),
+                       heif_image_handle_get_ispe_height(primary_));
+    if (size_.isEmpty())
+        error_ = QStringLiteral("The picture cannot be read (no size)");
+}
+
+HeifPicture::~HeifPicture() {
+    if (primary_)
+        heif_image_handle_release(primary_);
+    if (context_)
+        heif_context_free(context_);
+}
+
+QString HeifPicture::decode(QImage& image) const {
+    if (!error_.isEmpty())
+        return error_;
+    return DecodeHandle(primary_, image);
+}
+
+QImage HeifPicture::thumbnail(const QSize& target) const {
+    if (!error_.isEmpty())
+        return QImage();
+    const int count = heif_image_handle_get_number_of_thumbnails(primary_);
+    if (count <= 0)
+        return QImage();
+    std::vector<heif_item_id> ids(static_cast<size_t>(count));
+    heif_image_handle_get_list_of_thumbnail_IDs(primary_, ids.data(), count);
+    heif_image_handle* chosen = nullptr;
+    QSize chosenSize;
+    for (const heif_item_id id : ids) {
+        heif_image_handle* candidate = nullptr;
+        if (heif_image_handle_get_thumbnail(primary_, id, &candidate).code != heif_error_Ok)
+            continue;
+        const QSize size(heif_image_handle_get_width(candidate),
+                         heif_image_handle_get_height(candidate));
+        const bool covers = size.width() >= target.width() && size.height() >= target.height();
+        const bool chosenCovers = chosen && chosenSize.width() >= target.width() &&
+                                  chosenSize.height() >= target.height();
+        const bool better = !chosen ||
+                            (covers && (!chosenCovers || size.width() < chosenSize.width())) ||
+                            (!covers && !chosenCovers && size.width() > chosenSize.width());
+        if (better) {
+            if (chosen)
+                heif_image_handle_release(chosen);
+            chosen = candidate;
+            chosenSize = size;
+        } else {
+            heif_image_handle_release(candidate);
+        }
+    }
+    QImage image;
+    if (chosen) {
+        if (!DecodeHandle(chosen, image).isEmpty())
+            image = QImage();
+        heif_image_handle_release(chosen);
+    }
+    return image;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+struct heif_context;
+struct heif_image_handle;
+
+// The primary picture of a HEIF or AVIF file held in memory, read through libheif. Its size
+// and pixels are as shown: libheif applies the rotation and mirror the container records
+// ("irot", "imir"), so an EXIF Orientation inside such a file must not be applied again.
+// Nothing is decoded until decode() or thumbnail() is called.
+class HeifPicture {
+public:
+    // True when bytes start like a HEIF or AVIF file (an "ftyp" box libheif knows).
+    static bool LooksLikeHeif(const QByteArray& bytes);
+
+    // Reads the container from bytes, which must outlive this object.
+    explicit HeifPicture(const QByteArray& bytes);
+    ~HeifPicture();
+    HeifPicture(const HeifPicture&) = delete;
+    HeifPicture& operator=(const HeifPicture&) = delete;
+
+    // "" when the container was read, otherwise why not.
+    const QString& error() const { return error_; }
+
+    // The size of the picture as shown, from the container alone.
+    QSize size() const { return size_; }
+
+    // The size the picture is coded at ("ispe"), before the container's crop and turn: what
+    // decoding allocates, so the size that memory limits must check.
+    QSize codedSize() const { return codedSize_; }
+
+    // Decodes the picture into image (Format_RGB32, transparent parts black). Returns "" or
+    // the error.
+    QString decode(QImage& image) const;
+
+    // The smallest embedded thumbnail covering target in both directions (or the largest
+    // when none does), decoded and shown as the picture is; null when the file has none.
+    QImage thumbnail(const QSize& target) const;
+
+private:
+    heif_context* context_ = nullptr;
+    heif_image_handle* primary_ = nullptr;
+    QSize size_;
+    QSize codedSize_;
+    QString error_;
+};
