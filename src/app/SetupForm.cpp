@@ -4,19 +4,15 @@
 #include "HelpMenu.h"
 #include "MainMenu.h"
 #include "MainWindowKeys.h"
-#include "PictureDefaults.h"
 #include "SlideshowLibrary.h"
+#include "SlideshowSession.h"
 #include "TabPage.h"
-#include "UprightSetting.h"
 #include "VideoExportMenu.h"
-#include "document/SlideshowNames.h"
-#include "document/SlideshowReader.h"
-#include "document/SlideshowSaver.h"
-#include "editor/ChoiceList.h"
 #include "editor/ExifTab.h"
 #include "editor/PictureTab.h"
 #include "editor/RotateCommand.h"
 #include "editor/SelectionDetails.h"
+#include "editor/SettingsBinding.h"
 #include "editor/SettingsTab.h"
 #include "editor/SlideshowEditing.h"
 #include "editor/SoundSync.h"
@@ -27,34 +23,26 @@
 #include "options/KeyAssignmentsText.h"
 #include "options/OptionsForm.h"
 #include "platform/AppContext.h"
+#include "platform/BusyPointer.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
-#include "platform/SettingsStore.h"
-#include "platform/SoundPlayer.h"
 #include "platform/Text.h"
 #include "player/BigPicForm.h"
 #include "player/SlideshowForm.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSignalBlocker>
-#include <QSlider>
 #include <QStyle>
-#include <QTabWidget>
 #include <QToolButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -68,15 +56,6 @@ QWidget* ScrollablePage(QWidget* page) {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return scroll;
 }
-
-// Restores the normal pointer when the busy one is no longer needed, on every way out.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 } // namespace
 
@@ -123,21 +102,20 @@ SlideshowForm& SetupForm::player() {
     player_ = std::make_unique<SlideshowForm>(context_, slideshow_, this);
     player_->setSettingsSource([this] {
         ShowSettings show;
-        show.fillScreen = settings_->fillScreen()->isChecked();
+        show.fillScreen = settingsBinding_->fillScreen();
         show.upright = context_.upright;
-        show.defaultTransition = settings_->transition()->currentText();
+        show.defaultTransition = settingsBinding_->defaultTransition();
         show.fadeRate = slideshow_.fadeRate;
         show.wipeRate = slideshow_.wipeRate;
         show.zoomSpeed = slideshow_.zoomSpeed;
         show.panRate = context_.panRate;
-        if (auto* preZoom = findChild<ChoiceList*>(QStringLiteral("cmbPreZoom")))
-            show.preZoomText = preZoom->shownText();
-        if (auto* soundPosition = findChild<QLabel*>(QStringLiteral("lblSoundPos")))
-            show.soundPositionText = soundPosition->text();
+        show.preZoomText = picture_->preZoomText();
+        show.soundPositionText = soundSync_->slotPositionText();
         return show;
     });
     connect(player_.get(), &SlideshowForm::showEnded, this, [this](int slot) { showEnded(slot); });
-    connect(player_.get(), &SlideshowForm::slideshowChanged, this, &SetupForm::markChanged);
+    connect(player_.get(), &SlideshowForm::slideshowChanged, session_,
+            &SlideshowSession::MarkChanged);
     return *player_;
 }
 
@@ -169,11 +147,6 @@ void SetupForm::buildWindow() {
     currentLayout->addWidget(slideshowList_);
     currentLayout->addStretch();
     layout->addLayout(currentLayout);
-    SlideshowLibrary::Hooks hooks;
-    hooks.offerToSave = [this] { offerToSave(); };
-    hooks.open = [this](const QString& entry) { SetupSlideshow(entry); };
-    hooks.startNew = [this] { startNewSlideshow(); };
-    library_ = new SlideshowLibrary(*slideshowList_, context_, controls_, slideshow_, hooks, this);
 
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("SSTab1"));
@@ -184,28 +157,11 @@ void SetupForm::buildWindow() {
     strips_ = new StripPanel(context_, slideshow_, selection_, controls_);
     outer->addWidget(strips_);
     sourceFolder_ = new SourceFolder(context_, *strips_, slideshow_, selection_, controls_, this);
+    settingsBinding_ =
+        new SettingsBinding(*settings_, slideshow_, context_, strips_->loader(), this);
 
     buildDetails();
     setCentralWidget(central);
-
-    // The slideshow-wide controls write straight into the open slideshow.
-    connect(settings_->displayTimeDefault(), qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this](int index) {
-                if (index >= 0)
-                    slideshow_.defaultDisplayTimeIndex = index;
-            });
-    connect(settings_->fadeRate(), &QSlider::valueChanged, this,
-            [this](int value) { slideshow_.fadeRate = value; });
-    connect(settings_->wipeRate(), &QSlider::valueChanged, this,
-            [this](int value) { slideshow_.wipeRate = value; });
-    connect(settings_->zoomSpeed(), &QSlider::valueChanged, this,
-            [this](int value) { slideshow_.zoomSpeed = value; });
-    connect(settings_, &SettingsTab::panRateChanged, this,
-            [this](int value) { context_.panRate = value; });
-    connect(settings_, &SettingsTab::uprightChanged, this, [this](bool upright) {
-        context_.upright = upright;
-        strips_->loader().setUpright(upright);
-    });
 }
 
 void SetupForm::buildDetails() {
@@ -227,9 +183,17 @@ void SetupForm::buildDetails() {
     views.strips = strips_;
     details_ =
         std::make_unique<SelectionDetails>(slideshow_, selection_, controls_, dialogs, views);
+    SlideshowSession::Views shown;
+    shown.strips = strips_;
+    shown.details = details_.get();
+    shown.sound = soundSync_;
+    shown.picture = picture_;
+    shown.settings = settingsBinding_;
+    session_ = new SlideshowSession(*slideshowList_, context_, slideshow_, selection_, controls_,
+                                    shown, this);
     editing_ =
         new SlideshowEditing(slideshow_, selection_, controls_, dialogs, *strips_, *details_, this);
-    editing_->setSlideshowName([this] { return slideshowList_->currentText(); });
+    editing_->setSlideshowName([this] { return session_->name(); });
     editing_->connectStrips();
     connect(editing_, &SlideshowEditing::previewRequested, this, &SetupForm::ShowPreview);
     rotate_ = new RotateCommand(strips_->rotateButton(), *strips_, controls_, dialogs, this);
@@ -261,8 +225,7 @@ void SetupForm::ShowPreview() {
     }
     const int screenHeight = context_.screenMetrics.height > 0 ? context_.screenMetrics.height
                                                                : context_.screen.size().height();
-    preview().ShowPicture(path, settings_->fillScreen()->isChecked(), screenHeight,
-                          context_.upright);
+    preview().ShowPicture(path, settingsBinding_->fillScreen(), screenHeight, context_.upright);
     hide();
 }
 
@@ -271,8 +234,8 @@ void SetupForm::connectMenu() {
         if (QAction* action = MainMenu::Find(*this, QLatin1String(name)))
             connect(action, &QAction::triggered, this, handler);
     };
-    on("menuSaveslideshow", [this] { SaveSlideshow(false); });
-    on("menuExportSlideshow", [this] { SaveSlideshow(true); });
+    on("menuSaveslideshow", [this] { session_->Save(false); });
+    on("menuExportSlideshow", [this] { session_->Save(true); });
     on("menuExit", [this] { close(); });
     on("menuAutoplay", [this] { playShow(PlayMode::Auto); });
     on("menuManualPlay", [this] { playShow(PlayMode::Manual); });
@@ -281,45 +244,28 @@ void SetupForm::connectMenu() {
     on("menuInsertSlide", [this] { editing_->MenuInsert(); });
     on("menuDeleteSlide", [this] { editing_->MenuDelete(); });
     on("menuAddAll", [this] { editing_->MenuAdd(); });
-    on("menuNewSlideshow", [this] { library_->NewSlideshow(); });
+    on("menuNewSlideshow", [this] { library().NewSlideshow(); });
     on("menuOptions", [this] { showOptions(); });
-    on("menuExportVideo",
-       [this] { ShowExportVideoDialog(*this, context_, slideshow_, *settings_); });
+    on("menuExportVideo", [this] {
+        ShowExportVideoDialog(*this, context_, slideshow_, library_->OpenSlideshowName(),
+                              *settings_);
+    });
+}
+
+SlideshowLibrary& SetupForm::library() {
+    return session_->library();
 }
 
 void SetupForm::FormLoad(const QString& commandLine) {
-    slideshow_.SlideshowChanged = false;
     controls_.RecordControls();
-
     tabs_->setCurrentIndex(0);
-    slideshow_.SoundFile.clear();
-    settings_->fillScreen()->setChecked(true);
-
-    context_.pictureFolder = context_.settings.ReadSettingValue(QStringLiteral("pixfldr"));
-    context_.slideshowFolder = context_.settings.ReadSettingValue(QStringLiteral("ssaddr"));
-    settings_->upright()->setChecked(ReadUprightSetting(context_.settings));
-    context_.upright = settings_->upright()->isChecked();
-    strips_->loader().setUpright(context_.upright);
-
-    controls_.DisableControl(QStringLiteral("lblSource"));
-    controls_.DisableControl(QStringLiteral("btnRotate"));
-    strips_->ClearStrip(StripKind::Source);
-    strips_->ClearStrip(StripKind::Slideshow);
-    selection_ = EditorSelection();
-    library_->SetupSSList();
-    for (const char* name : {"menuPlay", "menuEdit", "menuSaveSlideshow"})
-        controls_.DisableControl(QLatin1String(name));
-    strips_->clearCounters();
-    strips_->hideProgress();
-    // Nothing is selected yet; the sound controls wait for a sound file.
-    details_->SelectPic(StripKind::Slideshow, -1);
-    controls_.DisableControl(QStringLiteral("lblCaption"));
-    soundSync_->SetupSoundControls();
-    applyPictureDefaults();
+    context_.storedSettings = SettingsTable::Read(context_.settings);
+    settingsBinding_->loadStored();
+    session_->StartEmpty();
 
     if (!commandLine.isEmpty()) {
         const CommandLine parts = SplitCommandLine(commandLine);
-        SetupSlideshow(parts.name);
+        session_->Open(parts.name);
         // The play command runs even when the slideshow could not be opened.
         if (Text::SameText(parts.mode, QStringLiteral("a")))
             playShow(PlayMode::Auto);
@@ -329,18 +275,18 @@ void SetupForm::FormLoad(const QString& commandLine) {
 
     // The player's keys are in force from the start; the options dialog that changes them
     // is made when first opened.
-    context_.keys = StoredKeyAssignments(context_.settings, false);
+    context_.keys = StoredKeyAssignments(context_.storedSettings, false);
 }
 
 void SetupForm::showOptions() {
     if (options_ == nullptr) {
         // Made once and kept hidden between showings, so that its state lasts the whole run.
         options_ = new OptionsForm(context_, this);
-        connect(options_, &OptionsForm::slideshowFolderStored, library_,
+        connect(options_, &OptionsForm::slideshowFolderStored, &library(),
                 &SlideshowLibrary::SetupSSList);
         connect(options_, &QDialog::finished, this, [this] {
             controls_.RestoreControls();
-            library_->SetupSSList();
+            library().SetupSSList();
         });
         options_->SetupKeys(false);
     } else if (options_->isVisible()) {
@@ -348,154 +294,6 @@ void SetupForm::showOptions() {
     }
     controls_.FreezeControls();
     options_->open();
-}
-
-void SetupForm::startNewSlideshow() {
-    controls_.DisableControl(QStringLiteral("menuPlay"));
-    const QStringList& sources = strips_->SourceList();
-    const bool haveSource = std::any_of(sources.begin(), sources.end(),
-                                        [](const QString& path) { return !path.isEmpty(); });
-    if (haveSource) {
-        for (const char* name : {"menuEdit", "menuAddAll", "menuInsertSlide", "menuDeleteSlide"})
-            controls_.EnableControl(QLatin1String(name));
-    } else {
-        controls_.DisableControl(QStringLiteral("menuEdit"));
-    }
-    // An empty slideshow: no sound file, not exported, one empty slot per entry of the
-    // source list.
-    slideshow_ = Slideshow();
-    strips_->ClearStrip(StripKind::Slideshow);
-    strips_->PadSlideshowStrip();
-    strips_->clearCounters();
-    for (const char* name :
-         {"cmbDisplayTime", "cmbPreZoom", "cmbTrans", "btnSetZoom", "btnClearZoom", "lblXY"})
-        controls_.DisableControl(QLatin1String(name));
-    // The slide details, wherever the window shows them.
-    for (const char* name : {"lblSoundFile", "lblSoundPos", "lblCaption", "lblXY"}) {
-        if (auto* label = findChild<QLabel*>(QLatin1String(name))) {
-            label->clear();
-            label->setToolTip(QString());
-        }
-    }
-    if (auto* transition = findChild<ChoiceList*>(QStringLiteral("cmbTrans")))
-        transition->showText(QStringLiteral("Default"));
-    if (auto* time = findChild<ChoiceList*>(QStringLiteral("cmbDisplayTime")))
-        time->showText(QString());
-    if (auto* zoom = findChild<ChoiceList*>(QStringLiteral("cmbPreZoom")))
-        zoom->setCurrentIndex(4);
-    applyPictureDefaults();
-    slideshow_.defaultDisplayTimeIndex = settings_->displayTimeDefault()->currentIndex();
-    slideshow_.fadeRate = settings_->fadeRate()->value();
-    slideshow_.wipeRate = settings_->wipeRate()->value();
-    slideshow_.zoomSpeed = settings_->zoomSpeed()->value();
-    soundSync_->SetupSoundControls();
-    details_->SelectPic(StripKind::Slideshow, -1);
-}
-
-void SetupForm::applyPictureDefaults() {
-    const PictureDefaults defaults = LoadPictureDefaults(context_.settings);
-    context_.panRate = defaults.panRate;
-    settings_->panRate()->setValue(defaults.panRate);
-    settings_->fadeRate()->setValue(defaults.fadeRate);
-    settings_->wipeRate()->setValue(defaults.wipeRate);
-    settings_->zoomSpeed()->setValue(defaults.zoomSpeed);
-    settings_->displayTimeDefault()->setCurrentIndex(defaults.displayTimeIndex);
-    settings_->transition()->setCurrentIndex(defaults.transitionIndex);
-}
-
-void SetupForm::applySlideshowValues() {
-    // The controls show the slideshow's values; they do not write them back, so values a
-    // control cannot show (an index past the list) stay in the slideshow as read.
-    const QSignalBlocker time(settings_->displayTimeDefault());
-    const QSignalBlocker fade(settings_->fadeRate());
-    const QSignalBlocker wipe(settings_->wipeRate());
-    const QSignalBlocker zoom(settings_->zoomSpeed());
-    settings_->displayTimeDefault()->setCurrentIndex(slideshow_.defaultDisplayTimeIndex);
-    settings_->fadeRate()->setValue(slideshow_.fadeRate);
-    settings_->wipeRate()->setValue(slideshow_.wipeRate);
-    settings_->zoomSpeed()->setValue(slideshow_.zoomSpeed);
-}
-
-void SetupForm::SetupSlideshow(const QString& name) {
-    const ReadOutcome outcome =
-        ::SetupSlideshow(slideshow_, context_.slideshowFolder, name, context_.dialogs);
-    if (outcome.result == ReadOutcome::Result::Refused)
-        return;
-
-    // An exported slideshow is changed only through a new export.
-    for (const char* command :
-         {"menuSaveslideshow", "menuInsertSlide", "menuDeleteSlide", "menuAddAll"}) {
-        if (outcome.exported)
-            controls_.DisableControl(QLatin1String(command));
-        else
-            controls_.EnableControl(QLatin1String(command));
-    }
-    if (outcome.result == ReadOutcome::Result::NotFound)
-        return;
-
-    applySlideshowValues();
-    soundSync_->SetupSoundControls();
-    // The strip shows the slots read, and slot 0 is selected.
-    if (outcome.listReplaced)
-        strips_->FillStrip(StripKind::Slideshow);
-    if (outcome.result == ReadOutcome::Result::Read && outcome.slidesRead > 0) {
-        controls_.EnableControl(QStringLiteral("menuPlay"));
-        if (!slideshow_.ExportedSlideshow)
-            controls_.EnableControl(QStringLiteral("menuSaveSlideshow"));
-        for (const char* control : {"cmbDisplayTime", "cmbPreZoom", "btnSetZoom", "btnClearZoom",
-                                    "lblXY", "cmbTrans", "slFadeRate", "slWipeRate", "slZoomSpeed"})
-            controls_.EnableControl(QLatin1String(control));
-    }
-    if (outcome.listReplaced) {
-        selection_.SelectedSlide = 0;
-        details_->SelectPic(StripKind::Slideshow, 0);
-    }
-}
-
-void SetupForm::SaveSlideshow(bool exporting) {
-    BusyPointer busy;
-    controls_.FreezeControls();
-    strips_->showProgress(QString(), int(slideshow_.slides.size()));
-
-    // Without a slideshows folder the user chooses one first.
-    auto chooseFolder = [this](QString& folder, QString& listText) {
-        QApplication::restoreOverrideCursor();
-        const QString chosen =
-            context_.dialogs.pickFolder(tr("Slideshows folder"), QDir::homePath());
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (chosen.isEmpty())
-            return;
-        context_.slideshowFolder = chosen;
-        folder = chosen;
-        listText = QStringLiteral("Select slideshow");
-        library_->setListText(listText);
-    };
-    auto progress = [this](int i, int, const QString& label) { showProgress(i, label); };
-
-    SlideshowSaver saver(context_.dialogs, chooseFolder, progress);
-    const SaveOutcome outcome = saver.SaveSlideshow(slideshow_, context_.slideshowFolder,
-                                                    slideshowList_->currentText(), exporting);
-    if (outcome.written)
-        library_->showSaved(outcome.listEntry);
-    strips_->hideProgress();
-    controls_.RestoreControls();
-}
-
-void SetupForm::showProgress(int i, const QString& label) {
-    strips_->setProgress(i, label);
-}
-
-void SetupForm::offerToSave() {
-    if (!slideshow_.SlideshowChanged)
-        return;
-    const bool exported = slideshow_.ExportedSlideshow;
-    const QString question = exported ? QStringLiteral("Save changes to exported slideshow?")
-                                      : QStringLiteral("Save slideshow?");
-    if (context_.dialogs.message(question, QStringLiteral("SLIDESHOW CHANGED"),
-                                 Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes) {
-        SaveSlideshow(exported);
-        slideshow_.SlideshowChanged = false;
-    }
 }
 
 void SetupForm::playShow(PlayMode mode) {
@@ -512,20 +310,11 @@ void SetupForm::showEnded(int slot) {
     }
 }
 
-void SetupForm::markChanged() {
-    slideshow_.SlideshowChanged = true;
-    if (!slideshow_.ExportedSlideshow)
-        controls_.EnableControl(QStringLiteral("menuSaveSlideshow"));
-}
-
 void SetupForm::closeEvent(QCloseEvent* event) {
     if (player_)
         player_->close();
-    offerToSave();
-    WriteShutdownSettings(context_.settings, context_.slideshowFolder, context_.pictureFolder,
-                          settings_->panRate()->value(), settings_->zoomSpeed()->value(),
-                          settings_->fadeRate()->value(), settings_->wipeRate()->value());
-    WriteUprightSetting(context_.settings, settings_->upright()->isChecked());
+    session_->OfferToSave();
+    settingsBinding_->storeAtShutdown();
     helpMenu_->CloseHelp();
     event->accept();
 }

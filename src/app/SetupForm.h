@@ -17,6 +17,7 @@ class ExifTab;
 class PictureTab;
 class RotateCommand;
 class SelectionDetails;
+class SettingsBinding;
 class SettingsTab;
 class SlideshowEditing;
 class SoundSync;
@@ -25,9 +26,11 @@ enum class PlayMode;
 class SourceFolder;
 class StripPanel;
 class SlideshowLibrary;
+class SlideshowSession;
 
-// The main window: the editor of the one open slideshow. It owns the Slideshow and the
-// slideshow-wide controls and wires the menu commands to the routines that do the work.
+// The main window: the editor of the one open slideshow. It owns the Slideshow, builds
+// the menus and the components that show and change it, and wires the menu commands to
+// the components that do the work.
 class SetupForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -64,17 +67,14 @@ public:
     // The two thumbnail strips with their labels, and the source folder command.
     StripPanel& strips() { return *strips_; }
     SourceFolder& sourceFolder() { return *sourceFolder_; }
-    SlideshowLibrary& library() { return *library_; }
+    SlideshowLibrary& library();
+    // The open slideshow's open, new and save cycle.
+    SlideshowSession& session() { return *session_; }
     // The options dialog; none until it is first opened.
     OptionsForm* options() const { return options_; }
     HelpMenu& helpMenu() { return *helpMenu_; }
     // The player window, made when first needed.
     SlideshowForm& player();
-
-    // Reads the slideshow of list entry name into the open slideshow.
-    void SetupSlideshow(const QString& name);
-    // Saves (exporting false) or exports the open slideshow.
-    void SaveSlideshow(bool exporting);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,21 +85,12 @@ private:
     void buildWindow();
     void buildDetails();
     void connectMenu();
-    void applyPictureDefaults();
-    void applySlideshowValues();
-    // The save prompt shared by opening, New slideshow and shutdown.
-    void offerToSave();
-    // Empties the open slideshow and the slide details for New slideshow.
-    void startNewSlideshow();
     // Shows the options dialog with the controls frozen; the list is refilled after.
     void showOptions();
-    void showProgress(int i, const QString& label);
     // The Play commands: auto and record from slot 0, manual from the selected slot.
     void playShow(PlayMode mode);
     // A show ended on slot: the editor selects it.
     void showEnded(int slot);
-    // Recording changed slots: the slideshow is marked changed and can be saved.
-    void markChanged();
 
     AppContext& context_;
     Slideshow slideshow_;
@@ -108,6 +99,7 @@ private:
     QComboBox* slideshowList_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     SettingsTab* settings_ = nullptr;
+    SettingsBinding* settingsBinding_ = nullptr;
     PictureTab* picture_ = nullptr;
     SoundSync* soundSync_ = nullptr;
     ExifTab* exif_ = nullptr;
@@ -117,7 +109,7 @@ private:
     SlideshowEditing* editing_ = nullptr;
     StripPanel* strips_ = nullptr;
     SourceFolder* sourceFolder_ = nullptr;
-    SlideshowLibrary* library_ = nullptr;
+    SlideshowSession* session_ = nullptr;
     OptionsForm* options_ = nullptr;
     HelpMenu* helpMenu_ = nullptr;
     std::unique_ptr<SlideshowForm> player_;

@@ -72,8 +72,8 @@ void SlideshowLibrary::OpenSlideShow(const QString& entry) {
         hooks_.open(entry);
     openName_ = entry;
     controls_.RestoreControls();
-    if (QWidget* strip = list_.window()->findChild<QWidget*>(QStringLiteral("MSHFlexGrid2")))
-        strip->setFocus();
+    if (hooks_.opened)
+        hooks_.opened();
 }
 
 void SlideshowLibrary::NewSlideshow() {

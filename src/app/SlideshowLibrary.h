@@ -23,6 +23,8 @@ public:
         std::function<void(const QString& entry)> open;
         // Empties the open slideshow and the editor for a new one.
         std::function<void()> startNew;
+        // An entry picked in the list was opened: the slideshow strip takes the focus.
+        std::function<void()> opened;
     };
 
     SlideshowLibrary(QComboBox& list, AppContext& context, ControlStates& controls,

@@ -1,10 +1,10 @@
 #include "VideoExportCommand.h"
 
-#include "PictureDefaults.h"
 #include "ProgramFiles.h"
 #include "document/SlideshowReader.h"
 #include "platform/Dialogs.h"
 #include "platform/QSettingsStore.h"
+#include "platform/SettingsTable.h"
 #include "video/ExportPace.h"
 #include "video/ShowFrameSource.h"
 #include "video/VideoExport.h"
@@ -108,7 +108,8 @@ int RunVideoExportCommand(int argc, char* argv[]) {
     QSettingsStore settings;
     ErrorStreamDialogs dialogs;
     Slideshow show;
-    const QString folder = settings.ReadSettingValue(QStringLiteral("ssaddr"));
+    const SettingsTable stored = SettingsTable::Read(settings);
+    const QString folder = stored.text(Setting::SlideshowFolder);
     const ReadOutcome outcome = SetupSlideshow(show, folder, command.name, dialogs);
     if (outcome.result != ReadOutcome::Result::Read) {
         Print(QStringLiteral("The slideshow %1 cannot be exported.").arg(command.name));
@@ -119,7 +120,7 @@ int RunVideoExportCommand(int argc, char* argv[]) {
     showSettings.fadeRate = show.fadeRate;
     showSettings.wipeRate = show.wipeRate;
     showSettings.zoomSpeed = show.zoomSpeed;
-    showSettings.panRate = LoadPictureDefaults(settings).panRate;
+    showSettings.panRate = stored.number(Setting::PanRate);
 
     VideoExportRequest request;
     request.file = command.file;

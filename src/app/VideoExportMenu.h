@@ -1,11 +1,17 @@
 #pragma once
 
+class QString;
 class QWidget;
 class SettingsTab;
 struct AppContext;
 struct Slideshow;
 
 // File, "Export video…": opens the export dialog for a copy of the open slideshow, played
-// with the main window's current show settings.
+// with the main window's current show settings. The video is first offered under the
+// slideshow's name (" (exp)" left out) in the user's videos folder.
 void ShowExportVideoDialog(QWidget& window, AppContext& context, const Slideshow& show,
-                           const SettingsTab& settings);
+                           const QString& slideshowName, const SettingsTab& settings);
+
+// The file first offered for a video of the slideshow name: in folder, under the name, or
+// "Slideshow" for a slideshow without one.
+QString ProposedVideoFile(const QString& folder, const QString& slideshowName);

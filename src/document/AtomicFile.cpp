@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "platform/CompleteWrite.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -10,22 +12,12 @@ namespace AtomicFile {
 
 namespace {
 
-// QSaveFile can report a short write without an error and then commit the truncated
-// file, so every write is checked against its size. After a short write the rest is
-// written again: that attempt fails outright and records the system's reason (a full
-// disk, a file-size limit).
 bool WriteFully(QSaveFile& file, const char* data, qint64 size, QString* error) {
-    qint64 written = 0;
-    while (written < size) {
-        const qint64 count = file.write(data + written, size - written);
-        if (count <= 0)
-            break;
-        written += count;
-    }
-    if (written == size)
+    if (CompleteWrite::Write(file, data, size))
         return true;
     if (error)
-        *error = QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
+        *error =
+            QStringLiteral("cannot write %1: %2").arg(file.fileName(), CompleteWrite::Reason(file));
     file.cancelWriting();
     return false;
 }
@@ -38,8 +30,10 @@ bool Commit(QSaveFile& file, QString* error) {
     return false;
 }
 
+// Unbuffered: QSaveFile::commit() flushes what a buffer still holds without checking, and
+// would rename a file cut short by that flush over the target.
 bool Open(QSaveFile& file, QString* error) {
-    if (file.open(QIODevice::WriteOnly))
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return true;
     if (error)
         *error = QStringLiteral("cannot create %1: %2").arg(file.fileName(), file.errorString());

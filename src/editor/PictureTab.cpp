@@ -95,6 +95,20 @@ void PictureTab::setCaption(const QString& caption) {
     caption_->setToolTip(caption);
 }
 
+void PictureTab::clearForNewSlideshow() {
+    for (QLabel* label : {caption_, zoomState_}) {
+        label->clear();
+        label->setToolTip(QString());
+    }
+    transition_->showText(QStringLiteral("Default"));
+    displayTime_->showText(QString());
+    preZoom_->setCurrentIndex(RestingZoomIndex);
+}
+
+QString PictureTab::preZoomText() const {
+    return preZoom_->shownText();
+}
+
 void PictureTab::showRestingZoom() {
     preZoom_->showText(preZoom_->itemText(RestingZoomIndex));
 }
@@ -109,7 +123,7 @@ void PictureTab::showSlot(const Slide& slide, bool panorama, bool transitionFixe
         preZoom_->showText(Text::FormatDecimal(zoom.percent) + QLatin1Char('%'));
     zoomState_->setText(!panorama && zoom.hasPoint() ? tr("Zoom in") : tr("No zoom"));
     if (transitionFixed)
-        transition_->showText(QStringLiteral("Cut"));
+        transition_->showText(TransitionName(TransitionKind::Cut));
     else
         transition_->showText(slide.Transition.isEmpty() ? QStringLiteral("Default")
                                                          : slide.Transition);

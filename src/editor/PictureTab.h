@@ -28,6 +28,11 @@ public:
     // Nothing selected, or an empty slot.
     void showNothing();
     void setCaption(const QString& caption);
+    // A new, empty slideshow: no caption, zoom state or slot choices shown, and the zoom
+    // time at rest.
+    void clearForNewSlideshow();
+    // The zoom time the list shows, as the player takes it for a show.
+    QString preZoomText() const;
 
     // Asks, then empties Time, Zoom and Transition of every slot and marks the slideshow
     // changed.

@@ -6,24 +6,11 @@
 #include "SelectionDetails.h"
 #include "StripPanel.h"
 #include "ThumbnailStrip.h"
+#include "document/SlideshowNames.h"
+#include "platform/BusyPointer.h"
 #include "platform/ControlStates.h"
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
-
-#include <QApplication>
-
-namespace {
-
-// Restores the normal pointer on every way out.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
-} // namespace
 
 SlideshowEditing::SlideshowEditing(Slideshow& slideshow, EditorSelection& selection,
                                    ControlStates& states, Dialogs& dialogs, StripPanel& strips,
@@ -62,8 +49,7 @@ void SlideshowEditing::StripFilled(StripKind kind) {
 }
 
 bool SlideshowEditing::isExported() const {
-    const QString name = slideshowName_ ? slideshowName_() : QString();
-    return name.right(5).toLower() == QLatin1String("(exp)");
+    return slideshowName_ && SlideshowNames::IsExportName(slideshowName_());
 }
 
 // After an edit that put pictures in: the slideshow can be saved and played.
@@ -163,10 +149,9 @@ void SlideshowEditing::FilesDropped(const QList<QUrl>& urls, int slot) {
         strip->setFocus();
     }
     if (!files.refused.isEmpty()) {
-        QApplication::restoreOverrideCursor();
+        const BusyPointer::Paused normal;
         dialogs_.message(files.refusalMessage(), QString(), Dialogs::Buttons::Ok,
                          Dialogs::Icon::Warning);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
     }
 }
 
@@ -244,9 +229,8 @@ void SlideshowEditing::AddAll() {
     const QStringList sources = strips_.SourceList();
     const int first = edits_.AddAll(sources);
     if (first < 0) {
-        QApplication::restoreOverrideCursor();
+        const BusyPointer::Paused normal;
         dialogs_.message(QStringLiteral("No slides available"));
-        QApplication::setOverrideCursor(Qt::WaitCursor);
     } else {
         strips_.slideshowStrip()->refresh();
         ThumbnailStrip* sourceStrip = strips_.sourceStrip();

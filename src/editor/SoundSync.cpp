@@ -290,6 +290,17 @@ void SoundSync::clearSlotPosition() {
     slotPosition_->clear();
 }
 
+void SoundSync::clearForNewSlideshow() {
+    for (QLabel* label : {soundFile_, slotPosition_}) {
+        label->clear();
+        label->setToolTip(QString());
+    }
+}
+
+QString SoundSync::slotPositionText() const {
+    return slotPosition_->text();
+}
+
 void SoundSync::resetAllSounds() {
     const QString text =
         QStringLiteral("This will reset sound settings for ALL the slides in this slideshow");

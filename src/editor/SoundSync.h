@@ -37,6 +37,10 @@ public:
     void showSlotPosition(const QString& position);
     // A source picture, an empty slot or nothing selected: no position shown.
     void clearSlotPosition();
+    // A new, empty slideshow: neither a sound file nor a slot position shown.
+    void clearForNewSlideshow();
+    // The selected slot's Position as shown, as the player takes it for a show.
+    QString slotPositionText() const;
 
     // Asks, then gives the first slot Position "0" and every other slot none, so the sound
     // runs from its start through the whole show.

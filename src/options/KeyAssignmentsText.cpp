@@ -29,8 +29,8 @@ KeyAssignments LoadKeyAssignments(const QString& stored, bool reset) {
     return keys;
 }
 
-KeyAssignments StoredKeyAssignments(const SettingsStore& settings, bool reset) {
-    return LoadKeyAssignments(settings.ReadSettingValue(QStringLiteral("keys")), reset);
+KeyAssignments StoredKeyAssignments(const SettingsTable& settings, bool reset) {
+    return LoadKeyAssignments(settings.text(Setting::Keys), reset);
 }
 
 QString StoredKeysText(const KeyAssignments& keys) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/AppContext.h"
-#include "platform/SettingsStore.h"
+#include "platform/SettingsTable.h"
 
 #include <QString>
 
@@ -11,9 +11,9 @@
 // defaults; a code field that does not begin with a number gives 0.
 KeyAssignments LoadKeyAssignments(const QString& stored, bool reset);
 
-// The assignments stored in the settings (or the defaults with reset), as LoadKeyAssignments
+// The assignments of the stored settings (or the defaults with reset), as LoadKeyAssignments
 // reads them.
-KeyAssignments StoredKeyAssignments(const SettingsStore& settings, bool reset);
+KeyAssignments StoredKeyAssignments(const SettingsTable& settings, bool reset);
 
 // The stored form of the assignments, "PAGE UP#33#PAGE DOWN#34#ESC#27#LEFT ARROW#37#"
 // for the defaults.

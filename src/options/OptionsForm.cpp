@@ -144,7 +144,7 @@ KeyAssignment& OptionsForm::assignment(int row) {
 }
 
 void OptionsForm::SetupKeys(bool reset) {
-    context_.keys = StoredKeyAssignments(context_.settings, reset);
+    context_.keys = StoredKeyAssignments(context_.storedSettings, reset);
     keyList_->clear();
     for (int row = 1; row <= 4; ++row)
         keyList_->addTopLevelItem(
@@ -217,8 +217,9 @@ void OptionsForm::browse() {
 void OptionsForm::storeAndClose() {
     if (!chosenFolder_.isEmpty())
         context_.slideshowFolder = chosenFolder_;
-    context_.settings.WriteSettingValue(QStringLiteral("ssaddr"), context_.slideshowFolder);
+    SettingsTable& stored = context_.storedSettings;
+    stored.writeText(context_.settings, Setting::SlideshowFolder, context_.slideshowFolder);
     emit slideshowFolderStored();
-    context_.settings.WriteSettingValue(QStringLiteral("keys"), StoredKeysText(context_.keys));
+    stored.writeText(context_.settings, Setting::Keys, StoredKeysText(context_.keys));
     accept();
 }

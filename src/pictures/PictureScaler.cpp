@@ -5,6 +5,7 @@
 #include "platform/SurfaceCopies.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -57,6 +58,13 @@ QRectF PictureScaler::PlaceOnScreen(const QSize& pixels, const QSizeF& physical,
     return QRectF(0, (sh - height) / 2, sw, height);
 }
 
+QSize PictureScaler::PanoramaSize(const QSize& pixels, const QSize& screen) {
+    if (pixels.height() <= screen.height() || pixels.height() <= 0)
+        return pixels;
+    const double width = double(pixels.width()) * screen.height() / pixels.height();
+    return QSize(std::max(1, int(Text::RoundHalfEven(width))), screen.height());
+}
+
 QRectF PictureScaler::PlacePanorama(const QSize& pixels, const QSizeF& physical,
                                     const QSize& screen) {
     const Proportions shape(pixels, physical);
@@ -92,12 +100,19 @@ bool PictureScaler::LoadandScalePic(const QString& path, bool fillScreen, bool u
     physicalSize_ = info.physicalSize;
 
     if (IsPanorama(path)) {
-        // Kept at its own size for the pan; what lies beyond the surface is cut off.
-        const QString error = decoder_.decode(loadedImage_);
+        // Kept at its own size for the pan, unless it is taller than the screen: then it is
+        // brought down to the screen's height, so that the pan shows all of it.
+        const QSize size = PanoramaSize(pixelSize_, screen_);
+        const QString error = decoder_.decode(loadedImage_, size);
         if (!error.isEmpty())
             return fail(error);
+        if (loadedImage_.size() != size) {
+            loadedImage_ =
+                loadedImage_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_RGB32);
+        }
         clearSurface(loadedImage_.rect());
-        placedRect_ = PlacePanorama(pixelSize_, physicalSize_, screen_);
+        placedRect_ = PlacePanorama(size, physicalSize_, screen_);
         SurfaceCopies::Copy(picture1_, QPoint(0, 0), loadedImage_, loadedImage_.rect());
         return true;
     }

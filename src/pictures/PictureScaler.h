@@ -41,7 +41,10 @@ public:
     // Where a picture of these sizes lies on a screen (not for panoramas).
     static QRectF PlaceOnScreen(const QSize& pixels, const QSizeF& physical, const QSize& screen,
                                 bool fillScreen);
-    // A panorama's rectangle: width of the screen, the picture's own height.
+    // The size a panorama of the given pixels pans at: its own, or brought down to the
+    // screen's height when it is taller than the screen.
+    static QSize PanoramaSize(const QSize& pixels, const QSize& screen);
+    // A panorama's rectangle: width of the screen, the height it pans at.
     static QRectF PlacePanorama(const QSize& pixels, const QSizeF& physical, const QSize& screen);
     // PlacedRect as drawn: each value rounded to the nearest integer, halves to even.
     static QRect Rounded(const QRectF& rect);

@@ -72,7 +72,7 @@ void RotateJPEG(const QString& path, Dialogs& dialogs, bool upright) {
     const QString temporary =
         Text::JoinPath(QFileInfo(path).absolutePath(), QStringLiteral("rotated.tmp"));
     if (!RotatedFile::WriteTemporary(temporary, turned.data, &error)) {
-        dialogs.message(QStringLiteral("Failed to write file") + CrLf + path,
+        dialogs.message(QStringLiteral("Failed to write file") + CrLf + path + CrLf + error,
                         QStringLiteral("File error"), Dialogs::Buttons::Ok, Dialogs::Icon::None);
         return;
     }

@@ -1,5 +1,7 @@
 #include "RotatedFile.h"
 
+#include "platform/CompleteWrite.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -17,25 +19,6 @@ QString SystemError(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-// A short write can come without an error code (a full disk): check the count too, and
-// write the rest again, which then fails with the system's reason.
-bool WriteAll(QFile& file, const QByteArray& data) {
-    qint64 written = 0;
-    while (written < data.size()) {
-        const qint64 count = file.write(data.constData() + written, data.size() - written);
-        if (count <= 0)
-            return false;
-        written += count;
-    }
-    return file.flush();
-}
-
-QString WriteError(const QFile& file) {
-    return file.error() != QFileDevice::NoError
-               ? file.errorString()
-               : QStringLiteral("The file could not be written completely");
-}
-
 } // namespace
 
 bool WriteTemporary(const QString& path, const QByteArray& data, QString* error) {
@@ -45,10 +28,15 @@ bool WriteTemporary(const QString& path, const QByteArray& data, QString* error)
         *error = file.errorString();
         return false;
     }
-    const bool written = WriteAll(file, data);
+    if (!CompleteWrite::Write(file, data)) {
+        *error = CompleteWrite::Reason(file);
+        file.close();
+        QFile::remove(path);
+        return false;
+    }
     file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
-        *error = WriteError(file);
+    if (file.error() != QFileDevice::NoError) {
+        *error = CompleteWrite::Reason(file);
         QFile::remove(path);
         return false;
     }
@@ -86,8 +74,8 @@ bool ReplacePicture(const QString& path, const QByteArray& data, QString* error)
         *error = neighbour.errorString();
         return false;
     }
-    if (!WriteAll(neighbour, data)) {
-        *error = WriteError(neighbour);
+    if (!CompleteWrite::Write(neighbour, data)) {
+        *error = CompleteWrite::Reason(neighbour);
         return false;
     }
     // The new file takes over the picture's owner where we may set it (a user rotating
@@ -101,7 +89,7 @@ bool ReplacePicture(const QString& path, const QByteArray& data, QString* error)
     }
     neighbour.close();
     if (neighbour.error() != QFileDevice::NoError) {
-        *error = WriteError(neighbour);
+        *error = CompleteWrite::Reason(neighbour);
         return false;
     }
     if (std::rename(QFile::encodeName(neighbour.fileName()).constData(),

@@ -1,5 +1,7 @@
 #include "ThumbnailCache.h"
 
+#include "platform/CompleteWrite.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QTemporaryFile>
 #include <QUrl>
 #include <cstdio>
+#include <zlib.h>
 
 namespace {
 
@@ -54,6 +57,32 @@ QHash<QString, QString> PngTextBeforePixels(const QByteArray& png) {
         at += 12 + qsizetype(length);
     }
     return texts;
+}
+
+// png with a plain tEXt chunk for each text, right after its header. Qt would write texts
+// longer than 40 characters (every file URI) as compressed zTXt chunks, and GLib's check of
+// a cached thumbnail, which the desktop's file chooser and file manager use, reads the URI
+// and the time from tEXt chunks only: it would take every entry for an invalid one.
+QByteArray WithTextChunks(const QByteArray& png,
+                          const QVector<QPair<const char*, QString>>& texts) {
+    constexpr qsizetype HeaderEnd = 8 + 12 + 13; // the signature, then the IHDR chunk
+    if (png.size() < HeaderEnd || png.mid(12, 4) != "IHDR")
+        return png;
+    QByteArray chunks;
+    const auto appendNumber = [&chunks](quint32 number) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            chunks += char((number >> shift) & 0xFF);
+    };
+    for (const auto& [key, value] : texts) {
+        // A chunk: the length of its data, its type and data, and the CRC of type and data.
+        const QByteArray body = QByteArray("tEXt") + key + '\0' + value.toLatin1();
+        appendNumber(quint32(body.size() - 4));
+        chunks += body;
+        appendNumber(
+            quint32(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(body.constData()),
+                          uInt(body.size()))));
+    }
+    return png.left(HeaderEnd) + chunks + png.mid(HeaderEnd);
 }
 
 // Whether an entry's texts name path at mtime.
@@ -136,13 +165,12 @@ bool ThumbnailCache::write(const QString& path, qint64 mtime, SizeClass sizeClas
                            const QImage& reduced, const QSize& pictureSize) const {
     if (!enabled() || reduced.isNull())
         return false;
-    QImage entry = reduced;
-    entry.setText(QLatin1String(UriKey), FileUri(path));
-    entry.setText(QLatin1String(MTimeKey), QString::number(mtime));
-    entry.setText(QLatin1String(WidthKey), QString::number(pictureSize.width()));
-    entry.setText(QLatin1String(HeightKey), QString::number(pictureSize.height()));
-    entry.setText(QStringLiteral("Software"), QStringLiteral("Orrisdeck"));
-    return writeEntry(entryPath(path, sizeClass), entry);
+    return writeEntry(entryPath(path, sizeClass), reduced,
+                      {{UriKey, FileUri(path)},
+                       {MTimeKey, QString::number(mtime)},
+                       {WidthKey, QString::number(pictureSize.width())},
+                       {HeightKey, QString::number(pictureSize.height())},
+                       {"Software", QStringLiteral("Orrisdeck")}});
 }
 
 bool ThumbnailCache::hasFailure(const QString& path, qint64 mtime) const {
@@ -158,9 +186,8 @@ void ThumbnailCache::writeFailure(const QString& path, qint64 mtime) const {
         return;
     QImage entry(1, 1, QImage::Format_ARGB32);
     entry.fill(Qt::transparent);
-    entry.setText(QLatin1String(UriKey), FileUri(path));
-    entry.setText(QLatin1String(MTimeKey), QString::number(mtime));
-    writeEntry(failurePath(path), entry);
+    writeEntry(failurePath(path), entry,
+               {{UriKey, FileUri(path)}, {MTimeKey, QString::number(mtime)}});
 }
 
 void ThumbnailCache::remove(const QString& path) const {
@@ -171,7 +198,8 @@ void ThumbnailCache::remove(const QString& path) const {
     QFile::remove(failurePath(path));
 }
 
-bool ThumbnailCache::writeEntry(const QString& target, const QImage& image) const {
+bool ThumbnailCache::writeEntry(const QString& target, const QImage& image,
+                                const QVector<QPair<const char*, QString>>& texts) const {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -181,6 +209,7 @@ bool ThumbnailCache::writeEntry(const QString& target, const QImage& image) cons
     writer.setQuality(80);
     if (!writer.write(image))
         return false;
+    png = WithTextChunks(png, texts);
 
     // The folders are private to the user, as the format asks.
     const QString folder = QFileInfo(target).absolutePath();
@@ -194,7 +223,7 @@ bool ThumbnailCache::writeEntry(const QString& target, const QImage& image) cons
     // for milliseconds per picture, and an entry cut short by a power failure fails to
     // decode and is simply made again.
     QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
-    if (!file.open() || file.write(png) != png.size() || !file.flush())
+    if (!file.open() || !CompleteWrite::Write(file, png))
         return false;
     if (std::rename(QFile::encodeName(file.fileName()).constData(),
                     QFile::encodeName(target).constData()) != 0)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QPair>
 #include <QSize>
 #include <QString>
+#include <QVector>
 
 // The thumbnail cache shared with the other programs of the desktop (the freedesktop.org
 // thumbnail format): PNG files under <root>/normal (at most 128 pixels) and <root>/large (at
@@ -50,7 +52,9 @@ public:
     void remove(const QString& path) const;
 
 private:
-    bool writeEntry(const QString& target, const QImage& image) const;
+    // Writes image as a PNG entry carrying texts (key, value).
+    bool writeEntry(const QString& target, const QImage& image,
+                    const QVector<QPair<const char*, QString>>& texts) const;
 
     QString root_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingsTable.h"
+
 #include <QString>
 
 class Clock;
@@ -44,6 +46,8 @@ struct AppContext {
     Clock& clock;
     SoundPlayer& sound;
 
+    // The stored settings, read once when the main window loads; every write goes through it.
+    SettingsTable storedSettings;
     QString slideshowFolder; // SlideshowFolder, setting "ssaddr"
     QString pictureFolder;   // PictureFolder, setting "pixfldr"
     int panRate = 9;         // PanRate, setting "panrate"

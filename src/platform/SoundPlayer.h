@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
+#include <cmath>
 
 // The one sound player of the program, shared by the editor and the show.
 class SoundPlayer {
@@ -29,3 +31,9 @@ public:
     // Halts playback keeping the position.
     virtual void stop() = 0;
 };
+
+// The linear gain of a volume in hundredths of a decibel, 10^(v / 2000); volumes above 0 dB
+// give full volume (1.0), as no output amplifies.
+inline double GainForVolume(int hundredthsOfDb) {
+    return std::min(1.0, std::pow(10.0, hundredthsOfDb / 2000.0));
+}

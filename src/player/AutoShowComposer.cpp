@@ -1,5 +1,7 @@
 #include "AutoShowComposer.h"
 
+#include "SoundFade.h"
+
 #include <QFileInfo>
 #include <algorithm>
 #include <utility>
@@ -51,7 +53,7 @@ bool AutoShowComposer::planNext(const RenderedSlide* rendered) {
         soundPlaying_ = true;
     } else if (timing.plan.sound == SoundAction::SoundOff) {
         if (soundPlaying_)
-            timing.pictureStart += SoundFadeSeconds;
+            timing.pictureStart += SoundFade::Seconds; // the picture waits for the fade
         soundPlaying_ = false;
     }
     const bool afterPanorama = slot > 0 && timings_.last().plan.panorama;

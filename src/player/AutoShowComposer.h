@@ -35,9 +35,6 @@ public:
     // Why the show ended early (a missing or damaged picture); "" at a normal end.
     QString endReason() const { return endReason_; }
 
-    // The seconds a slide whose Position is "Off" holds the picture while the sound fades.
-    static constexpr double SoundFadeSeconds = 2.5;
-
 private:
     // One slide's times in the show.
     struct Timing {

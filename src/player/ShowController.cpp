@@ -11,8 +11,8 @@
 ShowController::ShowController(Slideshow& show, Clock& clock, SoundPlayer& sound, Dialogs& dialogs,
                                SlideRenderer& renderer, const KeyAssignments& keys, QObject* parent)
     : QObject(parent), show_(show), clock_(clock), sound_(sound), showSound_(sound),
-      dialogs_(dialogs), renderer_(renderer), keys_(keys) {
-    connect(&renderer_, &SlideRenderer::rendered, this, &ShowController::rendered);
+      dialogs_(dialogs), keys_(keys), ahead_(renderer) {
+    connect(&ahead_, &RenderAheadCache::arrived, this, &ShowController::arrived);
 }
 
 ShowController::~ShowController() = default;
@@ -51,8 +51,7 @@ void ShowController::Start(PlayMode mode, int firstSlot, const ShowSettings& set
     advanceWhenDone_ = false;
     boostHeld_ = false;
     stage_.reset();
-    ready_.clear();
-    pending_.clear();
+    ahead_.clear();
     setPrompt(false);
     ShowPointer(pointerShown);
     screen_ = QImage(settings_.screen, QImage::Format_RGB32);
@@ -103,8 +102,8 @@ void ShowController::beginSlot(double start) {
     // The picture changes once a fade-out of the sound is over.
     phase_ = showSound_.fading() ? Phase::SoundFade : Phase::Loading;
     if (phase_ == Phase::Loading) {
-        if (ready_.contains(plan_.path))
-            showPicture(ready_.value(plan_.path));
+        if (ahead_.contains(plan_.path))
+            showPicture(ahead_.slide(plan_.path));
         else
             requestRender(plan_.path, wantsFullPicture(selectedSlide_));
     }
@@ -113,7 +112,6 @@ void ShowController::beginSlot(double start) {
 
 void ShowController::showPicture(const RenderedSlide& rendered) {
     const int run = run_;
-    loadingPath_.clear();
     if (!rendered.ok()) {
         // A picture that cannot be shown ends the show there, after saying why.
         inDialog_ = true;
@@ -206,8 +204,8 @@ void ShowController::Advance() {
     case Phase::SoundFade:
         if (!showSound_.fading()) {
             phase_ = Phase::Loading;
-            if (ready_.contains(plan_.path))
-                showPicture(ready_.value(plan_.path));
+            if (ahead_.contains(plan_.path))
+                showPicture(ahead_.slide(plan_.path));
             else
                 requestRender(plan_.path, wantsFullPicture(selectedSlide_));
         }
@@ -291,8 +289,7 @@ void ShowController::finish(int slot) {
     const double position = showSound_.stopForEnd(!show_.SoundFile.isEmpty());
     ShowPointer(true);
     stage_.reset();
-    ready_.clear();
-    pending_.clear();
+    ahead_.clear();
     buffers_.clear();
     emit scheduleChanged();
     emit showEnded(selectedSlide_, position);
@@ -333,21 +330,8 @@ QImage ShowController::fullPicture() {
 }
 
 void ShowController::requestRender(const QString& path, bool wantFull) {
-    loadingPath_ = path;
-    // A request among the newest is on its way; older ones may have been dropped unseen.
-    for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)
-        if (it.value() == path && it.key() > nextTicket_ - SlideRenderer::MaxWaiting)
-            return;
-    const int ticket = ++nextTicket_;
-    pending_.insert(ticket, path);
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it.key() <= ticket - 16)
-            it = pending_.erase(it);
-        else
-            ++it;
-    }
-    renderer_.request(ticket, RenderRequest{path, settings_.screen, settings_.fillScreen, wantFull,
-                                            settings_.upright});
+    ahead_.request(
+        RenderRequest{path, settings_.screen, settings_.fillScreen, wantFull, settings_.upright});
 }
 
 void ShowController::renderAhead() {
@@ -357,24 +341,14 @@ void ShowController::renderAhead() {
     if (next < show_.slides.size() && show_.slides.at(next).Name.size() > 3 &&
         SlotHasPicture(show_, next))
         nextPath = show_.slides.at(next).Name;
-    for (auto it = ready_.begin(); it != ready_.end();) {
-        if (it.key() != plan_.path && it.key() != nextPath)
-            it = ready_.erase(it);
-        else
-            ++it;
-    }
-    if (!nextPath.isEmpty() && !ready_.contains(nextPath)) {
-        const QString keep = loadingPath_;
+    ahead_.keepOnly(plan_.path, nextPath);
+    if (!nextPath.isEmpty() && !ahead_.contains(nextPath))
         requestRender(nextPath, wantsFullPicture(next));
-        loadingPath_ = keep;
-    }
 }
 
-void ShowController::rendered(int ticket, const RenderedSlide& slide) {
-    const QString path = pending_.take(ticket);
-    if (!running_ || path.isEmpty())
-        return; // stale: asked for by an earlier show
-    ready_.insert(path, slide);
+void ShowController::arrived(const QString& path, const RenderedSlide& slide) {
+    if (!running_)
+        return; // asked for by an earlier show
     if (phase_ == Phase::Loading && path == plan_.path)
         showPicture(slide);
     emit scheduleChanged();

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "FrameBuffers.h"
+#include "RenderAheadCache.h"
 #include "ShowSound.h"
 #include "SlidePlan.h"
 #include "SlideRendering.h"
 #include "SlideStage.h"
 
-#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPoint>
@@ -115,7 +115,7 @@ private:
 
     void requestRender(const QString& path, bool wantFull);
     void renderAhead();
-    void rendered(int ticket, const RenderedSlide& slide);
+    void arrived(const QString& path, const RenderedSlide& slide);
     bool wantsFullPicture(int slot) const;
     QImage fullPicture();
 
@@ -124,7 +124,6 @@ private:
     SoundPlayer& sound_;
     ShowSound showSound_;
     Dialogs& dialogs_;
-    SlideRenderer& renderer_;
     const KeyAssignments& keys_;
     ShowSettings settings_;
 
@@ -156,8 +155,5 @@ private:
     bool boostSeen_ = false;
     double boostSince_ = 0;
 
-    int nextTicket_ = 0;
-    QHash<int, QString> pending_;         // ticket -> path
-    QHash<QString, RenderedSlide> ready_; // path -> rendered picture (current and next)
-    QString loadingPath_;
+    RenderAheadCache ahead_; // the slide on screen and the next one
 };

@@ -3,14 +3,13 @@
 #include "platform/SoundPlayer.h"
 
 #include <algorithm>
-#include <cmath>
 
 void ShowSound::slideBegins(const SlidePlan& plan, double now) {
     switch (plan.sound) {
     case SoundAction::SeekAndPlay:
         fadeStart_ = -1; // a new start supersedes a fade-out still running
         player_.setPosition(plan.soundPosition);
-        player_.setVolume(PlayVolume);
+        player_.setVolume(SoundFade::PlayVolume);
         player_.play();
         break;
     case SoundAction::SoundOff:
@@ -33,11 +32,11 @@ void ShowSound::slideBegins(const SlidePlan& plan, double now) {
 void ShowSound::advance(double now) {
     if (!fading())
         return;
-    // Step i lowers the volume by 7 * i hundredths of a dB, one step every 0.1 s.
-    const int due = int(
-        std::min<double>(FadeSteps, std::floor((now - fadeStart_) / FadeStepSeconds + 1e-9) + 1));
+    // Each step lowers the volume from where it is, so a sound that did not play at the
+    // show's volume fades from its own.
+    const int due = SoundFade::StepsAt(now - fadeStart_);
     for (int i = stepsDone_ + 1; i <= due; ++i)
-        player_.setVolume(player_.volume() - 7 * i);
+        player_.setVolume(player_.volume() - SoundFade::StepDrop(i));
     stepsDone_ = std::max(stepsDone_, due);
     if (now >= fadeEnd() - 1e-9) {
         fadeStart_ = -1;

@@ -1,18 +1,15 @@
 #pragma once
 
 #include "SlidePlan.h"
+#include "SoundFade.h"
 
 class SoundPlayer;
 
 // What a show does to the one sound player: a slide's seek and play, the fade-out of a slide
-// whose Position is "Off" (25 steps of 0.1 s, moved on by time rather than by blocking), the
-// pause and resume commands, and the stop at the end.
+// whose Position is "Off" (SoundFade, moved on by time rather than by blocking), the pause
+// and resume commands, and the stop at the end.
 class ShowSound {
 public:
-    static constexpr int FadeSteps = 25;
-    static constexpr double FadeStepSeconds = 0.1;
-    static constexpr int PlayVolume = -600; // -6 dB
-
     explicit ShowSound(SoundPlayer& player) : player_(player) {}
 
     // Applies a slide's sound action at time now.
@@ -21,7 +18,7 @@ public:
     void advance(double now);
     bool fading() const { return fadeStart_ >= 0; }
     // When the running fade-out ends.
-    double fadeEnd() const { return fadeStart_ + FadeSteps * FadeStepSeconds; }
+    double fadeEnd() const { return fadeStart_ + SoundFade::Seconds; }
 
     void pause();  // pauses a playing sound
     void resume(); // plays on a paused sound

@@ -39,33 +39,35 @@ SlidePlan PlanSlide(const Slideshow& show, int slot, const ShowSettings& setting
     plan.panorama = IsPanorama(slide.Name);
     plan.transitionName =
         (slide.Transition.isEmpty() ? settings.defaultTransition : slide.Transition).toLower();
-    plan.cut = plan.transitionName == QLatin1String("cut");
+    plan.cut = ReadTransition(plan.transitionName) == TransitionKind::Cut;
     plan.displayTime = Clamped(DisplaySeconds(slide, show.defaultDisplayTimeIndex));
 
     // A Zoom split at its commas: pre-zoom percentage, then the position. Parts that are
     // missing read as 0, which means no zoom.
     if (slide.Zoom.contains(QLatin1Char(','))) {
-        const QStringList parts = slide.Zoom.split(QLatin1Char(','));
-        const double percent = Text::LeadingNumber(parts.at(0));
-        const double delay = plan.displayTime * percent / 100.0;
+        const ZoomSetting zoom = ReadZoom(slide.Zoom);
+        const double delay = plan.displayTime * zoom.percent / 100.0;
         plan.preZoomDelay =
             int(std::clamp<long long>(Text::RoundHalfEven(delay), 0, (long long)MaxDisplaySeconds));
-        plan.zoomPoint = QPointF(parts.size() > 1 ? Text::LeadingNumber(parts.at(1)) : 0.0,
-                                 parts.size() > 2 ? Text::LeadingNumber(parts.at(2)) : 0.0);
+        plan.zoomPoint = QPointF(zoom.x, zoom.y);
     }
 
     if (show.SoundFile.isEmpty()) {
         plan.sound = SoundAction::NoSoundFile;
-    } else {
-        const QString position = slide.Position.toLower();
-        if (position.isEmpty() || position == QLatin1String("default")) {
-            plan.sound = SoundAction::None;
-        } else if (position == QLatin1String("off")) {
-            plan.sound = SoundAction::SoundOff;
-        } else {
-            plan.sound = SoundAction::SeekAndPlay;
-            plan.soundPosition = std::max(0.0, Text::LeadingNumber(slide.Position));
-        }
+        return plan;
+    }
+    const SoundPosition position = ReadSoundPosition(slide.Position);
+    switch (position.kind) {
+    case SoundPosition::Kind::Default:
+        plan.sound = SoundAction::None;
+        break;
+    case SoundPosition::Kind::Off:
+        plan.sound = SoundAction::SoundOff;
+        break;
+    case SoundPosition::Kind::Seconds:
+        plan.sound = SoundAction::SeekAndPlay;
+        plan.soundPosition = std::max(0.0, position.seconds);
+        break;
     }
     return plan;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/SlideFields.h"
 #include "document/Slideshow.h"
 
 #include <QPointF>
@@ -12,7 +13,7 @@ struct ShowSettings {
     QSize screen;           // the show's size in device pixels
     bool fillScreen = true; // "Fill screen"
     bool upright = true;    // photos turned as their EXIF Orientation says
-    QString defaultTransition = QStringLiteral("Fade");
+    QString defaultTransition = TransitionName(TransitionKind::Fade);
     int fadeRate = DefaultFadeRate;
     int wipeRate = DefaultWipeRate;
     int zoomSpeed = DefaultZoomSpeed;

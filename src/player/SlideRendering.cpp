@@ -152,8 +152,3 @@ void SlideRenderer::request(int ticket, const RenderRequest& request) {
         }
     });
 }
-
-void ImmediateSlideRenderer::request(int ticket, const RenderRequest& request) {
-    ++requests;
-    emit rendered(ticket, RenderSlide(request));
-}

@@ -66,11 +66,3 @@ private:
     struct Queue;
     std::shared_ptr<Queue> queue_;
 };
-
-// Renders at once on the calling thread and emits before returning (tests, export).
-class ImmediateSlideRenderer final : public SlideRenderer {
-public:
-    using SlideRenderer::SlideRenderer;
-    int requests = 0;
-    void request(int ticket, const RenderRequest& request) override;
-};

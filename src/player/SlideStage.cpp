@@ -26,7 +26,7 @@ QImage SlideStage::incoming() const {
 }
 
 void SlideStage::startTransition(double t, const QString& name, int fadeRate, int wipeRate) {
-    transition_.emplace(TransitionKindOf(name), fadeRate, wipeRate);
+    transition_.emplace(ReadTransition(name), fadeRate, wipeRate);
     transitionStart_ = t;
     tickMs_ = TickIntervalMs(name);
 }

@@ -16,27 +16,32 @@ int Rounded(double value) {
 
 } // namespace
 
-TransitionKind TransitionKindOf(const QString& name) {
-    if (Text::SameText(name, QStringLiteral("Box Out")))
-        return TransitionKind::BoxOut;
-    if (Text::SameText(name, QStringLiteral("Wipe Right")))
-        return TransitionKind::WipeRight;
-    if (Text::SameText(name, QStringLiteral("Wipe Left")))
-        return TransitionKind::WipeLeft;
+TransitionKind PlayedEffect(TransitionKind kind) {
+    switch (kind) {
+    case TransitionKind::BoxOut:
+    case TransitionKind::WipeLeft:
+    case TransitionKind::WipeRight:
+        return kind;
+    case TransitionKind::Default:
+    case TransitionKind::Fade:
+    case TransitionKind::Cut:
+    case TransitionKind::Unknown:
+        break;
+    }
     return TransitionKind::Fade;
 }
 
 int TickIntervalMs(const QString& name) {
     if (Text::SameText(name, QStringLiteral("Panorama")))
         return 40;
-    return TransitionKindOf(name) == TransitionKind::Fade ? 30 : 10;
+    return PlayedEffect(ReadTransition(name)) == TransitionKind::Fade ? 30 : 10;
 }
 
 TransitionProgress::TransitionProgress(TransitionKind kind, int fadeRate, int wipeRate)
-    : kind_(kind) {
+    : kind_(PlayedEffect(kind)) {
     // The fade adds the fade rate / 3 alpha units a tick, the others the wipe rate percent.
-    stepThirds_ = kind == TransitionKind::Fade ? std::clamp(fadeRate, 1, 20)
-                                               : 3 * std::clamp(wipeRate, 1, 20);
+    stepThirds_ = kind_ == TransitionKind::Fade ? std::clamp(fadeRate, 1, 20)
+                                                : 3 * std::clamp(wipeRate, 1, 20);
 }
 
 double TransitionProgress::rawAt(long long ticks) const {
@@ -67,10 +72,14 @@ void TransitionProgress::hurryAfter(long long ticks) {
 }
 
 QRect TransitionArea(TransitionKind kind, double progress, const QSize& screen) {
+    kind = PlayedEffect(kind);
     const int sw = screen.width(), sh = screen.height();
     const double p = std::clamp(progress, 0.0, kind == TransitionKind::Fade ? 255.0 : 100.0);
     switch (kind) {
+    case TransitionKind::Default:
     case TransitionKind::Fade:
+    case TransitionKind::Cut:
+    case TransitionKind::Unknown:
         return QRect(0, 0, sw, sh);
     case TransitionKind::WipeRight:
         return QRect(0, 0, Rounded(sw * p / 100), sh);
@@ -89,6 +98,7 @@ QRect TransitionArea(TransitionKind kind, double progress, const QSize& screen) 
 
 void ComposeTransition(QImage& frame, const QImage& resting, const QImage& incoming,
                        TransitionKind kind, double progress) {
+    kind = PlayedEffect(kind);
     const QRect area = TransitionArea(kind, progress, frame.size());
     QPainter painter(&frame);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "document/SlideFields.h"
+
 #include <QImage>
 #include <QRect>
 #include <QString>
 
 // The transitions that bring a slide in over the one on screen. Widget-free: the player and
 // the video export compose their frames with the same functions.
-enum class TransitionKind { Fade, WipeRight, WipeLeft, BoxOut };
 
-// The effect a transition name selects (case ignored); a name matching none is the fade.
-TransitionKind TransitionKindOf(const QString& name);
+// The effect a transition kind plays: the box and the wipes as themselves, every other kind
+// (Default, Cut, Unknown) as the fade. The functions below take any kind and play this one.
+TransitionKind PlayedEffect(TransitionKind kind);
 // Milliseconds between the ticks of a transition with that name: 10 for the wipes and the
 // box, 40 for "Panorama", 30 for the fade and any other name.
 int TickIntervalMs(const QString& name);

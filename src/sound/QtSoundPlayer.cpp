@@ -23,7 +23,7 @@ QtSoundPlayer::~QtSoundPlayer() = default;
 void QtSoundPlayer::replaceBackend() {
     m_player = std::make_unique<QMediaPlayer>();
     m_output = new QAudioOutput(m_player.get());
-    m_output->setVolume(static_cast<float>(gainForVolume(m_volume)));
+    m_output->setVolume(static_cast<float>(GainForVolume(m_volume)));
     m_player->setAudioOutput(m_output);
     QMediaPlayer* player = m_player.get();
     QObject::connect(player, &QMediaPlayer::errorOccurred, player,
@@ -112,18 +112,14 @@ void QtSoundPlayer::setPosition(double seconds) {
     m_player->setPosition(qRound64(clamped * 1000.0));
 }
 
-double QtSoundPlayer::gainForVolume(int hundredthsOfDb) {
-    return std::min(1.0, std::pow(10.0, hundredthsOfDb / 2000.0));
-}
-
 void QtSoundPlayer::setVolume(int hundredthsOfDb) {
     m_volume = hundredthsOfDb;
     if (m_output)
-        m_output->setVolume(static_cast<float>(gainForVolume(hundredthsOfDb)));
+        m_output->setVolume(static_cast<float>(GainForVolume(hundredthsOfDb)));
 }
 
 double QtSoundPlayer::outputGain() const {
-    return m_output ? m_output->volume() : gainForVolume(m_volume);
+    return m_output ? m_output->volume() : GainForVolume(m_volume);
 }
 
 SoundPlayer::PlayState QtSoundPlayer::playState() const {

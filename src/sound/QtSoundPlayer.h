@@ -46,9 +46,6 @@ public:
     void stop() override;
 
     bool autoStart() const { return m_autoStart; }
-    // The linear gain for a volume in hundredths of a dB, 10^(v / 2000); volumes above
-    // 0 dB give full volume (1.0), as the output cannot amplify.
-    static double gainForVolume(int hundredthsOfDb);
     // The gain the audio output currently applies.
     double outputGain() const;
     // Whether the media player exists: only while a file is open.

@@ -138,6 +138,8 @@ void ExportVideoDialog::chooseFile() {
     else if (named != chosenFormat())
         format_->setCurrentIndex(named == VideoFormat::Mp4 ? 0 : 1);
     file_ = chosen;
+    // The desktop's file dialog has asked before offering a file that exists.
+    replaceConfirmed_ = file_;
     showFile();
 }
 
@@ -150,6 +152,12 @@ void ExportVideoDialog::setRunning(bool running) {
 
 void ExportVideoDialog::startExport() {
     if (job_ || file_.isEmpty())
+        return;
+    if (file_ != replaceConfirmed_ && QFileInfo::exists(file_) &&
+        dialogs_.message(tr("%1 already exists.\nDo you want to replace it?")
+                             .arg(QDir::toNativeSeparators(file_)),
+                         tr("Export video"), Dialogs::Buttons::YesNo,
+                         Dialogs::Icon::Question) != Dialogs::Answer::Yes)
         return;
     VideoExportRequest request;
     request.file = file_;

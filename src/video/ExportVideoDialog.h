@@ -47,6 +47,7 @@ private:
     QString soundFile_;
     QSize screen_;
     QString file_;
+    QString replaceConfirmed_; // a file the user chose to replace
     QComboBox* format_;
     QComboBox* size_;
     QComboBox* fps_;

@@ -1,6 +1,8 @@
 #include "SoundTrack.h"
 
-#include <QtMath>
+#include "platform/SoundPlayer.h"
+#include "player/SoundFade.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -35,7 +37,7 @@ SoundTrack::SoundTrack(const DecodedSound& sound, const QVector<TrackCue>& cues)
                 current.playing && current.fadeStart < 0 && sourceAt < sound_.frameCount();
             if (sounding) {
                 pieces_.append(Piece{at, sourceAt, true, at});
-                pieces_.append(Piece{at + TrackFrame(FadeSeconds), 0, false, -1});
+                pieces_.append(Piece{at + TrackFrame(SoundFade::Seconds), 0, false, -1});
             } else if (current.playing && current.fadeStart < 0) {
                 pieces_.append(Piece{at, 0, false, -1});
             }
@@ -43,19 +45,9 @@ SoundTrack::SoundTrack(const DecodedSound& sound, const QVector<TrackCue>& cues)
     }
 }
 
-int SoundTrack::FadeVolume(double secondsIntoFade) {
-    // Step i (1 to 25) lowers the volume by 7 * i and then waits a tenth of a second.
-    const int step = std::clamp(int(std::floor(secondsIntoFade * 10.0)) + 1, 1, 25);
-    return PlayVolume - 7 * step * (step + 1) / 2;
-}
-
-double SoundTrack::Gain(int volume) {
-    return std::pow(10.0, volume / 2000.0);
-}
-
 void SoundTrack::render(qint64 first, qint64 count, qint16* out) const {
     std::fill(out, out + count * DecodedSound::Channels, qint16(0));
-    const double playGain = Gain(PlayVolume);
+    const double playGain = GainForVolume(SoundFade::PlayVolume);
     for (int p = 0; p < pieces_.size(); ++p) {
         const Piece& piece = pieces_.at(p);
         const qint64 pieceEnd =
@@ -71,7 +63,8 @@ void SoundTrack::render(qint64 first, qint64 count, qint16* out) const {
                 break;
             double gain = playGain;
             if (piece.fadeStart >= 0)
-                gain = Gain(FadeVolume(double(frame - piece.fadeStart) / DecodedSound::Rate));
+                gain = GainForVolume(
+                    SoundFade::VolumeAt(double(frame - piece.fadeStart) / DecodedSound::Rate));
             for (int channel = 0; channel < DecodedSound::Channels; ++channel) {
                 const double value =
                     sound_.samples.at(source * DecodedSound::Channels + channel) * gain;

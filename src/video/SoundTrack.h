@@ -6,7 +6,7 @@
 #include <QVector>
 
 // The sound of a show as the live player makes it: a slide's position seeks there and
-// plays at -6 dB, "Off" fades out over 2.5 seconds in 25 steps and stops, "Default"
+// plays at -6 dB, "Off" fades out as SoundFade describes and stops, "Default"
 // lets the sound run on; the sound stops at its own end. The plan of what plays when is
 // built up front from the cues; the samples are produced in pieces as the video needs
 // them, so a long show needs no track-sized buffer.
@@ -18,14 +18,6 @@ public:
     // Writes count stereo frames starting at track frame first (at DecodedSound::Rate)
     // into out, interleaved L, R.
     void render(qint64 first, qint64 count, qint16* out) const;
-
-    // Volume of the sound in hundredths of a decibel, seconds after an "Off" began.
-    static int FadeVolume(double secondsIntoFade);
-    // The linear gain of a volume in hundredths of a decibel.
-    static double Gain(int volume);
-
-    static constexpr int PlayVolume = -600;
-    static constexpr double FadeSeconds = 2.5;
 
 private:
     // From track frame start on (until the next piece), the sound plays from source frame

@@ -10,12 +10,28 @@
 #include <QTemporaryFile>
 #include <cmath>
 #include <cstdio>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
 
 // Sound is pushed this far ahead of the frames so that the muxer never waits for it.
 constexpr double SoundLeadSeconds = 0.5;
+
+// Read and write for everyone, less the process's umask: the mode of a file the program
+// creates anew. The mask is read from /proc, since setting it to read it would change it
+// for every thread meanwhile.
+mode_t NewFileMode() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    mode_t mask = 022;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:"))
+                mask = mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+        }
+    }
+    return 0666 & ~mask;
+}
 
 VideoExportResult Failure(const QString& error) {
     VideoExportResult result;
@@ -125,7 +141,10 @@ VideoExportResult VideoExport::run(const std::atomic<bool>& cancel, const Progre
     if (!encoder.finish())
         return Failure(QStringLiteral("The video cannot be written: %1").arg(encoder.error()));
 
-    // rename() replaces an existing file of that name in one step.
+    // The temporary file was made private to the user; the video gets the permissions any
+    // new file of the user's gets. rename() replaces an existing file of that name in one
+    // step.
+    ::chmod(QFile::encodeName(partial.fileName()).constData(), NewFileMode());
     if (std::rename(QFile::encodeName(partial.fileName()).constData(),
                     QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         return Failure(QStringLiteral("The video cannot be saved as %1.")

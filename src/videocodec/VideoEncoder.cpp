@@ -13,13 +13,17 @@ namespace {
 // Raw frames queued before a push waits for the encoder.
 constexpr int QueuedFrames = 4;
 
+qint64 FrameBytes(QSize size) {
+    return qint64(size.width()) * size.height() * 3 / 2;
+}
+
 QString Description(VideoFormat format, QSize size, int fps) {
     // The key frame interval keeps seeking in the file quick: one every two seconds.
     const QString video =
-        QStringLiteral("appsrc name=video format=time block=true max-bytes=%1 "
+        QStringLiteral("appsrc name=video format=time block=false max-bytes=%1 "
                        "caps=video/x-raw,format=I420,colorimetry=bt709,width=%2,height=%3,"
                        "framerate=%4/1 ! ")
-            .arg(qint64(size.width()) * size.height() * 3 / 2 * QueuedFrames)
+            .arg(FrameBytes(size) * QueuedFrames)
             .arg(size.width())
             .arg(size.height())
             .arg(fps);
@@ -51,6 +55,15 @@ QString MessageText(GstMessage* message) {
     gchar* debug = nullptr;
     gst_message_parse_error(message, &gerror, &debug);
     QString text = QString::fromUtf8(gerror ? gerror->message : "unknown error");
+    // A sink that cannot write says so in general words ("Error while writing to file");
+    // the system's reason ("No space left on device", "File too large") is the last line
+    // of the message's details.
+    if (gerror && gerror->domain == GST_RESOURCE_ERROR && debug) {
+        const QStringList lines = QString::fromUtf8(debug).split(QLatin1Char('\n'));
+        const QString reason = lines.last().trimmed();
+        if (!reason.isEmpty() && !reason.contains(QLatin1Char('/')) && !text.contains(reason))
+            text += QStringLiteral(" (%1)").arg(reason);
+    }
     g_clear_error(&gerror);
     g_free(debug);
     return text;
@@ -102,8 +115,29 @@ bool VideoEncoder::checkBus() {
     return false;
 }
 
+// The video source does not block when it is full: a push that waited there would wait
+// for ever once an element fails (a full disk stops the file sink, and with it the
+// frames). Waiting here watches the bus instead, and ends with the element's error.
+bool VideoEncoder::waitForRoom() {
+    const quint64 room = quint64(FrameBytes(size_) * (QueuedFrames - 1));
+    GstBus* bus = gst_element_get_bus(pipeline_);
+    GstMessage* message = nullptr;
+    while (!message && gst_app_src_get_current_level_bytes(GST_APP_SRC(video_)) > room)
+        message = gst_bus_timed_pop_filtered(bus, 2 * GST_MSECOND, GST_MESSAGE_ERROR);
+    gst_object_unref(bus);
+    if (!message)
+        return true;
+    error_ = MessageText(message);
+    gst_message_unref(message);
+    return false;
+}
+
 bool VideoEncoder::pushBuffer(GstElement* source, GstBuffer* buffer, quint64 pts,
                               quint64 duration) {
+    if (source == video_ && !waitForRoom()) {
+        gst_buffer_unref(buffer);
+        return false;
+    }
     GST_BUFFER_PTS(buffer) = pts;
     GST_BUFFER_DURATION(buffer) = duration;
     const GstFlowReturn flow = gst_app_src_push_buffer(GST_APP_SRC(source), buffer);

@@ -30,6 +30,7 @@ public:
 
 private:
     bool checkBus();
+    bool waitForRoom();
     // Takes the buffer.
     bool pushBuffer(GstElement* source, GstBuffer* buffer, quint64 pts, quint64 duration);
 

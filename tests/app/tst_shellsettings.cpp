@@ -1,21 +1,15 @@
 #include "app/CommandLine.h"
 #include "app/DisplayCheck.h"
-#include "app/PictureDefaults.h"
 #include "platform/AppContext.h"
 #include "support/Fakes.h"
 
 #include <QtTest>
 
-// The shell's small start-up and shutdown pieces: stored speeds, the screen check and
-// the command line.
+// The shell's small start-up pieces: the screen check and the command line.
 class TestShellSettings : public QObject {
     Q_OBJECT
 
 private slots:
-    void pictureDefaults_data();
-    void pictureDefaults();
-    void pictureDefaultsReadEachName();
-    void shutdownSettingsWrittenInOrder();
     void displayCheck_data();
     void displayCheck();
     void splitCommandLine_data();
@@ -23,69 +17,6 @@ private slots:
     void commandLineText_data();
     void commandLineText();
 };
-
-// A store that also records the order of writes.
-class OrderedSettingsStore final : public SettingsStore {
-public:
-    QStringList writes;
-    QString ReadSettingValue(const QString&) const override { return QString(); }
-    bool WriteSettingValue(const QString& name, const QString& text) override {
-        writes.append(name + QLatin1Char('=') + text);
-        return true;
-    }
-};
-
-void TestShellSettings::pictureDefaults_data() {
-    QTest::addColumn<QString>("stored");      // the same text under all four names
-    QTest::addColumn<QList<int>>("expected"); // pan, fade, wipe, zoom
-    QTest::newRow("nothing stored") << QString() << QList<int>{9, 9, 3, 3};
-    QTest::newRow("five") << "5" << QList<int>{5, 5, 5, 5};
-    QTest::newRow("zero counts as missing") << "0" << QList<int>{9, 9, 3, 3};
-    QTest::newRow("not a number") << "abc" << QList<int>{9, 9, 3, 3};
-    QTest::newRow("stored empty (a space)") << " " << QList<int>{9, 9, 3, 3};
-    QTest::newRow("rounds half to even") << "2.5" << QList<int>{2, 2, 2, 2};
-    QTest::newRow("rounds to zero") << "0.4" << QList<int>{9, 9, 3, 3};
-    QTest::newRow("leading number") << " 7 fast" << QList<int>{7, 7, 7, 7};
-    QTest::newRow("far too large")
-        << "1e30" << QList<int>{2147483647, 2147483647, 2147483647, 2147483647};
-}
-
-void TestShellSettings::pictureDefaults() {
-    QFETCH(QString, stored);
-    QFETCH(QList<int>, expected);
-    MemorySettingsStore settings;
-    if (!stored.isNull())
-        for (const char* name : {"panrate", "faderate", "wiperate", "zoomspeed"})
-            settings.values.insert(QLatin1String(name), stored);
-    const PictureDefaults defaults = LoadPictureDefaults(settings);
-    QCOMPARE(
-        (QList<int>{defaults.panRate, defaults.fadeRate, defaults.wipeRate, defaults.zoomSpeed}),
-        expected);
-    QCOMPARE(defaults.displayTimeIndex, 2);
-    QCOMPARE(defaults.transitionIndex, 0);
-}
-
-void TestShellSettings::pictureDefaultsReadEachName() {
-    MemorySettingsStore settings;
-    settings.values = {{"panrate", "12"}, {"faderate", "5"}, {"wiperate", "1"}, {"zoomspeed", "8"}};
-    const PictureDefaults defaults = LoadPictureDefaults(settings);
-    QCOMPARE(defaults.panRate, 12);
-    QCOMPARE(defaults.fadeRate, 5);
-    QCOMPARE(defaults.wipeRate, 1);
-    QCOMPARE(defaults.zoomSpeed, 8);
-}
-
-void TestShellSettings::shutdownSettingsWrittenInOrder() {
-    OrderedSettingsStore settings;
-    WriteShutdownSettings(settings, "", "/home/ann/Pictures", 9, 3, 7, 2);
-    QCOMPARE(settings.writes, (QStringList{"ssaddr=", "pixfldr=/home/ann/Pictures", "panrate=9",
-                                           "zoomspeed=3", "faderate=7", "wiperate=2"}));
-
-    MemorySettingsStore memory; // an empty folder is kept as a single space
-    WriteShutdownSettings(memory, "", "", 9, 3, 9, 3);
-    QCOMPARE(memory.values.value("ssaddr"), QString(" "));
-    QCOMPARE(LoadPictureDefaults(memory).fadeRate, 9);
-}
 
 void TestShellSettings::displayCheck_data() {
     const QString designed = QStringLiteral(

@@ -2,13 +2,13 @@
 // program runs and handed to the strips' thumbnails, written with the other settings at
 // shutdown.
 #include "app/SetupForm.h"
-#include "app/UprightSetting.h"
 #include "editor/RotateCommand.h"
 #include "editor/StripModel.h"
 #include "editor/StripPanel.h"
 #include "editor/ThumbnailLoader.h"
 #include "editor/ThumbnailStrip.h"
 #include "platform/AppContext.h"
+#include "platform/SettingsTable.h"
 #include "platform/UprightDecoder.h"
 #include "support/Fakes.h"
 #include "support/OrientedPictures.h"
@@ -75,7 +75,7 @@ private slots:
         Harness h;
         if (stored)
             h.settings.values.insert(QStringLiteral("upright"), text);
-        QCOMPARE(ReadUprightSetting(h.settings), upright);
+        QCOMPARE(SettingsTable::Read(h.settings).flag(Setting::Upright), upright);
 
         // The check box and the context start from the stored value.
         h.context.upright = !upright;
@@ -183,7 +183,7 @@ private slots:
         QVERIFY(!h.settings.values.contains(QStringLiteral("upright"))); // only at shutdown
         window.close();
         QCOMPARE(h.settings.values.value(QStringLiteral("upright")), written);
-        QCOMPARE(ReadUprightSetting(h.settings), checked);
+        QCOMPARE(SettingsTable::Read(h.settings).flag(Setting::Upright), checked);
     }
 };
 

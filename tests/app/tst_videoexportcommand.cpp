@@ -1,4 +1,5 @@
 #include "app/VideoExportCommand.h"
+#include "app/VideoExportMenu.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -37,6 +38,8 @@ private slots:
     void parse();
     void exitCodes_data();
     void exitCodes();
+    void menuOffersTheSlideshowsName_data();
+    void menuOffersTheSlideshowsName();
 
 private:
     QTemporaryDir dir_;
@@ -165,6 +168,27 @@ void VideoExportCommandTest::exitCodes() {
                                  .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& entry : left)
         QVERIFY2(!entry.endsWith(QStringLiteral(".part")), qPrintable(entry));
+}
+
+void VideoExportCommandTest::menuOffersTheSlideshowsName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("saved") << "Holiday"
+                           << "Holiday.mp4";
+    QTest::newRow("exported") << "Trip (exp)"
+                              << "Trip.mp4";
+    QTest::newRow("new") << ""
+                         << "Slideshow.mp4";
+    QTest::newRow("placeholder") << "Select slideshow"
+                                 << "Slideshow.mp4";
+}
+
+// File, "Export video…" offers the open slideshow's name, so that a second slideshow's
+// video does not take the first one's name.
+void VideoExportCommandTest::menuOffersTheSlideshowsName() {
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QCOMPARE(ProposedVideoFile("/home/u/Videos", name), "/home/u/Videos/" + file);
 }
 
 QTEST_GUILESS_MAIN(VideoExportCommandTest)

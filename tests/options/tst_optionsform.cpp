@@ -38,9 +38,10 @@ void ClickRow(OptionsForm& form, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
-// The dialog as the program makes it at start-up, shown as the Options menu shows it.
-// The dialog as the program first opens it; the program took the stored folder at start-up.
+// The dialog as the program first opens it; the program read the stored settings and took
+// the stored folder at start-up.
 std::unique_ptr<OptionsForm> ShowOptions(Harness& h) {
+    h.context.storedSettings = SettingsTable::Read(h.settings);
     if (h.context.slideshowFolder.isEmpty())
         h.context.slideshowFolder = h.settings.values.value(QStringLiteral("ssaddr"));
     auto form = std::make_unique<OptionsForm>(h.context);

@@ -163,6 +163,48 @@ private slots:
         QVERIFY(IsBlack(surface.pixel(1023, 767)));
     }
 
+    void panoramaTallerThanTheScreenIsBroughtDownToIt_data() {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("panned");
+        QTest::newRow("lower than the screen")
+            << QSize(3000, 600) << QSize(1920, 1080) << QSize(3000, 600);
+        QTest::newRow("as tall as the screen")
+            << QSize(3000, 768) << QSize(1024, 768) << QSize(3000, 768);
+        QTest::newRow("6000 x 1500 at 1080")
+            << QSize(6000, 1500) << QSize(1920, 1080) << QSize(4320, 1080);
+        QTest::newRow("6000 x 1500 at 768")
+            << QSize(6000, 1500) << QSize(1024, 768) << QSize(3072, 768);
+        QTest::newRow("phone panorama")
+            << QSize(16000, 3000) << QSize(1920, 1080) << QSize(5760, 1080);
+    }
+
+    // The whole height is seen: the blue band at the foot of the picture is on the screen.
+    void panoramaTallerThanTheScreenIsBroughtDownToIt() {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, screen);
+        QFETCH(QSize, panned);
+        QImage image(picture, QImage::Format_RGB32);
+        image.fill(Red);
+        const int band = picture.height() / 10;
+        for (int y = picture.height() - band; y < picture.height(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)), picture.width(),
+                        qRgb(0, 0, 255));
+        const QString path = dir.filePath(
+            QStringLiteral("panorama_%1x%2.jpg").arg(picture.width()).arg(picture.height()));
+        QVERIFY(image.save(path, "JPEG", 90));
+
+        FakeDialogs dialogs;
+        PictureScaler scaler(screen, dialogs);
+        QVERIFY(scaler.LoadandScalePic(path, false));
+        QCOMPARE(scaler.LoadedImage().size(), panned);
+        const QImage& loaded = scaler.LoadedImage();
+        QVERIFY(qBlue(loaded.pixel(loaded.width() / 2, loaded.height() - 2)) > 200);
+        QVERIFY(IsColour(loaded.pixel(loaded.width() / 2, 2), Red));
+        const int bottom = std::min(panned.height(), screen.height()) - 2;
+        QVERIFY(qBlue(scaler.Picture1().pixel(screen.width() / 2, bottom)) > 200);
+    }
+
     // A failing picture reports and leaves the surface and rectangle as the last good one.
     void reportsFailureAndKeepsTheLastPicture_data() {
         QTest::addColumn<QString>("name");

@@ -511,7 +511,12 @@ void TestRotateJpeg::unwritableTemporaryFile() {
     RotateJPEG(picture, dialogs);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    QCOMPARE(dialogs.messages(), QStringList({"Failed to write file\r\n" + picture}));
+    // The message names the picture and gives the system's reason.
+    QCOMPARE(dialogs.messages().size(), 1);
+    const QString expected = "Failed to write file\r\n" + picture + "\r\n";
+    QVERIFY2(dialogs.messages().first().startsWith(expected),
+             qPrintable(dialogs.messages().first()));
+    QVERIFY(dialogs.messages().first().size() > expected.size());
     QCOMPARE(dialogs.shown.first().title, QStringLiteral("File error"));
     QCOMPARE(ReadAll(picture), before);
 }

@@ -8,6 +8,8 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -47,6 +49,7 @@ private slots:
     void sizeClassCoversThumbnail_data();
     void sizeClassCoversThumbnail();
     void cellIsStoredThenReadBack();
+    void entryIsValidForTheDesktop();
     void changedPictureIsMadeAgain();
     void cellGeometryAsMakeThumbnail_data();
     void cellGeometryAsMakeThumbnail();
@@ -130,6 +133,51 @@ void TestThumbnailCache::cellIsStoredThenReadBack() {
     const CellThumbnail second = MakeCellThumbnail(path, 119.625, ProgramFolder, cache);
     QVERIFY(second.fromCache);
     QCOMPARE(second.image, first.image);
+}
+
+// The types of a PNG's chunks, with the key of each text chunk ("tEXt Thumb::URI").
+QStringList ChunkTypes(const QByteArray& png) {
+    QStringList types;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const auto* b = reinterpret_cast<const uchar*>(png.constData() + at);
+        const qsizetype length = qsizetype(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3];
+        QString type = QString::fromLatin1(png.mid(at + 4, 4));
+        if (type.endsWith(QLatin1String("Xt")) || type == QLatin1String("zTXt"))
+            type +=
+                QLatin1Char(' ') + QString::fromLatin1(png.mid(at + 8, length).split('\0').first());
+        types << type;
+        at += 12 + length;
+    }
+    return types;
+}
+
+// GLib's check of a cached thumbnail, used by the desktop's file chooser and file manager,
+// reads the URI and the time from plain text chunks only.
+void TestThumbnailCache::entryIsValidForTheDesktop() {
+    const QString cacheHome = dir_->filePath(QStringLiteral("cache"));
+    const QString path = pictures_ + QStringLiteral("/a picture with a long name.jpg");
+    QVERIFY(SavePicture(path, QSize(800, 600), Qt::blue));
+    const ThumbnailCache cache(root_);
+    QVERIFY(!MakeCellThumbnail(path, 119.625, ProgramFolder, cache).fromCache);
+
+    const QString entryFile = cache.entryPath(path, ThumbnailCache::SizeClass::Normal);
+    const QStringList types = ChunkTypes(ReadBytes(entryFile));
+    QVERIFY2(types.contains("tEXt Thumb::URI") && types.contains("tEXt Thumb::MTime"),
+             qPrintable(types.join(", ")));
+    QVERIFY2(types.filter("zTXt").isEmpty(), qPrintable(types.join(", ")));
+    QVERIFY(types.indexOf("tEXt Thumb::URI") < types.indexOf("IDAT"));
+
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty())
+        QSKIP("gio is not installed");
+    QProcess info;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome);
+    info.setProcessEnvironment(environment);
+    info.start(gio, {"info", "-a", "thumbnail::is-valid", path});
+    QVERIFY(info.waitForFinished(30000));
+    const QString output = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(output.contains(QLatin1String("thumbnail::is-valid: TRUE")), qPrintable(output));
 }
 
 void TestThumbnailCache::changedPictureIsMadeAgain() {

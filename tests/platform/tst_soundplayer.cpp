@@ -208,7 +208,7 @@ void TestSoundPlayer::volumeRoundTripsAndMapsToGain_data() {
 void TestSoundPlayer::volumeRoundTripsAndMapsToGain() {
     QFETCH(int, volume);
     QFETCH(double, gain);
-    QVERIFY(std::abs(QtSoundPlayer::gainForVolume(volume) - gain) <= gain * 1e-5);
+    QVERIFY(std::abs(GainForVolume(volume) - gain) <= gain * 1e-5);
     m_player->setVolume(volume);
     QCOMPARE(m_player->volume(), volume);
     QVERIFY2(std::abs(m_player->outputGain() - gain) <= gain * 1e-5,
@@ -245,14 +245,14 @@ void TestSoundPlayer::mediaPlayerExistsOnlyWhileAFileIsOpen() {
     QCOMPARE(fresh.playState(), SoundPlayer::Stopped);
     QCOMPARE(fresh.duration(), 0.0);
     QCOMPARE(fresh.position(), 0.0);
-    QVERIFY(std::abs(fresh.outputGain() - QtSoundPlayer::gainForVolume(-600)) < 1e-6);
+    QVERIFY(std::abs(fresh.outputGain() - GainForVolume(-600)) < 1e-6);
     QVERIFY(!fresh.hasMediaPlayer());
 
     fresh.setAutoStart(false);
     fresh.setFileName(tonePath());
     QVERIFY(fresh.hasMediaPlayer());
     QVERIFY(fresh.duration() > 0.0);
-    QVERIFY(std::abs(fresh.outputGain() - QtSoundPlayer::gainForVolume(-600)) < 1e-6);
+    QVERIFY(std::abs(fresh.outputGain() - GainForVolume(-600)) < 1e-6);
     fresh.setFileName(QString());
     QVERIFY(!fresh.hasMediaPlayer());
 }

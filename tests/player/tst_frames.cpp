@@ -59,7 +59,8 @@ void TestFrames::transitionTicks_data() {
     QTest::newRow("fade rate 1") << "Fade" << 1 << 3 << 765LL;
     QTest::newRow("fade rate 9") << "Fade" << 9 << 3 << 85LL;
     QTest::newRow("fade rate 20") << "FADE" << 20 << 3 << 39LL;
-    QTest::newRow("unknown name fades") << "" << 9 << 3 << 85LL;
+    QTest::newRow("no name fades") << "" << 9 << 3 << 85LL;
+    QTest::newRow("unknown name fades") << "Dissolve" << 9 << 3 << 85LL;
     QTest::newRow("wipe rate 3") << "Wipe Left" << 9 << 3 << 34LL;
     QTest::newRow("wipe rate 20") << "wipe right" << 9 << 20 << 5LL;
     QTest::newRow("box rate 3") << "Box Out" << 9 << 3 << 34LL;
@@ -70,7 +71,7 @@ void TestFrames::transitionTicks() {
     QFETCH(int, fadeRate);
     QFETCH(int, wipeRate);
     QFETCH(long long, ticks);
-    const TransitionProgress progress(TransitionKindOf(name), fadeRate, wipeRate);
+    const TransitionProgress progress(ReadTransition(name), fadeRate, wipeRate);
     QCOMPARE(progress.ticksToComplete(), ticks);
     QVERIFY(progress.at(ticks - 1) < progress.limit());
     QCOMPARE(progress.at(ticks), progress.limit());

@@ -3,6 +3,7 @@
 #include "platform/AppContext.h"
 #include "player/ShowController.h"
 #include "support/Fakes.h"
+#include "support/ImmediateSlideRenderer.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,6 +46,8 @@ private slots:
     void fileFollowsFormat();
     void exportsAndReports();
     void cancelLeavesNoFile();
+    void existingFileIsReplacedOnlyWhenAllowed_data();
+    void existingFileIsReplacedOnlyWhenAllowed();
     void withoutTheVideoModuleTheFailureIsShown();
 };
 
@@ -95,6 +98,47 @@ void ExportVideoDialogTest::exportsAndReports() {
     QCOMPARE(dialog.findChild<QProgressBar*>(QStringLiteral("progressVideo"))->value(), 1000);
     QCOMPARE(FilesIn(folder.path()), QStringList{QStringLiteral("show.webm")});
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void ExportVideoDialogTest::existingFileIsReplacedOnlyWhenAllowed_data() {
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("kept") << false;
+    QTest::newRow("replaced") << true;
+}
+
+// An earlier video of the same name is replaced only after asking; the new one gets the
+// permissions of any file the user creates (umask), not the temporary file's private ones.
+void ExportVideoDialogTest::existingFileIsReplacedOnlyWhenAllowed() {
+    QFETCH(bool, replace);
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("Holiday.webm"));
+    {
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("the earlier video");
+    }
+    FakeDialogs dialogs;
+    dialogs.answers << (replace ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+    const mode_t userMask = ::umask(027);
+    ExportVideoDialog dialog(dialogs, Fading(0.5), QString(), QSize(160, 120), target);
+    dialog.show();
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnVideoExport")),
+                      Qt::LeftButton);
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown.first().buttons, Dialogs::Buttons::YesNo);
+    QVERIFY(dialogs.shown.first().text.startsWith(target + " already exists."));
+    if (replace)
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.shown.size(), 2, 60000);
+    ::umask(userMask);
+    QCOMPARE(FilesIn(folder.path()), QStringList{QStringLiteral("Holiday.webm")});
+    QFile written(target);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll() == "the earlier video", !replace);
+    if (replace) {
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0640));
+    }
 }
 
 void ExportVideoDialogTest::cancelLeavesNoFile() {

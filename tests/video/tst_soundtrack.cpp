@@ -1,3 +1,4 @@
+#include "platform/SoundPlayer.h"
 #include "video/SoundTrack.h"
 
 #include <QtTest>
@@ -34,19 +35,10 @@ class SoundTrackTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void fadeVolumes();
     void followsTheCues_data();
     void followsTheCues();
     void noSoundIsSilence();
 };
-
-void SoundTrackTest::fadeVolumes() {
-    QCOMPARE(SoundTrack::FadeVolume(0.0), -607);
-    QCOMPARE(SoundTrack::FadeVolume(0.15), -621);
-    QCOMPARE(SoundTrack::FadeVolume(2.49), -2875);
-    QCOMPARE(SoundTrack::Gain(0), 1.0);
-    QVERIFY(std::abs(SoundTrack::Gain(-600) - 0.501187) < 1e-6);
-}
 
 void SoundTrackTest::followsTheCues_data() {
     QTest::addColumn<QVector<TrackCue>>("cues");
@@ -90,9 +82,8 @@ void SoundTrackTest::followsTheCues() {
     const int right = out.at(2 * DecodedSound::Channels + 1);
     QCOMPARE(left, right);
     const int expected =
-        sourceAt < 0
-            ? 0
-            : int(std::lround(std::llround(sourceAt * Rate) / 8 * SoundTrack::Gain(volume)));
+        sourceAt < 0 ? 0
+                     : int(std::lround(std::llround(sourceAt * Rate) / 8 * GainForVolume(volume)));
     QVERIFY2(std::abs(left - expected) <= 1,
              qPrintable(QStringLiteral("got %1, expected %2").arg(left).arg(expected)));
 }
