@@ -2,12 +2,12 @@
 // copies of the transitions and the lossless quarter turn. See bench/README.md.
 #include "BenchPictures.h"
 #include "BenchShowFrames.h"
+#include "jpeg/ExifOrientation.h"
 #include "pictures/PictureScaler.h"
 #include "pictures/RotateJpeg.h"
+#include "pictures/SurfaceCopies.h"
 #include "pictures/Thumbnail.h"
 #include "platform/Dialogs.h"
-#include "platform/ExifOrientation.h"
-#include "platform/SurfaceCopies.h"
 
 #include <QCoreApplication>
 #include <QDir>

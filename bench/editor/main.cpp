@@ -69,7 +69,8 @@ int main(int argc, char* argv[]) {
     FakeScreen screen;
     FakeClock clock;
     FakeSoundPlayer sound;
-    AppContext context(dialogs, settings, screen, clock, sound);
+    FakeScreenSaver screenSaver;
+    AppContext context(dialogs, settings, screen, clock, sound, screenSaver);
     context.screenMetrics = {1024, 768, 1024 * 15, 768 * 15};
     SetupForm window(context);
     window.setGeometry(0, 0, 1024, 740);

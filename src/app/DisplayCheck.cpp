@@ -3,7 +3,10 @@
 #include "platform/AppContext.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
+#include "platform/SettingsTable.h"
 #include "platform/Text.h"
+
+#include <QStringList>
 
 namespace {
 
@@ -19,7 +22,8 @@ QString ResolutionIntro(const ScreenMetrics& metrics) {
 
 } // namespace
 
-bool CheckDisplay(const Screen& screen, Dialogs& dialogs, ScreenMetrics& metrics) {
+bool CheckDisplay(const Screen& screen, Dialogs& dialogs, ScreenMetrics& metrics,
+                  SettingsStore& settings) {
     const QSize size = screen.size();
     metrics.width = size.width();
     metrics.height = size.height();
@@ -34,12 +38,22 @@ bool CheckDisplay(const Screen& screen, Dialogs& dialogs, ScreenMetrics& metrics
         return false;
     }
     if (metrics.width > 1024 || metrics.height > 768) {
+        SettingsTable table = SettingsTable::Read(settings);
+        QStringList accepted =
+            table.text(Setting::LargeScreens).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        const QString sizeText = QStringLiteral("%1x%2").arg(metrics.width).arg(metrics.height);
+        if (accepted.contains(sizeText))
+            return true;
         const Dialogs::Answer answer =
             dialogs.message(ResolutionIntro(metrics) +
                                 QStringLiteral("Please use Control Panel to change resolution") +
                                 LineBreak + QStringLiteral("(or Cancel to proceed without change)"),
-                            QString(), Dialogs::Buttons::OkCancel);
-        return answer == Dialogs::Answer::Cancel;
+                            QString(), Dialogs::Buttons::OkCancelDefaultCancel);
+        if (answer != Dialogs::Answer::Cancel)
+            return false;
+        accepted << sizeText;
+        table.writeText(settings, Setting::LargeScreens, accepted.join(QLatin1Char(';')));
+        return true;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include "VideoExportCommand.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
+#include "platform/DBusScreenSaver.h"
 #include "platform/DeferredSoundPlayer.h"
 #include "platform/Dialogs.h"
 #include "platform/QSettingsStore.h"
@@ -59,13 +60,14 @@ int RunOrrisdeck(int argc, char* argv[]) {
     const QString executableFolder = QApplication::applicationDirPath();
     ProgramFiles::FindModules();
     DeferredSoundPlayer sound([] { return SoundModule::Create(); });
-    AppContext context(dialogs, settings, screen, clock, sound);
+    DBusScreenSaver screenSaver;
+    AppContext context(dialogs, settings, screen, clock, sound, screenSaver);
     // In a build the program's files sit beside it; installed, in its data folder.
     context.programFolder = ProgramFiles::ResourceFolder(
         executableFolder, QStringLiteral(ORRISDECK_INSTALLED_RESOURCES));
     context.helpFile = Text::JoinPath(context.programFolder, ProgramFiles::HelpFileName);
 
-    if (!CheckDisplay(screen, dialogs, context.screenMetrics))
+    if (!CheckDisplay(screen, dialogs, context.screenMetrics, settings))
         return 0;
 
     SetupForm window(context, SetupForm::Controls::MadeAfterShow);

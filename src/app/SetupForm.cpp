@@ -28,6 +28,8 @@
 #include "platform/Screen.h"
 #include "platform/Text.h"
 #include "player/BigPicForm.h"
+#include "player/ShowController.h"
+#include "player/SlidePlan.h"
 #include "player/SlideshowForm.h"
 
 #include <QAction>
@@ -40,8 +42,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
-#include <QToolButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -219,8 +221,7 @@ void SetupForm::ShowPreview() {
     if (path.isEmpty())
         return;
     if (!QFileInfo(path).isFile()) {
-        context_.dialogs.message(QStringLiteral("Picture file '") + path +
-                                 QStringLiteral("' not found"));
+        context_.dialogs.message(MissingPictureMessage(path));
         return;
     }
     const int screenHeight = context_.screenMetrics.height > 0 ? context_.screenMetrics.height
@@ -247,7 +248,7 @@ void SetupForm::connectMenu() {
     on("menuNewSlideshow", [this] { library().NewSlideshow(); });
     on("menuOptions", [this] { showOptions(); });
     on("menuExportVideo", [this] {
-        ShowExportVideoDialog(*this, context_, slideshow_, library_->OpenSlideshowName(),
+        ShowExportVideoDialog(*this, context_, slideshow_, library().OpenSlideshowName(),
                               *settings_);
     });
 }
@@ -303,10 +304,19 @@ void SetupForm::playShow(PlayMode mode) {
 }
 
 void SetupForm::showEnded(int slot) {
+    // A show that stopped at a picture whose file is gone selects that slot and says so,
+    // once the editor is back; the slot's cell then shows the picture is missing.
+    const QString missing = player().controller().missingPicture();
+    if (!missing.isEmpty())
+        slot = player().controller().missingSlot();
     selection_.SelectedSlide = slot;
     if (slot >= 0 && slot < slideshow_.slides.size()) {
         strips_->slideshowStrip()->setCurrentColumn(slot);
         details_->SelectPic(StripKind::Slideshow, slot);
+    }
+    if (!missing.isEmpty()) {
+        strips_->invalidatePicture(missing);
+        context_.dialogs.message(MissingPictureMessage(missing));
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include "document/Slideshow.h"
 #include "document/SlideshowListing.h"
+#include "document/SlideshowNames.h"
 #include "platform/AppContext.h"
 #include "platform/ControlStates.h"
 #include "platform/Dialogs.h"
+#include "platform/Text.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -37,16 +39,20 @@ void SlideshowLibrary::setListText(const QString& text) {
 
 void SlideshowLibrary::SetupSSList() {
     const SlideshowListing listing = ListSlideshows(context_.slideshowFolder);
+    // The open slideshow keeps its name in the box: the slides it names stay loaded, and a
+    // save writes them under it.
+    const QString open = openName_;
     {
         const QSignalBlocker blocker(list_);
         list_.clear();
         list_.addItems(listing.entries);
     }
+    const bool named = !open.isEmpty() && !Text::SameText(open, SlideshowNames::SelectPrompt);
     if (listing.entries.isEmpty()) {
-        setListText(QString());
+        setListText(named ? open : QString());
         controls_.DisableControl(ListControl);
     } else {
-        setListText(QStringLiteral("Select slideshow"));
+        setListText(named ? open : SlideshowNames::SelectPrompt);
         controls_.EnableControl(ListControl);
     }
     // Unsaved changes stay marked: refilling the list replaces no slideshow, and they are

@@ -14,26 +14,13 @@
 #include "editor/StripPanel.h"
 #include "editor/ThumbnailStrip.h"
 #include "platform/AppContext.h"
+#include "platform/BusyPointer.h"
 #include "platform/ControlStates.h"
 #include "platform/Dialogs.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <algorithm>
-
-namespace {
-
-// Restores the normal pointer when the busy one is no longer needed, on every way out.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
-} // namespace
 
 SlideshowSession::SlideshowSession(QComboBox& list, AppContext& context, Slideshow& slideshow,
                                    EditorSelection& selection, ControlStates& controls,
@@ -124,15 +111,17 @@ void SlideshowSession::Save(bool exporting) {
 
     // Without a slideshows folder the user chooses one first.
     auto chooseFolder = [this](QString& folder, QString& listText) {
-        QApplication::restoreOverrideCursor();
-        const QString chosen =
-            context_.dialogs.pickFolder(tr("Slideshows folder"), QDir::homePath());
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QString chosen;
+        {
+            const BusyPointer::Paused normalPointer;
+            chosen = context_.dialogs.pickFolder(tr("Slideshows folder"), QDir::homePath());
+        }
         if (chosen.isEmpty())
             return;
         context_.slideshowFolder = chosen;
         folder = chosen;
-        listText = QStringLiteral("Select slideshow");
+        // The list now holds the chosen folder's slideshows; a name typed for this one stays.
+        library_->SetupSSList();
         library_->setListText(listText);
     };
     auto progress = [&strips](int i, int, const QString& label) { strips.setProgress(i, label); };

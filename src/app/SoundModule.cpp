@@ -7,8 +7,7 @@ namespace SoundModule {
 
 std::unique_ptr<SoundPlayer> Create() {
     using Maker = SoundPlayer* (*)();
-    const auto make = reinterpret_cast<Maker>(ProgramModules::Resolve(
-        QLatin1String(FileName), "OrrisdeckCreateSoundPlayer", QStringLiteral("The sound player")));
+    const auto make = ProgramModules::Load<Maker>(ProgramModules::Sound);
     return std::unique_ptr<SoundPlayer>(make ? make() : nullptr);
 }
 

@@ -8,9 +8,6 @@ class SoundPlayer;
 // sound file is opened, so that the program starts without loading the media libraries.
 namespace SoundModule {
 
-// The module's file name, looked for in the program's module folders.
-inline constexpr char FileName[] = "orrisdeck_soundplayer.so";
-
 // A new sound player from the module; none when the module cannot be loaded, the reason
 // then written to the log.
 std::unique_ptr<SoundPlayer> Create();

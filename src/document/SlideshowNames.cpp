@@ -7,7 +7,7 @@
 namespace SlideshowNames {
 
 bool IsUnnamed(const QString& name) {
-    return name.isEmpty() || Text::SameText(name, QStringLiteral("Select slideshow")) ||
+    return name.isEmpty() || Text::SameText(name, SelectPrompt) ||
            Text::SameText(name, QStringLiteral("New slideshow"));
 }
 

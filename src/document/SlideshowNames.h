@@ -9,6 +9,9 @@ namespace SlideshowNames {
 inline const QString ExportEnding = QStringLiteral(" (exp)");
 
 // "", "Select slideshow" or "New slideshow" in any case: no name yet.
+// What the slideshow list shows when no slideshow is open: never a slideshow's name.
+inline const QString SelectPrompt = QStringLiteral("Select slideshow");
+
 bool IsUnnamed(const QString& name);
 
 // The list entry names an exported slideshow: it ends in "(exp)" in any case.

@@ -31,11 +31,15 @@ QString SlideshowSaver::settleName(const QString& slideshowFolder, const QString
         dialogs_.message(SlideshowNames::UnsafeNameMessage(name));
         return QString();
     }
+    // The list's prompts ("Select slideshow", "New slideshow") are never offered or taken
+    // as a name: the question comes again until a name or nothing is given.
     for (;;) {
         name = dialogs_.input(QStringLiteral("Please enter a name for your slideshow"),
-                              QStringLiteral("Slideshow Name"), listText);
+                              QStringLiteral("Slideshow Name"), QString());
         if (name.isEmpty())
             return QString();
+        if (SlideshowNames::IsUnnamed(name))
+            continue;
         if (SlideshowNames::IsUnsafe(name)) {
             dialogs_.message(SlideshowNames::UnsafeNameMessage(name));
             continue;

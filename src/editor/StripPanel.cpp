@@ -1,6 +1,7 @@
 #include "StripPanel.h"
 
 #include "EditorSelection.h"
+#include "PictureFileWatch.h"
 #include "RotateIcon.h"
 #include "StripModel.h"
 #include "ThumbnailLoader.h"
@@ -78,6 +79,12 @@ StripPanel::StripPanel(AppContext& context, Slideshow& slideshow, EditorSelectio
     placeControls();
     connect(loader_, &ThumbnailLoader::failed, this,
             [this](const QString& message) { context_.dialogs.message(message); });
+    // A picture whose cell was made is watched: deleted or changed on disk, its cell is made
+    // again from the file as it then is.
+    watch_ = new PictureFileWatch(this);
+    connect(loader_, &ThumbnailLoader::ready, watch_,
+            [this](quint64, const QString& path, const QImage&) { watch_->add(path); });
+    connect(watch_, &PictureFileWatch::pictureChanged, this, &StripPanel::invalidatePicture);
 }
 
 StripPanel::~StripPanel() = default;

@@ -14,6 +14,7 @@ class QProgressBar;
 class QToolButton;
 class SlideStripModel;
 class SourceStripModel;
+class PictureFileWatch;
 class ThumbnailLoader;
 class ThumbnailStrip;
 
@@ -72,6 +73,7 @@ public:
     // The picture at path changed on disk: every cell showing it and its cache entries are
     // made again.
     void invalidatePicture(const QString& path);
+    PictureFileWatch& fileWatch() { return *watch_; }
 
 signals:
     // A strip was filled and its column 0 is to be selected (the selection display's job).
@@ -88,6 +90,7 @@ private:
     ControlStates& controls_;
     StripGeometry geometry_;
     ThumbnailLoader* loader_ = nullptr;
+    PictureFileWatch* watch_ = nullptr;
     SourceStripModel* sourceModel_ = nullptr;
     SlideStripModel* slideModel_ = nullptr;
     ThumbnailStrip* sourceStrip_ = nullptr;

@@ -1,12 +1,12 @@
 #include "CellThumbnail.h"
 
+#include "jpeg/ExifOrientation.h"
+#include "jpeg/JpegThumbnailer.h"
+#include "pictures/PictureDecoder.h"
 #include "pictures/PictureNames.h"
 #include "pictures/Thumbnail.h"
 #include "pictures/ThumbnailCache.h"
-#include "platform/ExifOrientation.h"
-#include "platform/JpegThumbnail.h"
 #include "platform/KeptMessage.h"
-#include "platform/PictureDecoder.h"
 #include "platform/Text.h"
 
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "PictureScaler.h"
 
 #include "PictureNames.h"
+#include "pictures/SurfaceCopies.h"
 #include "platform/Dialogs.h"
-#include "platform/SurfaceCopies.h"
 #include "platform/Text.h"
 
 #include <algorithm>

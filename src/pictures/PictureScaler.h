@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/UprightDecoder.h"
+#include "pictures/UprightDecoder.h"
 
 #include <QImage>
 #include <QRectF>

@@ -1,9 +1,9 @@
 #include "RotateJpeg.h"
 
 #include "RotatedFile.h"
+#include "jpeg/ExifOrientation.h"
+#include "jpeg/JpegTransform.h"
 #include "platform/Dialogs.h"
-#include "platform/ExifOrientation.h"
-#include "platform/JpegTransform.h"
 #include "platform/Text.h"
 
 #include <QFile>

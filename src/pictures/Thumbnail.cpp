@@ -1,10 +1,10 @@
 #include "pictures/Thumbnail.h"
 
+#include "jpeg/ExifOrientation.h"
+#include "jpeg/JpegThumbnailer.h"
+#include "pictures/PictureDecoder.h"
 #include "pictures/PictureNames.h"
 #include "platform/Dialogs.h"
-#include "platform/ExifOrientation.h"
-#include "platform/JpegThumbnail.h"
-#include "platform/PictureDecoder.h"
 #include "platform/Text.h"
 
 #include <QFileInfo>

@@ -7,6 +7,7 @@
 class Clock;
 class Dialogs;
 class Screen;
+class ScreenSaver;
 class SettingsStore;
 class SoundPlayer;
 
@@ -37,14 +38,16 @@ struct ScreenMetrics {
 // passed by reference. There are no mutable globals besides this.
 struct AppContext {
     AppContext(Dialogs& dialogs, SettingsStore& settings, Screen& screen, Clock& clock,
-               SoundPlayer& sound)
-        : dialogs(dialogs), settings(settings), screen(screen), clock(clock), sound(sound) {}
+               SoundPlayer& sound, ScreenSaver& screenSaver)
+        : dialogs(dialogs), settings(settings), screen(screen), clock(clock), sound(sound),
+          screenSaver(screenSaver) {}
 
     Dialogs& dialogs;
     SettingsStore& settings;
     Screen& screen;
     Clock& clock;
     SoundPlayer& sound;
+    ScreenSaver& screenSaver;
 
     // The stored settings, read once when the main window loads; every write goes through it.
     SettingsTable storedSettings;

@@ -8,7 +8,8 @@ class QWidget;
 // told or asked goes through here, so that tests can read the exact texts and answer.
 class Dialogs {
 public:
-    enum class Buttons { Ok, OkCancel, YesNo };
+    // OkCancelDefaultCancel: OK and Cancel, with Cancel taking Enter.
+    enum class Buttons { Ok, OkCancel, YesNo, OkCancelDefaultCancel };
     enum class Icon { None, Information, Warning, Error, Question };
     enum class Answer { Ok, Cancel, Yes, No };
 
@@ -20,8 +21,7 @@ public:
                            Buttons buttons = Buttons::Ok, Icon icon = Icon::None) = 0;
 
     // Asks for a line of text; returns "" when the user cancels.
-    virtual QString input(const QString& prompt, const QString& title,
-                          const QString& proposed) = 0;
+    virtual QString input(const QString& prompt, const QString& title, const QString& proposed) = 0;
 
     // Picks an existing file; "" when cancelled. filter uses Qt's "Sounds (*.wav)" form.
     virtual QString openFile(const QString& title, const QString& folder,
@@ -32,8 +32,7 @@ public:
 
     // Picks the name of a file to write, starting from proposed (a path); "" when
     // cancelled. Asks before an existing file is replaced.
-    virtual QString saveFile(const QString& title, const QString& proposed,
-                             const QString& filter) {
+    virtual QString saveFile(const QString& title, const QString& proposed, const QString& filter) {
         Q_UNUSED(title);
         Q_UNUSED(proposed);
         Q_UNUSED(filter);
@@ -47,8 +46,7 @@ public:
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
 
-    Answer message(const QString& text, const QString& title, Buttons buttons,
-                   Icon icon) override;
+    Answer message(const QString& text, const QString& title, Buttons buttons, Icon icon) override;
     QString input(const QString& prompt, const QString& title, const QString& proposed) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;
     QString pickFolder(const QString& title, const QString& start) override;

@@ -37,7 +37,7 @@ Modules& State() {
     return modules;
 }
 
-LoadedModule Load(const QStringList& folders, const QString& fileName) {
+LoadedModule Open(const QStringList& folders, const QString& fileName) {
     LoadedModule module;
     for (const QString& folder : folders) {
         const QString path = Text::JoinPath(folder, fileName);
@@ -73,33 +73,35 @@ void SetFolders(const QStringList& folders) {
     state.loaded.clear();
 }
 
-QFunctionPointer Resolve(const QString& fileName, const char* symbol, const QString& what,
-                         QString* reason) {
+QFunctionPointer Resolve(const ProgramModule& module, QString* reason) {
+    const QString fileName = QLatin1String(module.fileName);
+    const char* symbol = module.entry;
+    const QString what = QLatin1String(module.what);
     Modules& state = State();
     const QMutexLocker lock(&state.mutex);
     auto loaded = state.loaded.find(fileName);
     if (loaded == state.loaded.end()) {
-        loaded = state.loaded.emplace(fileName, Load(state.folders, fileName)).first;
+        loaded = state.loaded.emplace(fileName, Open(state.folders, fileName)).first;
         if (!loaded->second.library)
             qWarning().noquote() << what << "cannot be loaded:" << loaded->second.failure;
     }
-    LoadedModule& module = loaded->second;
-    if (!module.library) {
+    LoadedModule& library = loaded->second;
+    if (!library.library) {
         if (reason)
-            *reason = module.failure;
+            *reason = library.failure;
         return nullptr;
     }
     const QByteArray name(symbol);
-    auto known = module.symbols.find(name);
-    if (known == module.symbols.end()) {
-        Symbol looked{module.library->resolve(symbol), QString()};
+    auto known = library.symbols.find(name);
+    if (known == library.symbols.end()) {
+        Symbol looked{library.library->resolve(symbol), QString()};
         if (!looked.function) {
             // QLibrary gives no reason for a missing symbol.
             looked.failure = QStringLiteral("%1 has no entry point %2")
-                                 .arg(module.library->fileName(), QLatin1String(symbol));
+                                 .arg(library.library->fileName(), QLatin1String(symbol));
             qWarning().noquote() << what << "cannot be loaded:" << looked.failure;
         }
-        known = module.symbols.emplace(name, looked).first;
+        known = library.symbols.emplace(name, looked).first;
     }
     if (reason)
         *reason = known->second.failure;

@@ -9,7 +9,6 @@ namespace {
 
 // The EXIF reader lives in a module of its own, so that the program starts without
 // loading exiv2; without the module, pictures have no items.
-constexpr char ExifModule[] = "orrisdeck_exif.so";
 using ReadItems = void (*)(const QString* path, QList<PropertyItem>* items);
 
 } // namespace
@@ -18,9 +17,7 @@ PropertyItems::PropertyItems(const QString& path) {
     // Only plain files: a folder or a named pipe would fail or block the read.
     if (!QFileInfo(path).isFile())
         return;
-    const auto read = reinterpret_cast<ReadItems>(
-        ProgramModules::Resolve(QLatin1String(ExifModule), "OrrisdeckReadPropertyItems",
-                                QStringLiteral("The EXIF reader")));
+    const auto read = ProgramModules::Load<ReadItems>(ProgramModules::Exif);
     if (read)
         read(&path, &items_);
 }

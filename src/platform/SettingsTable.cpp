@@ -26,10 +26,11 @@ constexpr Entry Entries[] = {
     {Setting::WipeRate, "wiperate", Kind::Speed, "3"},
     {Setting::Upright, "upright", Kind::Flag, "1"},
     {Setting::Keys, "keys", Kind::Text, "PAGE UP#33#PAGE DOWN#34#ESC#27#LEFT ARROW#37#"},
+    {Setting::LargeScreens, "largescreens", Kind::Text, ""},
 };
 
 const Entry& EntryOf(Setting setting) {
-    static_assert(std::size(Entries) == size_t(Setting::Keys) + 1, "one entry per setting");
+    static_assert(std::size(Entries) == size_t(Setting::LargeScreens) + 1, "one entry per setting");
     return Entries[int(setting)];
 }
 

@@ -15,6 +15,7 @@ enum class Setting {
     WipeRate,        // "wiperate"
     Upright,         // "upright"
     Keys,            // "keys"
+    LargeScreens,    // "largescreens": screen sizes the user chose to go on at, "1920x1080;..."
 };
 
 // The values the program keeps between runs, as it holds them when it closes.
@@ -63,6 +64,6 @@ public:
     void writeKept(SettingsStore& store, const KeptSettings& kept);
 
 private:
-    static constexpr int Count = int(Setting::Keys) + 1;
+    static constexpr int Count = int(Setting::LargeScreens) + 1;
     std::array<QString, Count> stored_; // the text as read or written; null when missing
 };

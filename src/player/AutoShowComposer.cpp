@@ -31,7 +31,7 @@ bool AutoShowComposer::planNext(const RenderedSlide* rendered) {
     Timing timing;
     timing.plan = PlanSlide(show_, slot, settings_);
     if (!QFileInfo(timing.plan.path).isFile()) {
-        endReason_ = QStringLiteral("Missing picture - ") + timing.plan.path;
+        endReason_ = MissingPictureMessage(timing.plan.path);
         ended_ = true;
         return false;
     }

@@ -1,6 +1,6 @@
 #include "BigPicForm.h"
 
-#include "platform/UprightDecoder.h"
+#include "pictures/UprightDecoder.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

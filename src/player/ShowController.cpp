@@ -43,6 +43,8 @@ void ShowController::Start(PlayMode mode, int firstSlot, const ShowSettings& set
     settings_ = settings;
     mode_ = mode;
     selectedSlide_ = firstSlot;
+    missingPicture_.clear();
+    missingSlot_ = -1;
     if (!keepPaused)
         paused_ = false;
     firstSlide_ = true;
@@ -79,6 +81,12 @@ void ShowController::GetNextPic(bool transitionRequested, int step) {
 void ShowController::beginSlot(double start) {
     if (selectedSlide_ < 0 || selectedSlide_ >= show_.slides.size() ||
         !SlotHasPicture(show_, selectedSlide_)) {
+        // The show ends at the first empty slot, and also at a picture whose file is gone.
+        if (selectedSlide_ >= 0 && selectedSlide_ < show_.slides.size() &&
+            !show_.slides.at(selectedSlide_).Name.isEmpty()) {
+            missingPicture_ = show_.slides.at(selectedSlide_).Name;
+            missingSlot_ = selectedSlide_;
+        }
         EndOfShow();
         return;
     }

@@ -58,6 +58,11 @@ public:
     double nextDeadline() const;
 
     bool running() const { return running_; }
+    // The picture file whose slot the last show stopped at because the file is not there
+    // (deleted or moved since it was put in the slideshow), and that slot; "" and -1 when
+    // the show did not stop at a missing picture.
+    QString missingPicture() const { return missingPicture_; }
+    int missingSlot() const { return missingSlot_; }
     PlayMode playMode() const { return mode_; }
     int SelectedSlide() const { return selectedSlide_; }
     bool Paused() const { return paused_; }
@@ -132,6 +137,8 @@ private:
     bool running_ = false;
     int run_ = 0; // the run number: bumped by every run and by the end of the show
     int selectedSlide_ = 0;
+    QString missingPicture_;
+    int missingSlot_ = -1;
     bool paused_ = false;
     bool firstSlide_ = false;
     bool pointerShown_ = true;

@@ -24,6 +24,10 @@ QPointF StoredZoomPoint(const QString& zoom) {
     return QPointF(Text::LeadingNumber(parts.at(1)), Text::LeadingNumber(parts.at(2)));
 }
 
+QString MissingPictureMessage(const QString& path) {
+    return QStringLiteral("Picture file '") + path + QStringLiteral("' not found");
+}
+
 bool SlotHasPicture(const Slideshow& show, int slot) {
     if (slot < 0 || slot >= show.slides.size())
         return false;

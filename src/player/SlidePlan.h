@@ -52,5 +52,8 @@ SlidePlan PlanSlide(const Slideshow& show, int slot, const ShowSettings& setting
 // commas into exactly three, else (0, 0).
 QPointF StoredZoomPoint(const QString& zoom);
 
+// What the user is told about a picture file that is not there.
+QString MissingPictureMessage(const QString& path);
+
 // Whether slot holds a picture file that exists.
 bool SlotHasPicture(const Slideshow& show, int slot);

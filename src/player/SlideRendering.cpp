@@ -2,8 +2,8 @@
 
 #include "pictures/PictureNames.h"
 #include "pictures/PictureScaler.h"
+#include "pictures/UprightDecoder.h"
 #include "platform/KeptMessage.h"
-#include "platform/UprightDecoder.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

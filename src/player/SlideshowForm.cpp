@@ -1,10 +1,10 @@
 #include "SlideshowForm.h"
 
-#include "ScreenSaverInhibitor.h"
 #include "options/KeyNames.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/ScreenSaver.h"
 #include "platform/Text.h"
 
 #include <QCloseEvent>
@@ -35,8 +35,7 @@ QCursor HiddenPointer(const QString& programFolder) {
 
 SlideshowForm::SlideshowForm(AppContext& context, Slideshow& show, QWidget* mainWindow)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), context_(context),
-      mainWindow_(mainWindow), dialogs_(std::make_unique<QtDialogs>(this)),
-      inhibitor_(std::make_unique<ScreenSaverInhibitor>()) {
+      mainWindow_(mainWindow), dialogs_(std::make_unique<QtDialogs>(this)) {
     setObjectName(QStringLiteral("SlideshowForm"));
     setWindowTitle(QStringLiteral("Orrisdeck show"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -83,6 +82,7 @@ SlideshowForm::SlideshowForm(AppContext& context, Slideshow& show, QWidget* main
 SlideshowForm::~SlideshowForm() {
     frameTimer_.stop();
     controller_.reset();
+    context_.screenSaver.release();
 }
 
 void SlideshowForm::StartShow(PlayMode mode, int slot) {
@@ -120,7 +120,7 @@ void SlideshowForm::begin(PlayMode mode, int slot, bool pointerShown, bool keepP
     setFocus();
     if (mainWindow_)
         mainWindow_->hide();
-    inhibitor_->inhibit();
+    context_.screenSaver.inhibit();
     controller_->Start(mode, slot, settings, pointerShown, keepPaused);
     setPointer(controller_->PointerShown());
     update();
@@ -229,7 +229,7 @@ void SlideshowForm::setPointer(bool shown) {
 
 void SlideshowForm::ended(int slot, double soundPosition) {
     frameTimer_.stop();
-    inhibitor_->release();
+    context_.screenSaver.release();
     frameLog_.showEnded();
     lblQuit_->hide();
     unsetCursor();

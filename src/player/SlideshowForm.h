@@ -11,7 +11,6 @@
 struct AppContext;
 class QLabel;
 class QtDialogs;
-class ScreenSaverInhibitor;
 
 // The player window: covers the screen that holds the main window, paints the show's
 // frames at the screen's device pixels, and turns keys and mouse buttons into the show's
@@ -65,7 +64,6 @@ private:
     std::unique_ptr<QtDialogs> dialogs_;
     SlideRenderer renderer_;
     std::unique_ptr<ShowController> controller_;
-    std::unique_ptr<ScreenSaverInhibitor> inhibitor_;
     std::function<ShowSettings()> settingsSource_;
     QTimer frameTimer_;
     int frameIntervalMs_ = 16;

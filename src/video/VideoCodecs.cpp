@@ -6,9 +6,7 @@ namespace VideoCodecsModule {
 
 const VideoCodecs* Load(QString* reason) {
     using Codecs = const VideoCodecs* (*)();
-    const auto codecs = reinterpret_cast<Codecs>(
-        ProgramModules::Resolve(QLatin1String(FileName), "OrrisdeckVideoCodecs",
-                                QStringLiteral("The video export module"), reason));
+    const auto codecs = ProgramModules::Load<Codecs>(ProgramModules::VideoCodec, reason);
     return codecs ? codecs() : nullptr;
 }
 

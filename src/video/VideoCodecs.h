@@ -59,9 +59,6 @@ protected:
 
 namespace VideoCodecsModule {
 
-// The module's file name, looked for in the program's module folders.
-inline constexpr char FileName[] = "orrisdeck_videocodec.so";
-
 // The module's codecs, loading it on first use; nullptr when it cannot be loaded, with
 // the reason in reason.
 const VideoCodecs* Load(QString* reason);

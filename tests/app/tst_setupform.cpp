@@ -63,6 +63,7 @@ private slots:
     void startShowsTheWindowBeforeMakingItsControls();
     void playCommandsMakeThePlayerWhenFirstUsed_data();
     void playCommandsMakeThePlayerWhenFirstUsed();
+    void showStoppedAtAMissingPictureSaysSoAndSelectsIt();
     void saveAsksForFolderAndNameThenWrites();
     void closingWithChangesAsksAndStillWritesSettings();
 };
@@ -169,7 +170,8 @@ void TestSetupForm::commandLineOpensTheNamedSlideshow() {
     h.settings.values.insert("ssaddr", folder.path());
     SetupForm window(h.context);
     window.FormLoad(QStringLiteral("Holiday,a"));
-    QVERIFY2(h.dialogs.shown.isEmpty(), qPrintable(h.dialogs.messages().join(" | ")));
+    // The show stops at once: the slideshow's pictures are not there.
+    QCOMPARE(h.dialogs.messages(), QStringList{"Picture file '/pics/a.jpg' not found"});
     QCOMPARE(window.slideshow().slides.at(1).Transition, QStringLiteral("Cut"));
     QCOMPARE(window.slideshow().playedSlideCount(), 2);
     QCOMPARE(window.findChild<QComboBox*>("cmbDisplayTimeDefault")->currentText(),
@@ -233,7 +235,7 @@ void TestSetupForm::startShowsTheWindowBeforeMakingItsControls() {
     QVERIFY(window.menuBar()->height() > 0);
     QVERIFY(window.centralWidget()->geometry().top() >= window.menuBar()->geometry().bottom());
     QCOMPARE(window.centralWidget()->width(), window.width());
-    QVERIFY(h.dialogs.shown.isEmpty());
+    QCOMPARE(h.dialogs.messages(), QStringList{"Picture file '/pics/a.jpg' not found"});
     QCOMPARE(window.slideshow().playedSlideCount(), 2);
     QVERIFY(Enabled(window, "menuPlay"));
     QCOMPARE(SliderValue(window, "slFadeRate"), 7);
@@ -283,6 +285,39 @@ void TestSetupForm::playCommandsMakeThePlayerWhenFirstUsed() {
     player->close();
     QVERIFY(window.isVisible());
     QVERIFY2(h.dialogs.shown.isEmpty(), qPrintable(h.dialogs.messages().join(" | ")));
+}
+
+// A picture deleted after it was put in the slideshow ends the show at its slot; back in the
+// editor the user is told which file is missing and its slot is selected.
+void TestSetupForm::showStoppedAtAMissingPictureSaysSoAndSelectsIt() {
+    QTemporaryDir folder;
+    QByteArray text = "10\r\n7,4,5\r\n\r\n";
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(folder.filePath(name), "BMP"));
+        text += folder.filePath(name).toUtf8() + "#####\r\n";
+    }
+    QVERIFY(WriteBytes(folder.filePath("Holiday.ssh"), text));
+    Harness h;
+    h.settings.values.insert("ssaddr", folder.path());
+    SetupForm window(h.context);
+    window.show();
+    window.FormLoad(QStringLiteral("Holiday,m"));
+    SlideshowForm* player = PlayerWindow();
+    QVERIFY(player != nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        player->controller().frame().pixel(player->width() / 2, player->height() / 2),
+        qRgb(255, 0, 0), 10000);
+    QVERIFY(QFile::remove(folder.filePath("b.bmp")));
+
+    QTest::keyRelease(player, Qt::Key_PageUp);
+
+    QVERIFY(!player->controller().running());
+    QVERIFY(window.isVisible());
+    QCOMPARE(h.dialogs.messages(),
+             QStringList{"Picture file '" + folder.filePath("b.bmp") + "' not found"});
+    QCOMPARE(window.findChild<QLabel*>("lblGrid2")->text(), QStringLiteral("2 of 8"));
 }
 
 void TestSetupForm::saveAsksForFolderAndNameThenWrites() {

@@ -12,6 +12,7 @@ class TestShellSettings : public QObject {
 private slots:
     void displayCheck_data();
     void displayCheck();
+    void goingOnIsRememberedForThatSize();
     void splitCommandLine_data();
     void splitCommandLine();
     void commandLineText_data();
@@ -48,16 +49,16 @@ void TestShellSettings::displayCheck_data() {
         << false;
     QTest::newRow("1280x1024 OK ends")
         << QSize(1280, 1024) << A::Ok << "Your monitor is set to 1280 by 1024" + warning
-        << B::OkCancel << false;
+        << B::OkCancelDefaultCancel << false;
     QTest::newRow("1280x1024 Cancel goes on")
         << QSize(1280, 1024) << A::Cancel << "Your monitor is set to 1280 by 1024" + warning
-        << B::OkCancel << true;
+        << B::OkCancelDefaultCancel << true;
     QTest::newRow("1280x768 warned by width")
         << QSize(1280, 768) << A::Cancel << "Your monitor is set to 1280 by 768" + warning
-        << B::OkCancel << true;
+        << B::OkCancelDefaultCancel << true;
     QTest::newRow("1024x769 warned by height")
         << QSize(1024, 769) << A::Ok << "Your monitor is set to 1024 by 769" + warning
-        << B::OkCancel << false;
+        << B::OkCancelDefaultCancel << false;
 }
 
 void TestShellSettings::displayCheck() {
@@ -71,8 +72,9 @@ void TestShellSettings::displayCheck() {
     FakeDialogs dialogs;
     dialogs.answers = {answer};
     ScreenMetrics metrics;
+    MemorySettingsStore settings;
 
-    QCOMPARE(CheckDisplay(screen, dialogs, metrics), goesOn);
+    QCOMPARE(CheckDisplay(screen, dialogs, metrics, settings), goesOn);
     QCOMPARE(metrics.width, size.width());
     QCOMPARE(metrics.height, size.height());
     QCOMPARE(metrics.widthTwips, size.width() * 15);
@@ -84,6 +86,31 @@ void TestShellSettings::displayCheck() {
         QCOMPARE(dialogs.shown.at(0).text, message);
         QCOMPARE(dialogs.shown.at(0).buttons, buttons);
     }
+}
+
+// After the user has gone on once at a screen size, that size starts without the warning;
+// OK (quitting) remembers nothing, and another size is still warned about.
+void TestShellSettings::goingOnIsRememberedForThatSize() {
+    FakeScreen screen;
+    FakeDialogs dialogs;
+    MemorySettingsStore settings;
+    ScreenMetrics metrics;
+    screen.screenSize = QSize(1920, 1080);
+    dialogs.answers = {Dialogs::Answer::Ok};
+    QVERIFY(!CheckDisplay(screen, dialogs, metrics, settings));
+    dialogs.answers = {Dialogs::Answer::Cancel};
+    QVERIFY(CheckDisplay(screen, dialogs, metrics, settings));
+    QCOMPARE(dialogs.shown.size(), 2);
+    QCOMPARE(settings.values.value("largescreens"), QStringLiteral("1920x1080"));
+
+    QVERIFY(CheckDisplay(screen, dialogs, metrics, settings));
+    QCOMPARE(dialogs.shown.size(), 2);
+
+    screen.screenSize = QSize(2560, 1440);
+    dialogs.answers = {Dialogs::Answer::Cancel};
+    QVERIFY(CheckDisplay(screen, dialogs, metrics, settings));
+    QCOMPARE(dialogs.shown.size(), 3);
+    QCOMPARE(settings.values.value("largescreens"), QStringLiteral("1920x1080;2560x1440"));
 }
 
 void TestShellSettings::splitCommandLine_data() {

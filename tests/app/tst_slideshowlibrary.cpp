@@ -1,6 +1,7 @@
 // The slideshow list of the main window: listing, opening with the save prompt, New
 // slideshow, and the list after the options dialog.
 #include "app/SetupForm.h"
+#include "app/SlideshowSession.h"
 #include "app/SlideshowLibrary.h"
 #include "editor/StripPanel.h"
 #include "options/OptionsForm.h"
@@ -75,6 +76,7 @@ private slots:
     void newSlideshowOffersASlotPerSourcePicture();
     void saveAddsItsEntryInOrder();
     void optionsRefillTheListButKeepUnsavedChanges();
+    void typedNameSurvivesTheFolderQuestion();
 };
 
 void SlideshowLibraryTest::startUpListsTheSlideshowsFolder() {
@@ -299,7 +301,8 @@ void SlideshowLibraryTest::optionsRefillTheListButKeepUnsavedChanges() {
     QVERIFY(!window.options()->isVisible());
     QCOMPARE(h.context.slideshowFolder, other.path());
     QCOMPARE(Entries(List(window)), QStringList{"Elsewhere"});
-    QCOMPARE(List(window)->currentText(), QStringLiteral("Select slideshow"));
+    // The open slideshow's slides are still loaded, so the box still names it.
+    QCOMPARE(List(window)->currentText(), QStringLiteral("Holiday"));
     QVERIFY(List(window)->isEnabled());
     QVERIFY(Enabled(window, "menuPlay"));
     // The changed slideshow is still offered for saving when the program closes.
@@ -307,6 +310,29 @@ void SlideshowLibraryTest::optionsRefillTheListButKeepUnsavedChanges() {
     h.dialogs.answers << Dialogs::Answer::No;
     window.close();
     QCOMPARE(h.dialogs.messages(), QStringList{"Save slideshow?"});
+}
+
+// A new slideshow named in the list before the first save keeps that name through the
+// question for a slideshows folder.
+void SlideshowLibraryTest::typedNameSurvivesTheFolderQuestion() {
+    Harness h;
+    h.settings.values.remove("ssaddr");
+    QTemporaryDir chosen;
+    SetupForm window(h.context);
+    window.FormLoad(QString());
+    window.findChild<QAction*>("menuNewSlideshow")->trigger();
+    window.slideshow().slides[0].Name = QStringLiteral("/pics/a.jpg");
+    window.session().MarkChanged();
+    QVERIFY(Enabled(window, "menuSaveslideshow"));
+    List(window)->lineEdit()->clear();
+    QTest::keyClicks(List(window)->lineEdit(), QStringLiteral("Summer"));
+    h.dialogs.folders << chosen.path();
+
+    window.findChild<QAction*>("menuSaveslideshow")->trigger();
+
+    QVERIFY(ReadBytes(chosen.filePath("Summer.ssh")).contains("/pics/a.jpg"));
+    QCOMPARE(h.dialogs.messages(), QStringList{"Slideshow saved"});
+    QCOMPARE(List(window)->currentText(), QStringLiteral("Summer"));
 }
 
 QTEST_MAIN(SlideshowLibraryTest)

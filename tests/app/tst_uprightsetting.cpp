@@ -7,9 +7,9 @@
 #include "editor/StripPanel.h"
 #include "editor/ThumbnailLoader.h"
 #include "editor/ThumbnailStrip.h"
+#include "pictures/UprightDecoder.h"
 #include "platform/AppContext.h"
 #include "platform/SettingsTable.h"
-#include "platform/UprightDecoder.h"
 #include "support/Fakes.h"
 #include "support/OrientedPictures.h"
 

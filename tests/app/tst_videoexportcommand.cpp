@@ -129,7 +129,7 @@ void VideoExportCommandTest::exitCodes_data() {
         << "Nothing"
         << "out/nothing.mp4" << 2 << "Cannot find slideshow:- Nothing" << QString();
     QTest::newRow("first picture missing") << "Gone"
-                                           << "out/gone.mp4" << 3 << "Missing picture" << QString();
+                                           << "out/gone.mp4" << 3 << "not found" << QString();
     QTest::newRow("no such folder") << "One"
                                     << "absent/one.mp4" << 3 << "no such folder" << QString();
     QTest::newRow("bad extension") << "One"

@@ -42,6 +42,7 @@ private slots:
     void missingFolderIsOfferedToBeCreated();
     void nameQuestionAndOverwriteQuestion();
     void emptyAnswerWritesNothing();
+    void promptIsNeverTakenAsAName();
     void typedNameOverwritesWithoutQuestion();
     void refusedNames_data();
     void refusedNames();
@@ -147,7 +148,7 @@ void SlideshowSaverTest::missingFolderIsOfferedToBeCreated() {
     }
     // The refilled list names no slideshow, so a name is asked for.
     QCOMPARE(dialogs_.shown.at(0).kind, QString("input"));
-    QCOMPARE(dialogs_.shown.at(0).proposed, QString("Select slideshow"));
+    QCOMPARE(dialogs_.shown.at(0).proposed, QString());
     QVERIFY(QFile::exists(path("chosen/Garden.ssh")));
     QCOMPARE(outcome.listEntry, QString("Garden"));
 }
@@ -168,7 +169,7 @@ void SlideshowSaverTest::nameQuestionAndOverwriteQuestion() {
         QCOMPARE(asked.kind, QString("input"));
         QCOMPARE(asked.text, QString("Please enter a name for your slideshow"));
         QCOMPARE(asked.title, QString("Slideshow Name"));
-        QCOMPARE(asked.proposed, QString("New slideshow"));
+        QCOMPARE(asked.proposed, QString()); // the list's prompt is never offered as a name
     }
     for (int i : {1, 3}) {
         QCOMPARE(dialogs_.shown.at(i).text, Overwrite);
@@ -192,6 +193,20 @@ void SlideshowSaverTest::emptyAnswerWritesNothing() {
     QCOMPARE(dialogs_.shown.size(), 1);
     QCOMPARE(dialogs_.shown.at(0).kind, QString("input"));
     QCOMPARE(QDir(folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+// Enter on the name question with the list's own prompt typed does not write
+// "Select slideshow.ssh": the question comes again.
+void SlideshowSaverTest::promptIsNeverTakenAsAName() {
+    Slideshow show;
+    show.slides[0].Name = picture("p/a.jpg");
+    dialogs_.inputs << "Select slideshow"
+                    << "new SLIDESHOW"
+                    << "Trip";
+    const SaveOutcome outcome = save(show, "Select slideshow", false);
+    QVERIFY(outcome.written);
+    QCOMPARE(dialogs_.shown.size(), 4);
+    QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList{"Trip.ssh"});
 }
 
 void SlideshowSaverTest::typedNameOverwritesWithoutQuestion() {

@@ -6,8 +6,8 @@
 #include "editor/SelectionDetails.h"
 #include "editor/StripPanel.h"
 #include "platform/AppContext.h"
-#include "platform/ExifTestFiles.h"
 #include "player/BigPicForm.h"
+#include "support/ExifTestFiles.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
 

@@ -6,7 +6,7 @@
 #include "editor/StripPanel.h"
 #include "editor/ThumbnailStrip.h"
 #include "platform/AppContext.h"
-#include "platform/ExifTestFiles.h"
+#include "support/ExifTestFiles.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
 

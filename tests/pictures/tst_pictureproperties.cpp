@@ -1,5 +1,5 @@
 #include "pictures/PictureProperties.h"
-#include "platform/ExifTestFiles.h"
+#include "support/ExifTestFiles.h"
 #include "support/Fakes.h"
 
 #include <QDir>

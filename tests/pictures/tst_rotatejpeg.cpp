@@ -1,6 +1,6 @@
+#include "jpeg/JpegThumbnailer.h"
 #include "pictures/RotateJpeg.h"
 #include "pictures/RotatedFile.h"
-#include "platform/JpegThumbnail.h"
 #include "support/Fakes.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"

@@ -1,13 +1,13 @@
 // Photos stored on their side with an EXIF Orientation: every view shows them as the upright
 // picture when asked to, and exactly as stored when not.
+#include "jpeg/ExifOrientation.h"
 #include "pictures/CellThumbnail.h"
 #include "pictures/PictureProperties.h"
 #include "pictures/PictureScaler.h"
 #include "pictures/RotateJpeg.h"
 #include "pictures/Thumbnail.h"
 #include "pictures/ThumbnailCache.h"
-#include "platform/ExifOrientation.h"
-#include "platform/UprightDecoder.h"
+#include "pictures/UprightDecoder.h"
 #include "player/BigPicForm.h"
 #include "player/SlideRendering.h"
 #include "support/Fakes.h"

@@ -1,6 +1,6 @@
-#include "platform/ExifTestFiles.h"
 #include "platform/ProgramModules.h"
 #include "platform/PropertyItems.h"
+#include "support/ExifTestFiles.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

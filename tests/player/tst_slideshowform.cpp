@@ -1,5 +1,6 @@
 // The player window on the offscreen platform: a show covers the screen and hides the
-// editor, keys reach the show, the abandon prompt, the hidden pointer and the hand-back.
+// editor, keys reach the show, the abandon prompt, the hidden pointer, the hand-back and
+// the screensaver held off while a show runs.
 #include "platform/AppContext.h"
 #include "player/SlideshowForm.h"
 #include "support/Fakes.h"
@@ -8,12 +9,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 class TestSlideshowForm : public QObject {
     Q_OBJECT
 private slots:
     void exitTwiceReturnsToTheEditor();
     void setZoomShowsThePointer();
+    void aShowHoldsOffTheScreensaver();
 };
 
 namespace {
@@ -70,6 +73,27 @@ void TestSlideshowForm::setZoomShowsThePointer() {
     player.form.close(); // closing the window ends the show as Exit does
     QVERIFY(!player.form.controller().running());
     QVERIFY(player.editor.isVisible());
+}
+
+void TestSlideshowForm::aShowHoldsOffTheScreensaver() {
+    Player player;
+    QVERIFY(!player.screenSaver.held());
+    player.form.StartShow(PlayMode::Manual, 0);
+    QVERIFY(player.screenSaver.held());
+    player.form.close(); // the show ends
+    QVERIFY(!player.screenSaver.held());
+    player.form.StartShow(PlayMode::Manual, 1);
+    QVERIFY(player.screenSaver.held());
+    QCOMPARE(player.screenSaver.inhibits, 2);
+    player.form.close();
+    QVERIFY(!player.screenSaver.held());
+
+    // A player window that goes away in the middle of a show lets the screensaver run too.
+    auto form = std::make_unique<SlideshowForm>(player.context, player.slideshow, &player.editor);
+    form->StartShow(PlayMode::Manual, 0);
+    QVERIFY(player.screenSaver.held());
+    form.reset();
+    QVERIFY(!player.screenSaver.held());
 }
 
 QTEST_MAIN(TestSlideshowForm)

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
+#include "platform/ScreenSaver.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundPlayer.h"
 
@@ -90,6 +91,21 @@ public:
     void stop() override;
 };
 
+// A screensaver that only counts: held between inhibit() and release().
+class FakeScreenSaver final : public ScreenSaver {
+public:
+    bool isHeld = false;
+    int inhibits = 0; // inhibit() calls that took hold
+
+    void inhibit() override {
+        if (!isHeld)
+            ++inhibits;
+        isHeld = true;
+    }
+    void release() override { isHeld = false; }
+    bool held() const override { return isHeld; }
+};
+
 // The program's services as fakes and the context that hands them out, as every test of a
 // window starts.
 struct FakeContext {
@@ -98,5 +114,6 @@ struct FakeContext {
     FakeScreen screen;
     FakeClock clock;
     FakeSoundPlayer sound;
-    AppContext context{dialogs, settings, screen, clock, sound};
+    FakeScreenSaver screenSaver;
+    AppContext context{dialogs, settings, screen, clock, sound, screenSaver};
 };

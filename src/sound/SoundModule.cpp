@@ -1,8 +1,0 @@
-// The entry point of the loadable sound player module.
-#include "sound/QtSoundPlayer.h"
-
-#include <QtGlobal>
-
-extern "C" Q_DECL_EXPORT SoundPlayer* OrrisdeckCreateSoundPlayer() {
-    return new QtSoundPlayer;
-}

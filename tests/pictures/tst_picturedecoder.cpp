@@ -1,0 +1,398 @@
+#include "jpeg/JpegScale.h"
+#include "jpeg/JpegThumbnailer.h"
+#include "jpeg/JpegTransform.h"
+#include "pictures/PictureDecoder.h"
+#include "support/PeakMemory.h"
+#include "support/TestFiles.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+#include <turbojpeg.h>
+
+namespace {
+
+const QColor Orange(230, 120, 20);
+
+QImage Solid(const QSize& size, const QColor& colour = Orange) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Dots per inch as Qt's dots per metre.
+int Dpm(double dpi) {
+    return qRound(dpi / 0.0254);
+}
+
+bool NearColour(QRgb pixel, const QColor& colour, int tolerance = 12) {
+    return qAbs(qRed(pixel) - colour.red()) <= tolerance &&
+           qAbs(qGreen(pixel) - colour.green()) <= tolerance &&
+           qAbs(qBlue(pixel) - colour.blue()) <= tolerance;
+}
+
+// Qt has no GIF writer: a one-colour GIF whose data is "clear code, colour 0" per pixel, so
+// every code stays 3 bits wide.
+QByteArray SolidGif(const QSize& size, const QColor& colour) {
+    QByteArray gif("GIF89a");
+    auto word = [&gif](int value) {
+        gif.append(char(value & 0xFF));
+        gif.append(char(value >> 8));
+    };
+    word(size.width());
+    word(size.height());
+    gif.append(char(0x80)).append(char(0)).append(char(0)); // 2-colour table
+    gif.append(char(colour.red())).append(char(colour.green())).append(char(colour.blue()));
+    gif.append(3, char(0));
+    gif.append(char(0x2C));
+    word(0);
+    word(0);
+    word(size.width());
+    word(size.height());
+    gif.append(char(0));
+    gif.append(char(2)); // minimum code size
+    QByteArray data;
+    quint32 bits = 0;
+    int count = 0;
+    auto code = [&](int value) {
+        bits |= quint32(value) << count;
+        count += 3;
+        while (count >= 8) {
+            data.append(char(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    for (int i = 0; i < size.width() * size.height(); ++i) {
+        code(4);
+        code(0);
+    }
+    code(5);
+    if (count > 0)
+        data.append(char(bits & 0xFF));
+    for (int at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        gif.append(char(block.size())).append(block);
+    }
+    gif.append(char(0)).append(char(0x3B));
+    return gif;
+}
+
+// A JPEG written by TurboJPEG (flags: TJFLAG_PROGRESSIVE, ...): the left half orange, the
+// right half blue, a pattern a wrong scale or a mix-up of rows would break.
+QByteArray HalvesJpeg(const QSize& size, int subsampling, int flags) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Orange);
+    QPainter(&image).fillRect(
+        QRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height()), Qt::blue);
+    tjhandle handle = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long length = 0;
+    const int status =
+        tjCompress2(handle, image.constBits(), size.width(), int(image.bytesPerLine()),
+                    size.height(), TJPF_BGRX, &out, &length, subsampling, 85, flags);
+    const QByteArray jpeg = status == 0
+                                ? QByteArray(reinterpret_cast<const char*>(out), qsizetype(length))
+                                : QByteArray();
+    tjFree(out);
+    tjDestroy(handle);
+    return jpeg;
+}
+
+} // namespace
+
+class TestPictureDecoder : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // Saves a solid picture; dpi 0 leaves the resolution as Qt writes it by default.
+    QString save(const QString& name, const QSize& size, const char* format, double dpiX = 0,
+                 double dpiY = 0) {
+        QImage image = Solid(size);
+        if (dpiX > 0) {
+            image.setDotsPerMeterX(Dpm(dpiX));
+            image.setDotsPerMeterY(Dpm(dpiY));
+        }
+        const QString file = path(name);
+        image.save(file, format, 30);
+        return file;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+
+    void decodesEachTypeWithItsSizes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<double>("dpiX");
+        QTest::addColumn<double>("dpiY");
+        QTest::addColumn<QSizeF>("physical");
+
+        // 96 dots per inch: 1 pixel = 2540 / 96 hundredths of a millimetre.
+        const double at96 = 2540.0 / 96;
+        QTest::newRow("jpg 96 dpi")
+            << "a.jpg" << QByteArray("JPG") << 96.0 << 96.0 << QSizeF(120 * at96, 80 * at96);
+        QTest::newRow("jpg 300x150 dpi") << "b.jpg" << QByteArray("JPG") << 300.0 << 150.0
+                                         << QSizeF(120 * 2540.0 / 300, 80 * 2540.0 / 150);
+        QTest::newRow("bmp 200 dpi") << "c.bmp" << QByteArray("BMP") << 200.0 << 200.0
+                                     << QSizeF(120 * 2540.0 / 200, 80 * 2540.0 / 200);
+        QTest::newRow("png 72x144 dpi") << "d.png" << QByteArray("PNG") << 72.0 << 144.0
+                                        << QSizeF(120 * 2540.0 / 72, 80 * 2540.0 / 144);
+        QTest::newRow("gif without resolution")
+            << "e.gif" << QByteArray("GIF") << 0.0 << 0.0 << QSizeF(120 * at96, 80 * at96);
+    }
+    void decodesEachTypeWithItsSizes() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        QFETCH(double, dpiX);
+        QFETCH(double, dpiY);
+        QFETCH(QSizeF, physical);
+        const QString file = name.endsWith(QLatin1String(".gif"))
+                                 ? path(name)
+                                 : save(name, QSize(120, 80), format.constData(), dpiX, dpiY);
+        if (name.endsWith(QLatin1String(".gif")))
+            QVERIFY(WriteBytes(file, SolidGif(QSize(120, 80), Orange)));
+
+        PictureDecoder decoder;
+        const DecodedPicture picture = decoder.load(file);
+        QVERIFY2(picture.ok(), qPrintable(picture.error));
+        QCOMPARE(picture.pixelSize, QSize(120, 80));
+        QCOMPARE(picture.image.size(), QSize(120, 80));
+        QCOMPARE(picture.image.format(), QImage::Format_RGB32);
+        // Within the rounding of the stored resolution.
+        QVERIFY2(qAbs(picture.physicalSize.width() - physical.width()) < physical.width() * 0.01,
+                 qPrintable(QString::number(picture.physicalSize.width())));
+        QVERIFY2(qAbs(picture.physicalSize.height() - physical.height()) < physical.height() * 0.01,
+                 qPrintable(QString::number(picture.physicalSize.height())));
+        const QRgb centre = picture.image.pixel(60, 40);
+        QVERIFY2(NearColour(centre, Orange), qPrintable(QString::number(centre, 16)));
+        QCOMPARE(qAlpha(centre), 255);
+    }
+
+    void reducedJpegSize_data() {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<QSize>("target");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("no target") << QSize(6000, 4000) << QSize() << QSize(6000, 4000);
+        QTest::newRow("enlarging") << QSize(400, 300) << QSize(1024, 768) << QSize(400, 300);
+        QTest::newRow("one side larger")
+            << QSize(2000, 500) << QSize(1024, 768) << QSize(2000, 500);
+        QTest::newRow("24MP to 1920x1280")
+            << QSize(6000, 4000) << QSize(1920, 1280) << QSize(3000, 2000);
+        QTest::newRow("24MP to 1024x683")
+            << QSize(6000, 4000) << QSize(1024, 683) << QSize(1500, 1000);
+        QTest::newRow("exactly a half")
+            << QSize(2048, 1536) << QSize(1024, 768) << QSize(1024, 768);
+        QTest::newRow("below an eighth")
+            << QSize(8000, 8000) << QSize(100, 100) << QSize(1000, 1000);
+    }
+    void reducedJpegSize() {
+        QFETCH(QSize, pixels);
+        QFETCH(QSize, target);
+        QFETCH(QSize, expected);
+        QCOMPARE(ReducedJpegSize(pixels, target), expected);
+    }
+
+    void decodesJpegReducedKeepingRealSize() {
+        const QString file = save("big.jpg", QSize(2048, 1536), "JPG");
+        PictureDecoder decoder;
+        const DecodedPicture picture = decoder.load(file, QSize(520, 380));
+        QVERIFY2(picture.ok(), qPrintable(picture.error));
+        QCOMPARE(picture.pixelSize, QSize(2048, 1536));
+        QCOMPARE(picture.image.size(), QSize(1024, 768)); // 1/4 would be too narrow
+        QVERIFY(NearColour(picture.image.pixel(400, 300), Orange));
+    }
+
+    void reusesTheImageMemory() {
+        const QString a = save("r1.jpg", QSize(640, 480), "JPG");
+        const QString b = save("r2.jpg", QSize(640, 480), "JPG");
+        PictureDecoder decoder;
+        QImage image;
+        QVERIFY(decoder.open(a).ok());
+        QVERIFY(decoder.decode(image).isEmpty());
+        const uchar* memory = image.constBits();
+        QVERIFY(decoder.open(b).ok());
+        QVERIFY(decoder.decode(image).isEmpty());
+        QCOMPARE(image.constBits(), memory);
+    }
+
+    void refusesUnreadableFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("error");
+        const QByteArray jpeg = [] {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            Solid(QSize(64, 48)).save(&buffer, "JPG", 30);
+            return bytes;
+        }();
+        QTest::newRow("missing") << "none.jpg" << QByteArray() << "Cannot open the file";
+        QTest::newRow("empty") << "empty.jpg" << QByteArray("") << "is empty";
+        QTest::newRow("garbage") << "garbage.jpg" << QByteArray(5000, '\x5a')
+                                 << "The picture cannot be read";
+        QTest::newRow("jpeg cut in its header")
+            << "cut.jpg" << jpeg.left(100) << "The picture's size cannot be read";
+        QTest::newRow("jpeg signature only") << "sig.jpg" << QByteArray("\xFF\xD8\xFF\xE0", 4)
+                                             << "The picture's size cannot be read";
+    }
+    void refusesUnreadableFiles() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, error);
+        if (name != QLatin1String("none.jpg"))
+            QVERIFY(WriteBytes(path(name), content));
+        PictureDecoder decoder;
+        const DecodedPicture picture = decoder.load(path(name));
+        QVERIFY(!picture.ok());
+        QVERIFY(picture.image.isNull());
+        QVERIFY2(picture.error.contains(error), qPrintable(picture.error));
+    }
+
+    void refusesHugeHeaderBeforeDecoding_data() {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("jpeg 30000") << QByteArray("JPG") << 30000
+                                    << "The picture is too large to load (30000 x 30000 pixels)";
+        QTest::newRow("jpeg 60000") << QByteArray("JPG") << 60000
+                                    << "The picture is too large to load (60000 x 60000 pixels)";
+        // Qt's bitmap reader already refuses the size in its header.
+        QTest::newRow("bmp") << QByteArray("BMP") << 30000 << "The picture cannot be read";
+    }
+    // A small file that claims a huge picture is refused by every JPEG path (slide,
+    // thumbnail, turn) before memory is taken for it.
+    void refusesHugeHeaderBeforeDecoding() {
+        QFETCH(QByteArray, format);
+        QFETCH(int, side);
+        QFETCH(QString, error);
+        const QString file = save("huge." + QString::fromLatin1(format).toLower(), QSize(16, 16),
+                                  format.constData());
+        QByteArray bytes = ReadBytes(file);
+        if (format == "JPG") {
+            const int sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+            QVERIFY(sof > 0);
+            qToBigEndian<quint16>(quint16(side), bytes.data() + sof + 5); // height
+            qToBigEndian<quint16>(quint16(side), bytes.data() + sof + 7); // width
+        } else {
+            qToLittleEndian<qint32>(side, bytes.data() + 18);
+            qToLittleEndian<qint32>(side, bytes.data() + 22);
+        }
+        QVERIFY(WriteBytes(file, bytes));
+        const qint64 before = PeakMemory::Reset();
+        QVERIFY(before > 0);
+        PictureDecoder decoder;
+        const DecodedPicture picture = decoder.load(file);
+        QVERIFY(!picture.ok());
+        QVERIFY(picture.image.isNull());
+        QVERIFY2(picture.error.startsWith(error), qPrintable(picture.error));
+        if (format == "JPG") {
+            const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+            QVERIFY(DecodeJpegThumbnail(data, bytes.size(), QSize(160, 160)).isNull());
+            QVERIFY(!JpegTransform::RotateClockwise(bytes).ok);
+        }
+        const qint64 growth = PeakMemory::Peak() - before;
+        QVERIFY2(growth < 100 * 1024 * 1024, qPrintable(QString::number(growth)));
+    }
+
+    // Large photos within the pixel limit decode, however much working memory libjpeg needs
+    // (a progressive file keeps all its coefficients: about 290 MB here).
+    void decodesLargeProgressivePicture() {
+        const QByteArray jpeg = HalvesJpeg(QSize(8000, 6000), TJSAMP_444, TJFLAG_PROGRESSIVE);
+        QVERIFY(!jpeg.isEmpty());
+        QVERIFY(WriteBytes(path("progressive.jpg"), jpeg));
+        PictureDecoder decoder;
+        const DecodedPicture picture = decoder.load(path("progressive.jpg"), QSize(1920, 1080));
+        QVERIFY2(picture.ok(), qPrintable(picture.error));
+        QCOMPARE(picture.pixelSize, QSize(8000, 6000));
+        QCOMPARE(picture.image.size(), QSize(2000, 1500));
+        QVERIFY(NearColour(picture.image.pixel(10, 750), Orange));
+        QVERIFY(NearColour(picture.image.pixel(1990, 750), Qt::blue));
+    }
+
+    void strayBytesBeforeAMarker_data() {
+        QTest::addColumn<int>("marker");
+        QTest::newRow("before DQT") << 0xDB;
+        QTest::newRow("before SOF") << 0xC0;
+    }
+    // Decoders warn about bytes between segments and read on: the picture shows and has a
+    // thumbnail, but it is never turned in place.
+    void strayBytesBeforeAMarker() {
+        QFETCH(int, marker);
+        QByteArray jpeg = HalvesJpeg(QSize(320, 240), TJSAMP_420, 0);
+        const qsizetype at = jpeg.indexOf(QByteArray("\xFF", 1) + char(marker));
+        QVERIFY(at > 0);
+        jpeg.insert(at, "\x12\x34\x00", 3);
+        QVERIFY(WriteBytes(path("stray.jpg"), jpeg));
+
+        PictureDecoder decoder;
+        const DecodedPicture picture = decoder.load(path("stray.jpg"));
+        QVERIFY2(picture.ok(), qPrintable(picture.error));
+        QCOMPARE(picture.image.size(), QSize(320, 240));
+        QVERIFY(NearColour(picture.image.pixel(10, 120), Orange));
+        QVERIFY(NearColour(picture.image.pixel(310, 120), Qt::blue));
+
+        JpegThumbnailer thumbnailer;
+        QVERIFY(thumbnailer.open(path("stray.jpg")));
+        QCOMPARE(thumbnailer.pictureSize(), QSize(320, 240));
+        const QImage thumbnail = thumbnailer.thumbnail(QSize(80, 60));
+        QCOMPARE(thumbnail.size(), QSize(80, 60));
+        QVERIFY(NearColour(thumbnail.pixel(5, 30), Orange));
+        QVERIFY(NearColour(thumbnail.pixel(75, 30), Qt::blue));
+
+        const JpegRotation turned = JpegTransform::RotateClockwise(jpeg);
+        QVERIFY(!turned.ok);
+        QVERIFY2(turned.error.contains("extraneous"), qPrintable(turned.error));
+    }
+
+    // Damaged pictures that still decode are shown as far as they go; content that is not
+    // JPEG in a ".jpg" file is decoded for what it is.
+    void decodesDamagedAndMislabelledPictures() {
+        QImage source = Solid(QSize(800, 600));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        source.save(&buffer, "JPG", 30);
+        QVERIFY(WriteBytes(path("half.jpg"), jpeg.left(jpeg.size() / 2)));
+        source.save(path("png.jpg"), "PNG");
+
+        PictureDecoder decoder;
+        for (const char* name : {"half.jpg", "png.jpg"}) {
+            const DecodedPicture picture = decoder.load(path(QLatin1String(name)));
+            QVERIFY2(picture.ok(), qPrintable(picture.error));
+            QCOMPARE(picture.image.size(), QSize(800, 600));
+            QVERIFY(NearColour(picture.image.pixel(5, 5), Orange));
+        }
+    }
+
+    // A one-channel JPEG comes out as grey RGB, opaque.
+    void decodesGreyscaleJpeg() {
+        QImage grey(64, 48, QImage::Format_Grayscale8);
+        grey.fill(QColor(90, 90, 90));
+        QVERIFY(grey.save(path("grey.jpg"), "JPG", 50));
+        PictureDecoder decoder;
+        const DecodedPicture picture = decoder.load(path("grey.jpg"));
+        QVERIFY2(picture.ok(), qPrintable(picture.error));
+        QCOMPARE(picture.image.format(), QImage::Format_RGB32);
+        QVERIFY(NearColour(picture.image.pixel(30, 20), QColor(90, 90, 90), 3));
+        QCOMPARE(qAlpha(picture.image.pixel(30, 20)), 255);
+    }
+
+    void decodeWithoutOpenFails() {
+        PictureDecoder decoder;
+        QImage image;
+        QVERIFY(!decoder.decode(image).isEmpty());
+        QVERIFY(!decoder.open(path("nothing-here.jpg")).ok());
+        QVERIFY(!decoder.decode(image).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPictureDecoder)
+#include "tst_picturedecoder.moc"
