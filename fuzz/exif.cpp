@@ -1,17 +1,19 @@
-// The readers of a JPEG's EXIF block: its Orientation, the place of its thumbnail and of
-// the recorded picture size, and the edits a quarter turn makes at those places.
+// The readers of a JPEG's EXIF block: the TIFF reader itself, the Orientation, the place of
+// the thumbnail and of the recorded picture size, and the edits a quarter turn makes there.
 #include "FuzzCheck.h"
-#include "platform/ExifOrientation.h"
-#include "platform/ExifThumbnailEdit.h"
-#include "platform/JpegMarkers.h"
-#include "platform/JpegThumbnailScan.h"
+#include "jpeg/ExifOrientation.h"
+#include "jpeg/ExifThumbnailEdit.h"
+#include "jpeg/JpegHeaderScan.h"
+#include "jpeg/JpegMarkers.h"
+#include "jpeg/TiffReader.h"
 
-#include <QtEndian>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 namespace {
+
+constexpr qsizetype ExifHeader = 6; // "Exif\0\0" in front of the TIFF block
 
 int SegmentCount(const QByteArray& jpeg) {
     QList<JpegMarkers::Segment> segments;
@@ -24,21 +26,41 @@ bool EntryInside(qsizetype entry, qsizetype blockSize) {
     return entry >= 0 && entry + 12 <= blockSize;
 }
 
-// A number of the TIFF block at offset, which must lie inside it.
-quint32 Number(const char* block, qsizetype offset, int bytes, bool bigEndian) {
-    if (bytes == 2)
-        return bigEndian ? qFromBigEndian<quint16>(block + offset)
-                         : qFromLittleEndian<quint16>(block + offset);
-    return bigEndian ? qFromBigEndian<quint32>(block + offset)
-                     : qFromLittleEndian<quint32>(block + offset);
+// Every IFD the reader gives lies after the header and inside the block with all its
+// entries, and every entry found for a tag is one of them.
+void ReadIfds(const QByteArray& jpeg) {
+    JpegMarkers::Segment segment;
+    if (!JpegMarkers::FindExifSegment(jpeg, &segment))
+        return;
+    const qsizetype size = segment.bodySize - ExifHeader;
+    const TiffReader tiff(
+        reinterpret_cast<const uchar*>(jpeg.constData()) + segment.body + ExifHeader, size);
+    const TiffReader::Ifd ifds[] = {tiff.ifd0(), tiff.ifd1(), tiff.exifIfd()};
+    FUZZ_CHECK(tiff.ok() || (!ifds[0].ok() && !ifds[1].ok() && !ifds[2].ok()));
+    for (const TiffReader::Ifd& ifd : ifds) {
+        if (!ifd.ok())
+            continue;
+        FUZZ_CHECK(ifd.offset >= 8 && ifd.entry(ifd.count) <= size);
+        for (const quint16 tag : {0x0112, 0x0201, 0x0202, 0x8769, 0xA002}) {
+            const qsizetype entry = tiff.find(ifd, tag);
+            FUZZ_CHECK(entry < 0 || (entry >= ifd.entry(0) && entry < ifd.entry(ifd.count) &&
+                                     tiff.u16(entry) == tag));
+            if (entry >= 0)
+                tiff.value(entry);
+        }
+    }
+    // Neither the thumbnail's IFD nor the Exif IFD leads back to IFD0.
+    FUZZ_CHECK(!ifds[1].ok() || ifds[1].offset != ifds[0].offset);
+    FUZZ_CHECK(!ifds[2].ok() || ifds[2].offset != ifds[0].offset);
 }
 
 void EditThumbnail(const QByteArray& jpeg) {
     ExifThumbnailPlace place;
     if (!FindExifThumbnail(jpeg, &place))
         return;
-    const qsizetype block = place.segmentLength - 10;
+    const qsizetype block = place.segment + place.segmentLength - place.tiff;
     FUZZ_CHECK(place.segment >= 2 && place.segment + place.segmentLength <= jpeg.size());
+    FUZZ_CHECK(place.tiff > place.segment && block > 0);
     FUZZ_CHECK(place.start > 0 && place.length > 0 && place.start + place.length <= block);
     FUZZ_CHECK(EntryInside(place.offsetEntry, block) && EntryInside(place.lengthEntry, block));
     FUZZ_CHECK(place.ifd0Next >= 0 && place.ifd0Next + 4 <= block);
@@ -48,10 +70,9 @@ void EditThumbnail(const QByteArray& jpeg) {
     // A smaller thumbnail, one of the same size and a larger one: the file keeps its
     // segments whatever the block looks like. Where the thumbnail's bytes lie after IFD0
     // and IFD1, as they do in files that are not damaged, the new one is found in its place.
-    const char* tiff = jpeg.constData() + place.tiff;
-    const qsizetype ifd1 = Number(tiff, place.ifd0Next, 4, place.bigEndian);
-    const qsizetype ifdsEnd = std::max(
-        place.ifd0Next + 4, ifd1 + 2 + 12 * qsizetype(Number(tiff, ifd1, 2, place.bigEndian)) + 4);
+    const TiffReader tiff(reinterpret_cast<const uchar*>(jpeg.constData()) + place.tiff, block);
+    const TiffReader::Ifd ifd1 = tiff.ifd1();
+    const qsizetype ifdsEnd = std::max(place.ifd0Next, ifd1.entry(ifd1.count)) + 4;
     const QByteArray stored = jpeg.mid(place.tiff + place.start, place.length);
     const int segments = SegmentCount(jpeg);
     for (const QByteArray& thumbnail :
@@ -96,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int orientation = ExifOrientation::FromJpeg(jpeg);
     FUZZ_CHECK(orientation >= ExifOrientation::Normal &&
                orientation <= ExifOrientation::TurnAnticlock);
+    ReadIfds(jpeg);
     EditThumbnail(jpeg);
     SwapPixelSize(jpeg);
     return 0;

@@ -1,9 +1,9 @@
 // The decoder of a baseline JPEG's DC coefficients (the picture at one eighth), with the
 // frame and table headers it reads first.
 #include "FuzzCheck.h"
+#include "jpeg/JpegDcImage.h"
+#include "jpeg/JpegFrame.h"
 #include "platform/ImageLimits.h"
-#include "platform/JpegDcImage.h"
-#include "platform/JpegFrame.h"
 
 #include <cstddef>
 #include <cstdint>
