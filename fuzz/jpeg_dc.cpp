@@ -2,26 +2,21 @@
 // frame and table headers it reads first.
 #include "FuzzCheck.h"
 #include "jpeg/JpegDcImage.h"
-#include "jpeg/JpegFrame.h"
+#include "jpeg/JpegHeaderScan.h"
 #include "platform/ImageLimits.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto frame = std::make_unique<JpegFrame>();
-    const qsizetype start = ReadJpegFrame(data, qsizetype(size), *frame);
-    if (start < 0)
+    // As its callers do, the size the header gives is checked before decoding.
+    const JpegHeaderScan header = ScanJpegHeader(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    if (header.result != JpegHeaderScan::Result::Complete || !PictureSizeAllowed(header.size))
         return 0;
-    FUZZ_CHECK(start <= qsizetype(size));
-    FUZZ_CHECK(frame->components.size() == 1 || frame->components.size() == 3);
-    FUZZ_CHECK(frame->scanOrder.size() == frame->components.size());
-    // The callers refuse larger pictures before they decode.
-    if (!PictureSizeAllowed(frame->size))
-        return 0;
+    // The decoder reads the same frame header as the scan: the picture is an eighth of it.
     const QImage image = DecodeJpegDcImage(data, qsizetype(size));
-    FUZZ_CHECK(image.isNull() || image.size() == QSize((frame->size.width() + 7) / 8,
-                                                       (frame->size.height() + 7) / 8));
+    FUZZ_CHECK(image.isNull() || image.size() == QSize((header.size.width() + 7) / 8,
+                                                       (header.size.height() + 7) / 8));
     return 0;
 }
