@@ -81,6 +81,14 @@ void EditThumbnail(const QByteArray& jpeg) {
         if (replaced.isEmpty())
             continue;
         FUZZ_CHECK(SegmentCount(replaced) == segments);
+        // The block stays where it was, and the entry giving the length holds the new one.
+        JpegMarkers::Segment exif;
+        FUZZ_CHECK(JpegMarkers::FindExifSegment(replaced, &exif));
+        FUZZ_CHECK(exif.body + ExifHeader == place.tiff);
+        const TiffReader edited(reinterpret_cast<const uchar*>(replaced.constData()) + place.tiff,
+                                exif.bodySize - ExifHeader);
+        FUZZ_CHECK(edited.has(place.lengthEntry, 12) &&
+                   edited.value(place.lengthEntry) == thumbnail.size());
         ExifThumbnailPlace found;
         if (place.start >= ifdsEnd) {
             FUZZ_CHECK(FindExifThumbnail(replaced, &found));
