@@ -68,11 +68,12 @@ void EditThumbnail(const QByteArray& jpeg) {
     FUZZ_CHECK(place.heightEntry < 0 || EntryInside(place.heightEntry, block));
 
     // A smaller thumbnail, one of the same size and a larger one: the file keeps its
-    // segments whatever the block looks like. Where the thumbnail's bytes lie after IFD0
-    // and IFD1, as they do in files that are not damaged, the new one is found in its place.
+    // segments whatever the block looks like. Where IFD1 lies after IFD0 and the thumbnail after
+    // both, as they do in files that are not damaged, the new one is found in its place.
     const TiffReader tiff(reinterpret_cast<const uchar*>(jpeg.constData()) + place.tiff, block);
     const TiffReader::Ifd ifd1 = tiff.ifd1();
     const qsizetype ifdsEnd = std::max(place.ifd0Next, ifd1.entry(ifd1.count)) + 4;
+    const bool apart = ifd1.offset >= place.ifd0Next + 4; // IFD1 does not run over IFD0
     const QByteArray stored = jpeg.mid(place.tiff + place.start, place.length);
     const int segments = SegmentCount(jpeg);
     for (const QByteArray& thumbnail :
@@ -90,7 +91,7 @@ void EditThumbnail(const QByteArray& jpeg) {
         FUZZ_CHECK(edited.has(place.lengthEntry, 12) &&
                    edited.value(place.lengthEntry) == thumbnail.size());
         ExifThumbnailPlace found;
-        if (place.start >= ifdsEnd) {
+        if (apart && place.start >= ifdsEnd) {
             FUZZ_CHECK(FindExifThumbnail(replaced, &found));
             FUZZ_CHECK(replaced.mid(found.tiff + found.start, found.length) == thumbnail);
         }
