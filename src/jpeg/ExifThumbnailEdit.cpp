@@ -51,6 +51,16 @@ QByteArray Replaced(const QByteArray& jpeg, const ExifThumbnailPlace& place,
     // Only padding after it: the thumbnail ends the block and may grow or shrink there.
     const bool last =
         std::all_of(tiff.cbegin() + end, tiff.cend(), [](char byte) { return byte == 0; });
+    // The bytes from the old thumbnail's start up to its end, or to the end of the block
+    // when it is the last, are rewritten. In a damaged block the entries that describe the
+    // thumbnail can lie among them: set there, they would land in the new thumbnail or
+    // outside the block.
+    const qsizetype rewrittenEnd = last ? tiff.size() : end;
+    for (const qsizetype entry :
+         {place.offsetEntry, place.lengthEntry, place.widthEntry, place.heightEntry}) {
+        if (entry >= 0 && entry + 12 > place.start && entry < rewrittenEnd)
+            return {};
+    }
     qsizetype start = place.start;
     if (last) {
         tiff.truncate(start);

@@ -14,7 +14,8 @@ namespace ExifThumbnailEdit {
 // the block (padding aside) is simply replaced there; otherwise the new one takes the old
 // one's room when it fits and goes to the end of the block when it does not. The entries
 // giving its offset and length, and its width and height where the block has them, are
-// updated. Empty when the block would outgrow the 64 KB a segment holds.
+// updated. Empty when the block would outgrow the 64 KB a segment holds, or when those
+// entries lie among the thumbnail's own bytes (a damaged block).
 QByteArray Replaced(const QByteArray& jpeg, const ExifThumbnailPlace& place,
                     const QByteArray& thumbnail, const QSize& size);
 
