@@ -9,6 +9,7 @@
 #include "TabPage.h"
 #include "VideoExportMenu.h"
 #include "editor/ExifTab.h"
+#include "editor/PictureFileWatch.h"
 #include "editor/PictureTab.h"
 #include "editor/RotateCommand.h"
 #include "editor/SelectionDetails.h"
@@ -319,6 +320,12 @@ void SetupForm::showEnded(int slot) {
         strips_->invalidatePicture(missing);
         context_.dialogs.message(MissingPictureMessage(missing));
     }
+}
+
+void SetupForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && strips_)
+        strips_->fileWatch().checkNow();
 }
 
 void SetupForm::closeEvent(QCloseEvent* event) {

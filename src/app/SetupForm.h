@@ -78,6 +78,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Coming back to the window (from another program, a dialog or a show) looks again at
+    // the pictures in the strips: a file rewritten in place changes no folder, so the file
+    // watch alone would not see it.
+    void changeEvent(QEvent* event) override;
 
 private:
     // The menus, the controls and their wiring.

@@ -1,5 +1,8 @@
 // The main window on the offscreen platform with fake dialogs and an in-memory store.
 #include "app/SetupForm.h"
+#include "editor/PictureFileWatch.h"
+#include "editor/StripPanel.h"
+#include "editor/ThumbnailLoader.h"
 #include "platform/AppContext.h"
 #include "player/SlideshowForm.h"
 #include "support/Fakes.h"
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -49,6 +53,19 @@ bool WriteHoliday(const QTemporaryDir& folder) {
         "10\r\n7,4,5\r\n\r\n/pics/a.jpg#5###\r\n/pics/b.jpg##50, 512, 384#Cut##0\r\n");
 }
 
+// "Holiday.ssh" in folder over plain BMP pictures of one colour, one slide for each name.
+bool WriteBmpHoliday(const QTemporaryDir& folder, const QStringList& names, QColor colour) {
+    QByteArray text = "10\r\n7,4,5\r\n\r\n";
+    for (const QString& name : names) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(colour);
+        if (!picture.save(folder.filePath(name), "BMP"))
+            return false;
+        text += folder.filePath(name).toUtf8() + "#####\r\n";
+    }
+    return WriteBytes(folder.filePath("Holiday.ssh"), text);
+}
+
 } // namespace
 
 class TestSetupForm : public QObject {
@@ -64,6 +81,7 @@ private slots:
     void playCommandsMakeThePlayerWhenFirstUsed_data();
     void playCommandsMakeThePlayerWhenFirstUsed();
     void showStoppedAtAMissingPictureSaysSoAndSelectsIt();
+    void comingBackToTheWindowFindsPicturesRewrittenInPlace();
     void saveAsksForFolderAndNameThenWrites();
     void closingWithChangesAsksAndStillWritesSettings();
 };
@@ -256,14 +274,7 @@ void TestSetupForm::playCommandsMakeThePlayerWhenFirstUsed() {
     QFETCH(bool, setZoom);
     QFETCH(PlayMode, mode);
     QTemporaryDir folder;
-    QByteArray text = "10\r\n7,4,5\r\n\r\n";
-    for (const char* name : {"a.bmp", "b.bmp"}) {
-        QImage picture(64, 48, QImage::Format_RGB32);
-        picture.fill(Qt::darkGreen);
-        QVERIFY(picture.save(folder.filePath(name), "BMP"));
-        text += folder.filePath(name).toUtf8() + "#####\r\n";
-    }
-    QVERIFY(WriteBytes(folder.filePath("Holiday.ssh"), text));
+    QVERIFY(WriteBmpHoliday(folder, {"a.bmp", "b.bmp"}, Qt::darkGreen));
     Harness h;
     h.settings.values.insert("ssaddr", folder.path());
     SetupForm window(h.context);
@@ -291,14 +302,7 @@ void TestSetupForm::playCommandsMakeThePlayerWhenFirstUsed() {
 // editor the user is told which file is missing and its slot is selected.
 void TestSetupForm::showStoppedAtAMissingPictureSaysSoAndSelectsIt() {
     QTemporaryDir folder;
-    QByteArray text = "10\r\n7,4,5\r\n\r\n";
-    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
-        QImage picture(64, 48, QImage::Format_RGB32);
-        picture.fill(Qt::red);
-        QVERIFY(picture.save(folder.filePath(name), "BMP"));
-        text += folder.filePath(name).toUtf8() + "#####\r\n";
-    }
-    QVERIFY(WriteBytes(folder.filePath("Holiday.ssh"), text));
+    QVERIFY(WriteBmpHoliday(folder, {"a.bmp", "b.bmp", "c.bmp"}, Qt::red));
     Harness h;
     h.settings.values.insert("ssaddr", folder.path());
     SetupForm window(h.context);
@@ -318,6 +322,34 @@ void TestSetupForm::showStoppedAtAMissingPictureSaysSoAndSelectsIt() {
     QCOMPARE(h.dialogs.messages(),
              QStringList{"Picture file '" + folder.filePath("b.bmp") + "' not found"});
     QCOMPARE(window.findChild<QLabel*>("lblGrid2")->text(), QStringLiteral("2 of 8"));
+}
+
+// A picture edited in another program and written into the same file changes no folder; the
+// window looks at its pictures again when the user comes back to it.
+void TestSetupForm::comingBackToTheWindowFindsPicturesRewrittenInPlace() {
+    QTemporaryDir folder;
+    QVERIFY(WriteBmpHoliday(folder, {"a.bmp", "b.bmp"}, Qt::blue));
+    Harness h;
+    h.settings.values.insert("ssaddr", folder.path());
+    SetupForm window(h.context);
+    window.show();
+    QSignalSpy thumbnails(&window.strips().loader(), &ThumbnailLoader::ready);
+    window.FormLoad(QStringLiteral("Holiday"));
+    QTRY_COMPARE_WITH_TIMEOUT(thumbnails.size(), 2, 10000);
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    QVERIFY(!window.isActiveWindow());
+    QSignalSpy changed(&window.strips().fileWatch(), &PictureFileWatch::pictureChanged);
+
+    QImage edited(80, 60, QImage::Format_RGB32);
+    edited.fill(Qt::yellow);
+    QVERIFY(edited.save(folder.filePath("b.bmp"), "BMP"));
+    QApplication::setActiveWindow(&window);
+    QVERIFY(window.isActiveWindow());
+
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).toString(), folder.filePath("b.bmp"));
 }
 
 void TestSetupForm::saveAsksForFolderAndNameThenWrites() {
