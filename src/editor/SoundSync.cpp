@@ -101,9 +101,14 @@ void SoundSync::buildSoundPage() {
     grid->addWidget(position_, 1, 4);
     grid->addWidget(playButton, 2, 2);
     grid->addWidget(stopButton, 2, 3);
+    noOutput_ = MakeLabel("lblNoSoundOutput", tr("No sound output was found on this computer: "
+                                                 "the sound file plays on in silence."));
+    noOutput_->setWordWrap(true);
+    noOutput_->hide();
     auto* layout = new QVBoxLayout(soundPage_);
     layout->addWidget(instructions);
     layout->addLayout(grid);
+    layout->addWidget(noOutput_);
     layout->addStretch();
 
     connect(setTime, &QPushButton::clicked, this, &SoundSync::setPosition);
@@ -170,6 +175,7 @@ void SoundSync::SetupSoundControls() {
             const QSignalBlocker blocker(bar_);
             bar_->setValue(barValue(sound_.position()));
             enableSoundControls(true);
+            noOutput_->setVisible(!sound_.hasOutput());
             return;
         }
         // A file the player cannot read (not sound, damaged, empty) has no length: keep
@@ -190,6 +196,7 @@ void SoundSync::SetupSoundControls() {
     }
     sound_.setFileName(QString());
     enableSoundControls(false);
+    noOutput_->hide();
 }
 
 void SoundSync::browse() {
