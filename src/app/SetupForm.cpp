@@ -103,23 +103,25 @@ SlideshowForm& SetupForm::player() {
     if (player_)
         return *player_;
     player_ = std::make_unique<SlideshowForm>(context_, slideshow_, this);
-    player_->setSettingsSource([this] {
-        ShowSettings show;
-        show.fillScreen = settingsBinding_->fillScreen();
-        show.upright = context_.upright;
-        show.defaultTransition = settingsBinding_->defaultTransition();
-        show.fadeRate = slideshow_.fadeRate;
-        show.wipeRate = slideshow_.wipeRate;
-        show.zoomSpeed = slideshow_.zoomSpeed;
-        show.panRate = context_.panRate;
-        show.preZoomText = picture_->preZoomText();
-        show.soundPositionText = soundSync_->slotPositionText();
-        return show;
-    });
+    player_->setSettingsSource([this] { return showSettings(); });
     connect(player_.get(), &SlideshowForm::showEnded, this, [this](int slot) { showEnded(slot); });
     connect(player_.get(), &SlideshowForm::slideshowChanged, session_,
             &SlideshowSession::MarkChanged);
     return *player_;
+}
+
+ShowSettings SetupForm::showSettings() const {
+    ShowSettings show;
+    show.fillScreen = settingsBinding_->fillScreen();
+    show.upright = context_.upright;
+    show.defaultTransition = settingsBinding_->defaultTransition();
+    show.fadeRate = slideshow_.fadeRate;
+    show.wipeRate = slideshow_.wipeRate;
+    show.zoomSpeed = slideshow_.zoomSpeed;
+    show.panRate = context_.panRate;
+    show.preZoomText = picture_->preZoomText();
+    show.soundPositionText = soundSync_->slotPositionText();
+    return show;
 }
 
 SetupForm::~SetupForm() = default;
@@ -250,7 +252,7 @@ void SetupForm::connectMenu() {
     on("menuOptions", [this] { showOptions(); });
     on("menuExportVideo", [this] {
         ShowExportVideoDialog(*this, context_, slideshow_, library().OpenSlideshowName(),
-                              *settings_);
+                              showSettings());
     });
 }
 

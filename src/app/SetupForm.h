@@ -3,6 +3,7 @@
 #include "document/Slideshow.h"
 #include "editor/EditorSelection.h"
 #include "platform/ControlStates.h"
+#include "player/SlidePlan.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -75,6 +76,9 @@ public:
     HelpMenu& helpMenu() { return *helpMenu_; }
     // The player window, made when first needed.
     SlideshowForm& player();
+    // What a show of the open slideshow plays with from the editor: the live show and the
+    // video export both take it from here, so they have one timeline.
+    ShowSettings showSettings() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,11 +1,16 @@
 // The main window on the offscreen platform with fake dialogs and an in-memory store.
 #include "app/SetupForm.h"
+#include "app/VideoExportCommand.h"
+#include "document/SlideshowReader.h"
 #include "editor/PictureFileWatch.h"
 #include "editor/StripPanel.h"
 #include "editor/ThumbnailLoader.h"
 #include "platform/AppContext.h"
+#include "platform/SettingsTable.h"
+#include "player/AutoShowComposer.h"
 #include "player/SlideshowForm.h"
 #include "support/Fakes.h"
+#include "support/OrientedPictures.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -82,6 +87,8 @@ private slots:
     void playCommandsMakeThePlayerWhenFirstUsed();
     void showStoppedAtAMissingPictureSaysSoAndSelectsIt();
     void comingBackToTheWindowFindsPicturesRewrittenInPlace();
+    void savedSlideshowHasOneTimelineEverywhere_data();
+    void savedSlideshowHasOneTimelineEverywhere();
     void saveAsksForFolderAndNameThenWrites();
     void closingWithChangesAsksAndStillWritesSettings();
 };
@@ -350,6 +357,59 @@ void TestSetupForm::comingBackToTheWindowFindsPicturesRewrittenInPlace() {
 
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.at(0).at(0).toString(), folder.filePath("b.bmp"));
+}
+
+void TestSetupForm::savedSlideshowHasOneTimelineEverywhere_data() {
+    QTest::addColumn<int>("displayTime");
+    QTest::addColumn<bool>("upright");
+    QTest::newRow("1 second") << 0 << true;
+    QTest::newRow("3 seconds") << 2 << true;
+    QTest::newRow("60 seconds, shown as stored") << 20 << false;
+}
+
+// A slideshow saved from the editor and left unchanged plays the same in the editor's show
+// and its video export (both take the editor's settings) as in the command line's export
+// (the file and the stored settings): the same length and the same frames.
+void TestSetupForm::savedSlideshowHasOneTimelineEverywhere() {
+    QFETCH(int, displayTime);
+    QFETCH(bool, upright);
+    QTemporaryDir folder;
+    QVERIFY(WriteBmpHoliday(folder, {"a.bmp", "b.bmp", "c.bmp"}, Qt::darkCyan));
+    // A photo stored on its side, which the upright setting turns.
+    QVERIFY(OrientedPictures::WriteJpeg(folder.filePath("d.jpg"),
+                                        OrientedPictures::Quarters(QSize(64, 48)), 6));
+    QVERIFY(WriteBytes(folder.filePath("Holiday.ssh"), ReadBytes(folder.filePath("Holiday.ssh")) +
+                                                           folder.filePath("d.jpg").toUtf8() +
+                                                           "#####\r\n"));
+    Harness h;
+    h.settings.values.insert("ssaddr", folder.path());
+    h.settings.values.insert("upright", upright ? "1" : "0");
+    SetupForm window(h.context);
+    window.FormLoad(QStringLiteral("Holiday"));
+    window.findChild<QComboBox*>("cmbDisplayTimeDefault")->setCurrentIndex(displayTime);
+    window.slideshow().SlideshowChanged = true;
+    window.controls().EnableControl(QStringLiteral("menuSaveslideshow"));
+    h.dialogs.inputs << QStringLiteral("Holiday");
+    h.dialogs.answers << Dialogs::Answer::Yes;
+    window.findChild<QAction*>("menuSaveslideshow")->trigger();
+    QVERIFY(!window.slideshow().SlideshowChanged);
+
+    ShowSettings editor = window.showSettings();
+    Slideshow saved;
+    QCOMPARE(SetupSlideshow(saved, folder.path(), "Holiday", h.dialogs).result,
+             ReadOutcome::Result::Read);
+    ShowSettings commandLine = CommandLineShowSettings(saved, SettingsTable::Read(h.settings));
+    editor.screen = commandLine.screen = QSize(160, 120);
+    AutoShowComposer live(window.slideshow(), editor);
+    AutoShowComposer exported(saved, commandLine);
+    QCOMPARE(exported.duration(), live.duration());
+    QImage liveFrame(editor.screen, QImage::Format_RGB32);
+    QImage exportedFrame(editor.screen, QImage::Format_RGB32);
+    for (double t = 0.0; t < live.duration() + 1.0; t += 0.25) {
+        live.composeFrame(t, liveFrame);
+        exported.composeFrame(t, exportedFrame);
+        QVERIFY2(liveFrame == exportedFrame, qPrintable(QString::number(t)));
+    }
 }
 
 void TestSetupForm::saveAsksForFolderAndNameThenWrites() {
