@@ -269,7 +269,9 @@ void SetupForm::FormLoad(const QString& commandLine) {
 
     if (!commandLine.isEmpty()) {
         const CommandLine parts = SplitCommandLine(commandLine);
-        session_->Open(parts.name);
+        // The list shows the name of the slideshow opened, so that a save keeps it.
+        if (session_->Open(parts.name))
+            library().setListText(parts.name);
         // The play command runs even when the slideshow could not be opened.
         if (Text::SameText(parts.mode, QStringLiteral("a")))
             playShow(PlayMode::Auto);

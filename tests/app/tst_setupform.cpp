@@ -1,5 +1,6 @@
 // The main window on the offscreen platform with fake dialogs and an in-memory store.
 #include "app/SetupForm.h"
+#include "app/SlideshowLibrary.h"
 #include "app/VideoExportCommand.h"
 #include "document/SlideshowReader.h"
 #include "editor/PictureFileWatch.h"
@@ -207,9 +208,10 @@ void TestSetupForm::commandLineOpensTheNamedSlideshow() {
     QVERIFY(Enabled(window, "menuPlay"));
     QVERIFY(Enabled(window, "menuSaveslideshow"));
     QCOMPARE(window.findChild<QLabel*>("lblGrid2")->text(), QStringLiteral("1 of 8"));
-    // The list names no slideshow: saving will ask for a name.
+    // The list names the slideshow opened: a save keeps its name, and so does a video.
     QCOMPARE(window.findChild<QComboBox*>("cmbSlideshow")->currentText(),
-             QStringLiteral("Select slideshow"));
+             QStringLiteral("Holiday"));
+    QCOMPARE(window.library().OpenSlideshowName(), QStringLiteral("Holiday"));
 }
 
 void TestSetupForm::commandLineNamingNoSlideshowSaysSo() {
