@@ -23,6 +23,9 @@
 
 namespace {
 
+// The widest the Sound tab's controls grow on a wide screen.
+constexpr int MaxSoundColumnWidth = 760;
+
 // The controls that are usable exactly while a sound file is open.
 const char* const SoundControls[] = {"btnPlay",    "btnStop",       "HScroll1",      "btnOff",
                                      "btnDefault", "btnResetSound", "lb2SoundReset", "btnSetTime",
@@ -105,10 +108,20 @@ void SoundSync::buildSoundPage() {
                                                  "the sound file plays on in silence."));
     noOutput_->setWordWrap(true);
     noOutput_->hide();
+    // On a wide screen the controls keep a width that reads well instead of stretching
+    // across it; the room left over stays on the right.
+    auto* column = new QWidget;
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->addWidget(instructions);
+    columnLayout->addLayout(grid);
+    columnLayout->addWidget(noOutput_);
+    column->setMaximumWidth(MaxSoundColumnWidth);
+    auto* row = new QHBoxLayout;
+    row->addWidget(column, 3);
+    row->addStretch(1);
     auto* layout = new QVBoxLayout(soundPage_);
-    layout->addWidget(instructions);
-    layout->addLayout(grid);
-    layout->addWidget(noOutput_);
+    layout->addLayout(row);
     layout->addStretch();
 
     connect(setTime, &QPushButton::clicked, this, &SoundSync::setPosition);
