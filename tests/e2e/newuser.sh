@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What a new user meets on today's screens: a panorama taller than the screen is scaled to
 # the screen's height and panned (1920 x 1080 and 1024 x 768), a show that stops at a
-# deleted picture says which one, and File, "Export video…" offers the slideshow's name in
-# the Videos folder and writes the video with the user's usual permissions. Screenshots go
-# to $ORRISDECK_SHOTS when set.
+# deleted picture says which one, File, "Export video…" offers the slideshow's name in the
+# Videos folder and writes the video with the user's usual permissions, and the slideshow
+# keeps its name through Options and a save. Screenshots go to $ORRISDECK_SHOTS when set.
 source "$(dirname "$0")/lib.bash"
 
 SHOTS=${ORRISDECK_SHOTS:-$WORK}
@@ -81,4 +81,29 @@ grep -qF "Video written" "$ORRISDECK_MESSAGE_LOG" || fail "the menu export did n
 [ -s "$HOME/Videos/Trip.mp4" ] || fail "no video at $HOME/Videos/Trip.mp4: $(ls -la "$HOME" "$HOME/Videos")"
 mode=$(stat -c %a "$HOME/Videos/Trip.mp4")
 [ "$mode" = 644 ] || fail "the video was written with mode $mode, not 644 (umask 022)"
+
+# The report is titled "Export video" like the dialog; closing it closes the finished dialog.
+activate "Export video"
+xdotool key Return
+gone "Export video" || fail "the export dialog did not close"
+
+# Options, OK keeps the slideshow's name in the list; Save writes it under that name.
+rm -f "$ORRISDECK_MESSAGE_LOG"
+before=$(cat "$SHOWS/Trip.ssh")
+activate ORRISDECK
+# The menu bar's "Options" (the window fills the screen from its top left corner).
+xdotool mousemove 145 8 click 1
+wait_for_keyboard Options
+# OK, left of Cancel in the dialog's bottom right corner.
+read -r ox oy ow oh < <(xwininfo -id "$(find_window Options)" | awk '
+    /Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+    /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}')
+xdotool mousemove $((ox + ow - 138)) $((oy + oh - 23)) click 1
+gone Options || fail "Options did not close"
+activate ORRISDECK
+xdotool key ctrl+s
+wait_for_message "Slideshow saved" || fail "Save did not save"
+answer "$APP_PID" Return
+[ "$(ls "$SHOWS")" = "Trip.ssh" ] || fail "the slideshows folder holds $(ls "$SHOWS")"
+[ "$(cat "$SHOWS/Trip.ssh")" = "$before" ] || fail "Trip.ssh changed: $(cat "$SHOWS/Trip.ssh")"
 echo "PASS"
