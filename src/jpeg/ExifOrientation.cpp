@@ -21,9 +21,14 @@ int FromJpeg(const QByteArray& data) {
     JpegMarkers::Segment segment;
     if (!JpegMarkers::FindExifSegment(data, &segment))
         return Normal;
-    const TiffReader tiff(reinterpret_cast<const uchar*>(data.constData()) + segment.body +
-                              ExifHeader,
-                          segment.bodySize - ExifHeader);
+    return FromTiff(reinterpret_cast<const uchar*>(data.constData()) + segment.body + ExifHeader,
+                    segment.bodySize - ExifHeader);
+}
+
+int FromTiff(const uchar* data, qsizetype size) {
+    const TiffReader tiff(data, size);
+    if (!tiff.ok())
+        return Normal;
     const qsizetype entry = tiff.find(tiff.ifd0(), OrientationTag);
     if (entry < 0 || tiff.type(entry) != ShortType || tiff.count(entry) < 1)
         return Normal;

@@ -5,6 +5,7 @@
 #include "pictures/HeifPicture.h"
 #include "pictures/PictureDecoder.h"
 #include "pictures/PictureNames.h"
+#include "pictures/PictureOrientation.h"
 #include "pictures/Thumbnail.h"
 #include "pictures/ThumbnailCache.h"
 #include "platform/ImageLimits.h"
@@ -32,13 +33,12 @@ QSize FitWithin(const QSize& picture, int longSide) {
 
 Reduced ReduceStored(const QString& path, int longSide);
 
-// The stored pixels reduced, then turned as the file's Orientation says (JPEG names only,
-// as MakeThumbnail does).
+// The stored pixels reduced, then turned as the file's EXIF Orientation says.
 Reduced Reduce(const QString& path, int longSide) {
     Reduced reduced = ReduceStored(path, longSide);
-    if (reduced.image.isNull() || !IsJpegFile(path))
+    if (reduced.image.isNull())
         return reduced;
-    const int orientation = ExifOrientation::FromFile(path);
+    const int orientation = PictureOrientation::FromFile(path);
     reduced.image = ExifOrientation::Upright(reduced.image, orientation);
     reduced.pictureSize = ExifOrientation::Shown(reduced.pictureSize, orientation);
     return reduced;
@@ -143,9 +143,10 @@ CellThumbnail MakeCellThumbnail(const QString& path, double thumbSize, const QSt
     if (path.isEmpty())
         return cell;
     const QFileInfo file(path);
-    // The cache holds photos upright: shown as stored, a turned one is drawn directly.
-    const bool turnedPhoto =
-        !upright && IsJpegFile(path) && ExifOrientation::FromFile(path) != ExifOrientation::Normal;
+    // The cache holds photos upright: shown as stored, a turned one is drawn directly, and so
+    // is every HEIF or AVIF file (its turn lies in the container).
+    const bool turnedPhoto = !upright && (IsHeifFile(path) || PictureOrientation::FromFile(path) !=
+                                                                  ExifOrientation::Normal);
     if (!file.isFile() || IsPanorama(path) || !cache.enabled() || turnedPhoto) {
         // Placeholders and files the cache does not keep are drawn directly.
         KeptMessage message;

@@ -33,20 +33,14 @@ bool IsPictureFile(const QString& path) {
     return !extension.isEmpty() && PictureExtensions().contains(extension);
 }
 
-QString TurnRefusal(const QString& path) {
-    if (IsJpegFile(path))
-        return QString();
-    const QString extension = ExtensionOf(path);
-    if (extension == QLatin1String("heic") || extension == QLatin1String("heif") ||
-        extension == QLatin1String("hif") || extension == QLatin1String("avif"))
-        return QStringLiteral("HEIC and AVIF pictures cannot be turned without losing quality");
-    if (extension == QLatin1String("gif"))
-        return QStringLiteral("GIF pictures cannot be turned");
-    return QStringLiteral("Only JPEG pictures can be turned");
-}
-
 bool IsJpegFile(const QString& path) {
     const QString extension = ExtensionOf(path);
     return extension == QLatin1String("jpg") || extension == QLatin1String("jpeg") ||
            extension == QLatin1String("jpe") || extension == QLatin1String("jfif");
+}
+
+bool IsHeifFile(const QString& path) {
+    const QString extension = ExtensionOf(path);
+    return extension == QLatin1String("heic") || extension == QLatin1String("heif") ||
+           extension == QLatin1String("hif") || extension == QLatin1String("avif");
 }

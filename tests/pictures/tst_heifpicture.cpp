@@ -73,7 +73,8 @@ private slots:
     }
 
     // Phones write the turn in the container and an EXIF Orientation too: libheif applies
-    // the first, and the second must not turn the picture again.
+    // the first, and the second must not turn the picture again. With upright off the
+    // stored pixels show, without the container's turn.
     void containerTurnAppliedOnce_data() {
         QTest::addColumn<bool>("upright");
         QTest::newRow("upright") << true;
@@ -90,11 +91,18 @@ private slots:
         const DecodedPicture picture = decoder.load(path, upright);
         QVERIFY2(picture.ok(), qPrintable(picture.error));
         QCOMPARE(decoder.orientation(), 1);
-        QCOMPARE(picture.pixelSize, QSize(48, 64));
-        QCOMPARE(picture.image.size(), QSize(48, 64));
-        // A quarter turn clockwise takes the red left half to the top.
-        QVERIFY(Near(picture.image.pixel(24, 8), Red));
-        QVERIFY(Near(picture.image.pixel(24, 56), Blue));
+        if (upright) {
+            QCOMPARE(picture.pixelSize, QSize(48, 64));
+            QCOMPARE(picture.image.size(), QSize(48, 64));
+            // A quarter turn clockwise takes the red left half to the top.
+            QVERIFY(Near(picture.image.pixel(24, 8), Red));
+            QVERIFY(Near(picture.image.pixel(24, 56), Blue));
+        } else {
+            QCOMPARE(picture.pixelSize, QSize(64, 48));
+            QCOMPARE(picture.image.size(), QSize(64, 48));
+            QVERIFY(Near(picture.image.pixel(8, 24), Red));
+            QVERIFY(Near(picture.image.pixel(56, 24), Blue));
+        }
     }
 
     void embeddedThumbnail() {
