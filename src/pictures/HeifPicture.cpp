@@ -90,7 +90,7 @@ QString HeifPicture::decode(QImage& image, bool asShown) const {
     return DecodeHandle(primary_, image, asShown);
 }
 
-QImage HeifPicture::thumbnail(const QSize& target) const {
+QImage HeifPicture::thumbnail(const QSize& target, bool asShown) const {
     if (!error_.isEmpty())
         return QImage();
     const int count = heif_image_handle_get_number_of_thumbnails(primary_);
@@ -123,7 +123,7 @@ QImage HeifPicture::thumbnail(const QSize& target) const {
     }
     QImage image;
     if (chosen) {
-        if (!DecodeHandle(chosen, image).isEmpty())
+        if (!DecodeHandle(chosen, image, asShown).isEmpty())
             image = QImage();
         heif_image_handle_release(chosen);
     }

@@ -39,8 +39,9 @@ public:
     QString decode(QImage& image, bool asShown = true) const;
 
     // The smallest embedded thumbnail covering target in both directions (or the largest
-    // when none does), decoded and shown as the picture is; null when the file has none.
-    QImage thumbnail(const QSize& target) const;
+    // when none does), decoded and shown as the picture is (as stored with asShown clear);
+    // null when the file has none.
+    QImage thumbnail(const QSize& target, bool asShown = true) const;
 
 private:
     heif_context* context_ = nullptr;

@@ -12,6 +12,11 @@ bool IsPanorama(const QString& path);
 // HEIF (heic heif hif), AVIF, PNG, GIF, BMP, WebP and TIFF (tif tiff).
 const QStringList& PictureExtensions();
 
+// The text after the last "." of the file name of path, lower-cased ("heic" for
+// "IMG_0001.HEIC"); "" when there is none. Both "/" and "\" separate the file name from its
+// folder.
+QString PictureExtension(const QString& path);
+
 // True when the file name of path ends in "." and one of PictureExtensions(), in any case
 // ("IMG_0001.HEIC", "scan.tif"). Both "/" and "\" separate the file name from its folder.
 bool IsPictureFile(const QString& path);

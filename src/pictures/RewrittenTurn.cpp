@@ -2,9 +2,9 @@
 
 #include "jpeg/TiffReader.h"
 #include "pictures/PictureChunks.h"
+#include "pictures/PictureNames.h"
 #include "platform/ImageLimits.h"
 #include "platform/PropertyItems.h"
-#include "platform/Text.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -21,8 +21,7 @@ constexpr int TiffLzw = 1;
 
 // The Qt format name for the file name's type; empty for the types not rewritten.
 QByteArray FormatOf(const QString& path) {
-    const QString name = Text::FileNameOf(path);
-    const QString extension = name.mid(name.lastIndexOf(QLatin1Char('.')) + 1).toLower();
+    const QString extension = PictureExtension(path);
     if (extension == QLatin1String("png") || extension == QLatin1String("bmp") ||
         extension == QLatin1String("webp"))
         return extension.toLatin1();

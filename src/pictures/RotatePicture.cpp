@@ -7,19 +7,10 @@
 #include "pictures/PictureChunks.h"
 #include "pictures/PictureNames.h"
 #include "pictures/PictureOrientation.h"
-#include "platform/Text.h"
 
 #include <QFile>
 
 namespace {
-
-bool EndsWithAny(const QString& path, std::initializer_list<const char*> extensions) {
-    const QString name = Text::FileNameOf(path).toLower();
-    for (const char* extension : extensions)
-        if (name.endsWith(QLatin1Char('.') + QLatin1String(extension)))
-            return true;
-    return false;
-}
 
 // Whether the WebP file at path holds a single picture coded without loss.
 bool IsLosslessWebpFile(const QString& path) {
@@ -40,9 +31,9 @@ QString TurnRefusal(const QString& path) {
         return QString();
     if (IsHeifFile(path))
         return QStringLiteral("HEIC and AVIF pictures cannot be turned without losing quality");
-    if (EndsWithAny(path, {"gif"}))
+    if (PictureExtension(path) == QLatin1String("gif"))
         return QStringLiteral("GIF pictures cannot be turned");
-    if (EndsWithAny(path, {"webp"}))
+    if (PictureExtension(path) == QLatin1String("webp"))
         return IsLosslessWebpFile(path)
                    ? QString()
                    : QStringLiteral("WebP pictures stored with loss cannot be turned without "

@@ -72,6 +72,9 @@ private slots:
             heif.format = type == "heic" ? heif_compression_HEVC : heif_compression_AV1;
             heif.orientation = heif_orientation_rotate_90_cw;
             heif.exif = TiffWithOrientation(6);
+            // A thumbnail in inverted colours, of the cell's size: the strip takes it.
+            heif.thumbnailSide = 128;
+            heif.thumbnailPicture = Stored(Quarters(seen.size(), true), 6);
             bytes = heif.encode(stored);
             if (bytes.isEmpty())
                 QSKIP("libheif has no encoder for this format here");
@@ -79,6 +82,9 @@ private slots:
         const QString path = dir_.filePath(QStringLiteral("%1-%2.%3").arg(upright).arg(type, type));
         QVERIFY(WriteBytes(path, bytes));
         const QImage expected = upright ? seen : stored;
+        const bool heif = type == "heic" || type == "avif";
+        const QImage inverted = Quarters(seen.size(), true);
+        const QImage expectedCell = heif ? (upright ? inverted : Stored(inverted, 6)) : expected;
         // Lossy HEIF and AVIF coding leaves a few units; a wrong turn, dozens.
         const auto near = [&](const QImage& a, const QImage& b) {
             const double difference = MeanDifference(a, b);
@@ -96,15 +102,19 @@ private slots:
         QCOMPARE(slide.pixelSize, expected.size());
         QCOMPARE(near(slide.fullPicture, expected), QString());
 
-        // Thumbnails against those of a plain PNG of the picture expected.
+        // Thumbnails against those of a plain PNG of the picture expected; the cells of HEIF
+        // and AVIF files come from their embedded thumbnail.
         const QString plain =
             dir_.filePath(QStringLiteral("%1-%2-plain.png").arg(upright).arg(type));
         QVERIFY(expected.save(plain));
         QCOMPARE(near(Thumbnail(path, upright), Thumbnail(plain, upright)), QString());
+        const QString plainCell =
+            dir_.filePath(QStringLiteral("%1-%2-cell.png").arg(upright).arg(type));
+        QVERIFY(expectedCell.save(plainCell));
         QTemporaryDir cacheRoot;
         const ThumbnailCache cache(cacheRoot.path());
         const QImage cell = MakeCellThumbnail(path, ThumbSide, Program, cache, upright).image;
-        QCOMPARE(near(cell, MakeCellThumbnail(plain, ThumbSide, Program, cache, upright).image),
+        QCOMPARE(near(cell, MakeCellThumbnail(plainCell, ThumbSide, Program, cache, upright).image),
                  QString());
         // Made again, from the shared cache where it was put: the same.
         QCOMPARE(near(MakeCellThumbnail(path, ThumbSide, Program, cache, upright).image, cell),
