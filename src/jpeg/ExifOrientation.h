@@ -31,9 +31,6 @@ int FromJpeg(const QByteArray& data);
 // TIFF file): tag 0x0112 of its IFD0. Anything missing, damaged or out of range gives Normal.
 int FromTiff(const uchar* data, qsizetype size);
 
-// The same for the file at path; reads only the file's head. Normal when it cannot be read.
-int FromFile(const QString& path);
-
 // Orientations whose picture as seen has width and height exchanged (5 to 8).
 bool SwapsSides(int orientation);
 
