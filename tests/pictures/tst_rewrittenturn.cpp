@@ -6,8 +6,8 @@
 #include "support/PictureTypeFiles.h"
 
 #include <QColorSpace>
-#include <QImageReader>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
 
