@@ -101,6 +101,15 @@ bool WalkWebp(const QByteArray& bytes, QList<Chunk>* chunks) {
     return at == end;
 }
 
+bool IsAnimatedWebp(const QByteArray& bytes) {
+    QList<Chunk> chunks;
+    WalkWebp(bytes, &chunks);
+    for (const Chunk& chunk : chunks)
+        if (TypeIs(chunk, "ANIM"))
+            return true;
+    return false;
+}
+
 bool IsLosslessWebp(const QByteArray& bytes) {
     QList<Chunk> chunks;
     if (!WalkWebp(bytes, &chunks))

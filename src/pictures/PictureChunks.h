@@ -28,6 +28,9 @@ bool WalkPng(const QByteArray& bytes, QList<Chunk>* chunks);
 // WebP, a chunk runs past the end, or the file ends before the size its header gives.
 bool WalkWebp(const QByteArray& bytes, QList<Chunk>* chunks);
 
+// Whether a WebP file holds an animation (an "ANIM" chunk).
+bool IsAnimatedWebp(const QByteArray& bytes);
+
 // Whether a WebP file holds one picture coded without loss (a "VP8L" chunk), not one coded
 // with loss ("VP8 ") or an animation.
 bool IsLosslessWebp(const QByteArray& bytes);

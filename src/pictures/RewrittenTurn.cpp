@@ -45,6 +45,8 @@ QString StructureRefusal(const QByteArray& bytes, const QByteArray& format) {
         QList<PictureChunks::Chunk> chunks;
         if (!PictureChunks::WalkWebp(bytes, &chunks))
             return damaged;
+        if (PictureChunks::IsAnimatedWebp(bytes))
+            return QStringLiteral("Animated pictures cannot be turned");
         if (!PictureChunks::IsLosslessWebp(bytes))
             return QStringLiteral("Only WebP pictures stored without loss can be turned");
     } else if (format == "bmp") {

@@ -12,16 +12,24 @@
 
 namespace {
 
-// Whether the WebP file at path holds a single picture coded without loss.
-bool IsLosslessWebpFile(const QString& path) {
+// Why the WebP file at path cannot be turned, "" when it holds a single picture coded
+// without loss.
+QString WebpRefusal(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
-        return false;
+    QByteArray bytes;
     // Mapped, only the pages holding the chunk headers are read from disk.
-    if (const uchar* mapped = file.map(0, file.size()))
-        return PictureChunks::IsLosslessWebp(
-            QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(file.size())));
-    return PictureChunks::IsLosslessWebp(file.readAll());
+    if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
+        const uchar* mapped = file.map(0, file.size());
+        bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
+                                                 qsizetype(file.size()))
+                       : file.readAll();
+    }
+    if (PictureChunks::IsAnimatedWebp(bytes))
+        return QStringLiteral("Animated pictures cannot be turned");
+    if (!PictureChunks::IsLosslessWebp(bytes))
+        return QStringLiteral("WebP pictures stored with loss cannot be turned without losing "
+                              "quality");
+    return QString();
 }
 
 } // namespace
@@ -34,10 +42,7 @@ QString TurnRefusal(const QString& path) {
     if (PictureExtension(path) == QLatin1String("gif"))
         return QStringLiteral("GIF pictures cannot be turned");
     if (PictureExtension(path) == QLatin1String("webp"))
-        return IsLosslessWebpFile(path)
-                   ? QString()
-                   : QStringLiteral("WebP pictures stored with loss cannot be turned without "
-                                    "losing quality");
+        return WebpRefusal(path);
     if (IsRewritableType(path))
         return QString();
     return QStringLiteral("Only picture files can be turned");

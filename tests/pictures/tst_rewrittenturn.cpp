@@ -187,6 +187,14 @@ private slots:
         QTest::newRow("jpeg named png") << "a.png" << Encode(picture, "jpg") << misnamed;
         QTest::newRow("lossy webp") << "a.webp" << Encode(picture, "webp", 80)
                                     << "Only WebP pictures stored without loss can be turned";
+        // The lossless picture behind the chunks of an animation.
+        QByteArray animated("RIFF\0\0\0\0WEBPVP8X\x0a\0\0\0\x02\0\0\0\0\0\0\0\0\0"
+                            "ANIM\x06\0\0\0\0\0\0\0\0\0",
+                            44);
+        animated += webp.mid(12);
+        qToLittleEndian<quint32>(quint32(animated.size() - 8), animated.data() + 4);
+        QTest::newRow("animated webp")
+            << "a.webp" << animated << "Animated pictures cannot be turned";
         QTest::newRow("animated png") << "a.png" << WithPngChunk(png, "acTL", QByteArray(8, '\0'))
                                       << "Animated pictures cannot be turned";
         // A header claiming 60000 x 60000 pixels in front of a tiny picture.
