@@ -13,6 +13,7 @@
 #include "platform/AppContext.h"
 #include "platform/ControlStates.h"
 #include "support/Fakes.h"
+#include "support/HeifFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -119,13 +120,16 @@ void Report(const char* what, double target, double median, double cpu = -1) {
     std::printf("  %s\n", median <= target ? "met" : "MISSED");
 }
 
-// A folder of count names, each a hard link to the file at source (the listing and the
-// thumbnail cache see count pictures; the disk holds one).
-bool LinkFolder(const QString& folder, const QString& source, int count, const QString& prefix) {
+// A folder of count names ending in extension, each a hard link to the file at source (the
+// listing and the thumbnail cache see count pictures; the disk holds one).
+bool LinkFolder(const QString& folder, const QString& source, int count, const QString& prefix,
+                const QString& extension = QStringLiteral("jpg")) {
     QDir().mkpath(folder);
     for (int i = 1; i <= count; ++i) {
-        const QString name =
-            QStringLiteral("%1/%2%3.jpg").arg(folder, prefix).arg(i, 4, 10, QLatin1Char('0'));
+        const QString name = QStringLiteral("%1/%2%3.%4")
+                                 .arg(folder, prefix)
+                                 .arg(i, 4, 10, QLatin1Char('0'))
+                                 .arg(extension);
         if (::link(QFile::encodeName(source).constData(), QFile::encodeName(name).constData()))
             return false;
     }
@@ -162,6 +166,23 @@ int main(int argc, char* argv[]) {
             !LinkFolder(photos, photo, 10, QStringLiteral("p%1_").arg(k)))
             return Fail("cannot write the photos");
     }
+    // 200 phone photos: 12 MP HEIC with the 320-pixel thumbnail phones embed.
+    const QString phoneJpeg = work.filePath(QStringLiteral("phone.jpg"));
+    const QString phone = work.filePath(QStringLiteral("phone.heic"));
+    if (!BenchPictures::WriteCameraJpeg(phoneJpeg, QSize(4032, 3024),
+                                        BenchPictures::Detail::Typical))
+        return Fail("cannot write the phone photo");
+    HeifFile heif;
+    heif.thumbnailSide = 320;
+    const QByteArray heic = heif.encode(QImage(phoneJpeg));
+    QFile heicFile(phone);
+    if (heic.isEmpty() || !heicFile.open(QIODevice::WriteOnly) ||
+        heicFile.write(heic) != heic.size())
+        return Fail("cannot write the HEIC photo");
+    heicFile.close();
+    if (!LinkFolder(work.filePath(QStringLiteral("phone200")), phone, 200, QStringLiteral("IMG_"),
+                    QStringLiteral("HEIC")))
+        return Fail("cannot link the phone photos");
     std::printf("Cores: %d\n\n", QThread::idealThreadCount());
 
     int cacheNumber = 0;
@@ -197,6 +218,24 @@ int main(int argc, char* argv[]) {
     }
     Report("1,000 camera JPEGs with EXIF thumbnails: listed, first 8 cells", 300, Median(listed),
            Median(listedCpu));
+
+    // 200 phone HEICs from cold: empty cache, the embedded thumbnails decoded.
+    std::vector<double> phones, phonesCpu;
+    for (int run = 0; run < runs; ++run) {
+        freshCache();
+        Window window(programFolder);
+        const double cpuStart = ProcessCpuMs();
+        QElapsedTimer clock;
+        clock.start();
+        window.folder->SetupList(work.filePath(QStringLiteral("phone200")));
+        if (!RunUntil([&] { return window.firstViewMade(); }))
+            return Fail("the first view of the phone folder did not arrive");
+        phones.push_back(clock.nsecsElapsed() / 1e6);
+        phonesCpu.push_back(ProcessCpuMs() - cpuStart);
+        window.panel->loader().waitForDone();
+    }
+    Report("200 phone HEICs with embedded thumbnails: listed, first 8 cells", 300, Median(phones),
+           Median(phonesCpu));
 
     // 60 large photos, every cell made on the pool.
     std::vector<double> all, cpu;

@@ -4,7 +4,7 @@
 #include "StripPanel.h"
 #include "ThumbnailLoader.h"
 #include "ThumbnailStrip.h"
-#include "pictures/RotateJpeg.h"
+#include "pictures/RotatePicture.h"
 #include "platform/ControlStates.h"
 
 #include <QAbstractButton>
@@ -51,7 +51,7 @@ bool RotateCommand::rotateCurrent() {
     strip->viewport()->repaint();
     const QByteArray before = FileStamp(path);
     // A quarter turn clockwise as the cell shows the photo, upright or as stored.
-    RotateJPEG(path, dialogs_, strips_.loader().upright());
+    RotatePicture(path, dialogs_, strips_.loader().upright());
     const bool changed = FileStamp(path) != before;
     // The cell and the cache entry are made again from the file as it now is.
     strips_.invalidatePicture(path);

@@ -11,6 +11,7 @@
 #include "document/Slideshow.h"
 #include "pictures/PictureNames.h"
 #include "pictures/PictureProperties.h"
+#include "pictures/RotatePicture.h"
 #include "platform/ControlStates.h"
 #include "platform/Text.h"
 

@@ -3,8 +3,6 @@
 #include "jpeg/JpegMarkers.h"
 #include "jpeg/TiffReader.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QTransform>
 
 namespace ExifOrientation {
@@ -21,28 +19,19 @@ int FromJpeg(const QByteArray& data) {
     JpegMarkers::Segment segment;
     if (!JpegMarkers::FindExifSegment(data, &segment))
         return Normal;
-    const TiffReader tiff(reinterpret_cast<const uchar*>(data.constData()) + segment.body +
-                              ExifHeader,
-                          segment.bodySize - ExifHeader);
+    return FromTiff(reinterpret_cast<const uchar*>(data.constData()) + segment.body + ExifHeader,
+                    segment.bodySize - ExifHeader);
+}
+
+int FromTiff(const uchar* data, qsizetype size) {
+    const TiffReader tiff(data, size);
+    if (!tiff.ok())
+        return Normal;
     const qsizetype entry = tiff.find(tiff.ifd0(), OrientationTag);
     if (entry < 0 || tiff.type(entry) != ShortType || tiff.count(entry) < 1)
         return Normal;
     const int value = int(tiff.u16(entry + 8));
     return value >= Normal && value <= TurnAnticlock ? value : Normal;
-}
-
-int FromFile(const QString& path) {
-    // Only plain files: opening a named pipe would wait for a writer.
-    if (!QFileInfo(path).isFile())
-        return Normal;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
-        return Normal;
-    // Mapped, only the pages of the head are read from disk.
-    if (const uchar* mapped = file.map(0, file.size()))
-        return FromJpeg(
-            QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(file.size())));
-    return FromJpeg(file.readAll());
 }
 
 bool SwapsSides(int orientation) {

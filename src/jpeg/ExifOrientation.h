@@ -27,8 +27,9 @@ constexpr int TurnAnticlock = 8; // a quarter turn counter-clockwise
 // first EXIF APP1 segment. Anything missing, damaged or out of range gives Normal.
 int FromJpeg(const QByteArray& data);
 
-// The same for the file at path; reads only the file's head. Normal when it cannot be read.
-int FromFile(const QString& path);
+// The Orientation in a TIFF block (an EXIF block without its "Exif\0\0" prefix, or a whole
+// TIFF file): tag 0x0112 of its IFD0. Anything missing, damaged or out of range gives Normal.
+int FromTiff(const uchar* data, qsizetype size);
 
 // Orientations whose picture as seen has width and height exchanged (5 to 8).
 bool SwapsSides(int orientation);

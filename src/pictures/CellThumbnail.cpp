@@ -5,6 +5,7 @@
 #include "pictures/HeifPicture.h"
 #include "pictures/PictureDecoder.h"
 #include "pictures/PictureNames.h"
+#include "pictures/PictureOrientation.h"
 #include "pictures/Thumbnail.h"
 #include "pictures/ThumbnailCache.h"
 #include "platform/ImageLimits.h"
@@ -32,13 +33,12 @@ QSize FitWithin(const QSize& picture, int longSide) {
 
 Reduced ReduceStored(const QString& path, int longSide);
 
-// The stored pixels reduced, then turned as the file's Orientation says (JPEG names only,
-// as MakeThumbnail does).
+// The stored pixels reduced, then turned as the file's EXIF Orientation says.
 Reduced Reduce(const QString& path, int longSide) {
     Reduced reduced = ReduceStored(path, longSide);
-    if (reduced.image.isNull() || !IsJpegFile(path))
+    if (reduced.image.isNull())
         return reduced;
-    const int orientation = ExifOrientation::FromFile(path);
+    const int orientation = PictureOrientation::FromFile(path);
     reduced.image = ExifOrientation::Upright(reduced.image, orientation);
     reduced.pictureSize = ExifOrientation::Shown(reduced.pictureSize, orientation);
     return reduced;
@@ -54,8 +54,9 @@ QSize SizeShapedLike(const QSize& size, const QImage& image) {
 }
 
 // A HEIF or AVIF file's embedded thumbnail, when it is at least as large as the reduced
-// picture; null otherwise. Shown as libheif shows the picture, with the container's turn.
-Reduced EmbeddedHeifThumbnail(const QString& path, int longSide) {
+// picture; null otherwise. Shown as libheif shows the picture, with the container's turn,
+// or with asShown clear as stored.
+Reduced EmbeddedHeifThumbnail(const QString& path, int longSide, bool asShown = true) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
         return Reduced();
@@ -69,12 +70,16 @@ Reduced EmbeddedHeifThumbnail(const QString& path, int longSide) {
     if (!picture.error().isEmpty() || !PictureSizeAllowed(picture.size()) ||
         !PictureSizeAllowed(picture.codedSize()))
         return Reduced();
-    const QSize size = FitWithin(picture.size(), longSide);
-    const QImage thumbnail = picture.thumbnail(size);
+    QSize size = FitWithin(picture.size(), longSide);
+    const QImage thumbnail = picture.thumbnail(size, asShown);
+    // As stored, a picture turned a quarter turn in its container lies the other way round.
+    const QSize pictureSize = asShown ? picture.size() : SizeShapedLike(picture.size(), thumbnail);
+    if (pictureSize != picture.size())
+        size.transpose();
     if (thumbnail.width() < size.width() || thumbnail.height() < size.height())
         return Reduced();
     Reduced reduced;
-    reduced.pictureSize = picture.size();
+    reduced.pictureSize = pictureSize;
     reduced.image = thumbnail.size() == size
                         ? thumbnail
                         : thumbnail.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -143,9 +148,19 @@ CellThumbnail MakeCellThumbnail(const QString& path, double thumbSize, const QSt
     if (path.isEmpty())
         return cell;
     const QFileInfo file(path);
-    // The cache holds photos upright: shown as stored, a turned one is drawn directly.
-    const bool turnedPhoto =
-        !upright && IsJpegFile(path) && ExifOrientation::FromFile(path) != ExifOrientation::Normal;
+    // The cache holds photos upright: shown as stored, a HEIF or AVIF file (whose turn lies in
+    // its container) is drawn from its embedded thumbnail as stored, and a photo turned by its
+    // EXIF Orientation directly.
+    if (!upright && file.isFile() && !IsPanorama(path) && IsHeifFile(path)) {
+        const Reduced stored = EmbeddedHeifThumbnail(
+            path, ThumbnailCache::Pixels(ThumbnailCache::ClassFor(thumbSize - 20)), false);
+        if (!stored.image.isNull()) {
+            DrawReduced(cell.image, thumbSize, path, stored);
+            return cell;
+        }
+    }
+    const bool turnedPhoto = !upright && (IsHeifFile(path) || PictureOrientation::FromFile(path) !=
+                                                                  ExifOrientation::Normal);
     if (!file.isFile() || IsPanorama(path) || !cache.enabled() || turnedPhoto) {
         // Placeholders and files the cache does not keep are drawn directly.
         KeptMessage message;

@@ -20,8 +20,9 @@ QImage GreyCellSquare(int side);
 // for files that cannot be decoded. The picture's reduced image is taken from cache when it
 // holds one for the file as it is now; otherwise it is decoded once, at the cache's size
 // class, and stored there for the next time (and for the other programs of the desktop).
-// With upright set a JPEG is shown as its EXIF Orientation says, and the cache holds it so;
-// with upright clear a JPEG whose Orientation is not 1 is drawn directly, neither taken from
+// With upright set a picture is shown as its EXIF Orientation says, and the cache holds it so;
+// with upright clear a picture whose Orientation is not 1, and every HEIF or AVIF file (from
+// its embedded thumbnail as stored, when it has one), is drawn directly, neither taken from
 // the desktop's cache (which holds pictures upright) nor put into it. Touches only files and
 // image values, so any thread may call it.
 CellThumbnail MakeCellThumbnail(const QString& path, double thumbSize, const QString& programFolder,

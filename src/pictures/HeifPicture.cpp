@@ -9,13 +9,17 @@ QString Message(const heif_error& error) {
     return QString::fromUtf8(error.message ? error.message : "");
 }
 
-// Decodes one image of the file into Format_RGB32, with the container's transformations.
-QString DecodeHandle(heif_image_handle* handle, QImage& image) {
+// Decodes one image of the file into Format_RGB32, with the container's transformations
+// unless asShown is clear.
+QString DecodeHandle(heif_image_handle* handle, QImage& image, bool asShown = true) {
     const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     heif_image* decoded = nullptr;
+    heif_decoding_options* options = heif_decoding_options_alloc();
+    options->ignore_transformations = asShown ? 0 : 1;
     const heif_error error = heif_decode_image(
         handle, &decoded, heif_colorspace_RGB,
-        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr);
+        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options);
+    heif_decoding_options_free(options);
     if (error.code != heif_error_Ok || !decoded)
         return QStringLiteral("The picture cannot be decoded (%1)").arg(Message(error));
     int stride = 0;
@@ -80,13 +84,13 @@ HeifPicture::~HeifPicture() {
         heif_context_free(context_);
 }
 
-QString HeifPicture::decode(QImage& image) const {
+QString HeifPicture::decode(QImage& image, bool asShown) const {
     if (!error_.isEmpty())
         return error_;
-    return DecodeHandle(primary_, image);
+    return DecodeHandle(primary_, image, asShown);
 }
 
-QImage HeifPicture::thumbnail(const QSize& target) const {
+QImage HeifPicture::thumbnail(const QSize& target, bool asShown) const {
     if (!error_.isEmpty())
         return QImage();
     const int count = heif_image_handle_get_number_of_thumbnails(primary_);
@@ -119,7 +123,7 @@ QImage HeifPicture::thumbnail(const QSize& target) const {
     }
     QImage image;
     if (chosen) {
-        if (!DecodeHandle(chosen, image).isEmpty())
+        if (!DecodeHandle(chosen, image, asShown).isEmpty())
             image = QImage();
         heif_image_handle_release(chosen);
     }

@@ -33,13 +33,15 @@ public:
     // decoding allocates, so the size that memory limits must check.
     QSize codedSize() const { return codedSize_; }
 
-    // Decodes the picture into image (Format_RGB32, transparent parts black). Returns "" or
-    // the error.
-    QString decode(QImage& image) const;
+    // Decodes the picture into image (Format_RGB32, transparent parts black), as shown or,
+    // with asShown clear, as stored: at its coded size, without the container's crop, turn
+    // and mirror. Returns "" or the error.
+    QString decode(QImage& image, bool asShown = true) const;
 
     // The smallest embedded thumbnail covering target in both directions (or the largest
-    // when none does), decoded and shown as the picture is; null when the file has none.
-    QImage thumbnail(const QSize& target) const;
+    // when none does), decoded and shown as the picture is (as stored with asShown clear);
+    // null when the file has none.
+    QImage thumbnail(const QSize& target, bool asShown = true) const;
 
 private:
     heif_context* context_ = nullptr;

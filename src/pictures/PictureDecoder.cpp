@@ -179,7 +179,7 @@ PictureInfo PictureDecoder::openWithHeif() {
         info.error = TooLargeError(picture.codedSize());
         return info;
     }
-    info.error = picture.decode(pending_);
+    info.error = picture.decode(pending_, containerTurns_);
     if (info.ok()) {
         info.pixelSize = pixelSize_ = pending_.size();
         info.physicalSize = PhysicalSizeOf(pending_.size(), 0, 0);

@@ -44,6 +44,10 @@ public:
     // Reads the file and its header. Must succeed before decode() is called.
     PictureInfo open(const QString& path);
 
+    // Whether HEIF and AVIF pictures are given as shown, with their container's turn and
+    // mirror (the default), or as stored. Set before open().
+    void setContainerTurns(bool apply) { containerTurns_ = apply; }
+
     // Decodes the opened picture into image (Format_RGB32), reusing image's memory when it
     // already has the right size and is not shared. A JPEG is decoded at the smallest of the
     // scales 1/2, 1/4, 1/8 whose result still covers target in both directions; an empty
@@ -65,6 +69,7 @@ private:
     QSize pixelSize_;
     QImage pending_; // a picture that is not a JPEG, decoded by open()
     bool opened_ = false;
+    bool containerTurns_ = true;
 };
 
 // Physical size in hundredths of a millimetre of a picture with the given resolution in

@@ -2,16 +2,11 @@
 
 #include "platform/Text.h"
 
-namespace {
-
-// The text after the last "." of the file name of path, lower-cased; "" when there is none.
-QString ExtensionOf(const QString& path) {
+QString PictureExtension(const QString& path) {
     const QString name = Text::FileNameOf(path);
     const int dot = int(name.lastIndexOf(QLatin1Char('.')));
     return dot < 0 ? QString() : name.mid(dot + 1).toLower();
 }
-
-} // namespace
 
 bool IsPanorama(const QString& path) {
     const QString name = Text::FileNameOf(path);
@@ -29,24 +24,18 @@ const QStringList& PictureExtensions() {
 }
 
 bool IsPictureFile(const QString& path) {
-    const QString extension = ExtensionOf(path);
+    const QString extension = PictureExtension(path);
     return !extension.isEmpty() && PictureExtensions().contains(extension);
 }
 
-QString TurnRefusal(const QString& path) {
-    if (IsJpegFile(path))
-        return QString();
-    const QString extension = ExtensionOf(path);
-    if (extension == QLatin1String("heic") || extension == QLatin1String("heif") ||
-        extension == QLatin1String("hif") || extension == QLatin1String("avif"))
-        return QStringLiteral("HEIC and AVIF pictures cannot be turned without losing quality");
-    if (extension == QLatin1String("gif"))
-        return QStringLiteral("GIF pictures cannot be turned");
-    return QStringLiteral("Only JPEG pictures can be turned");
-}
-
 bool IsJpegFile(const QString& path) {
-    const QString extension = ExtensionOf(path);
+    const QString extension = PictureExtension(path);
     return extension == QLatin1String("jpg") || extension == QLatin1String("jpeg") ||
            extension == QLatin1String("jpe") || extension == QLatin1String("jfif");
+}
+
+bool IsHeifFile(const QString& path) {
+    const QString extension = PictureExtension(path);
+    return extension == QLatin1String("heic") || extension == QLatin1String("heif") ||
+           extension == QLatin1String("hif") || extension == QLatin1String("avif");
 }

@@ -12,15 +12,19 @@ bool IsPanorama(const QString& path);
 // HEIF (heic heif hif), AVIF, PNG, GIF, BMP, WebP and TIFF (tif tiff).
 const QStringList& PictureExtensions();
 
+// The text after the last "." of the file name of path, lower-cased ("heic" for
+// "IMG_0001.HEIC"); "" when there is none. Both "/" and "\" separate the file name from its
+// folder.
+QString PictureExtension(const QString& path);
+
 // True when the file name of path ends in "." and one of PictureExtensions(), in any case
 // ("IMG_0001.HEIC", "scan.tif"). Both "/" and "\" separate the file name from its folder.
 bool IsPictureFile(const QString& path);
 
-// Why the rotate button leaves the picture at path as it is, "" when it can turn it in its
-// file (JPEG). HEIC and AVIF cannot be turned without losing quality with the libraries at
-// hand, and GIF not at all.
-QString TurnRefusal(const QString& path);
-
 // True when the file name of path ends in a JPEG extension (jpg jpeg jpe jfif, any case):
 // such files take the JPEG paths (fast thumbnails, lossless turns).
 bool IsJpegFile(const QString& path);
+
+// True when the file name of path ends in a HEIF or AVIF extension (heic heif hif avif, any
+// case): such files carry their turn in the container, not in an EXIF Orientation.
+bool IsHeifFile(const QString& path);

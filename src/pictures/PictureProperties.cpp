@@ -1,8 +1,10 @@
 #include "PictureProperties.h"
 
+#include "pictures/HeifPicture.h"
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -139,6 +141,26 @@ QString FormatValue(const QString& v, const PropertyRowSpec& row, const QLocale&
     return QLatin1String(row.prefix) + TrimSpaces(v) + QLatin1String(row.suffix);
 }
 
+// The picture's size as stored; for HEIF and AVIF, which Qt's readers do not know, the size
+// its container gives (libheif 1.15 reports no size before the container's turn that holds
+// for every file: its "ispe" getter already gives some files turned).
+QSize StoredPixelSize(const QString& path) {
+    const QSize size = PicturePixelSize(path);
+    if (!size.isEmpty())
+        return size;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+        return size;
+    const uchar* mapped = file.map(0, file.size());
+    const QByteArray bytes =
+        mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size())
+               : file.readAll();
+    if (!HeifPicture::LooksLikeHeif(bytes))
+        return size;
+    const HeifPicture picture(bytes);
+    return picture.error().isEmpty() ? picture.size() : size;
+}
+
 } // namespace
 
 PropertyListing ShowPictureProperties(const QString& path, Dialogs& dialogs,
@@ -148,7 +170,7 @@ PropertyListing ShowPictureProperties(const QString& path, Dialogs& dialogs,
         return listing;
     listing.listed = true;
 
-    const QSize size = PicturePixelSize(path);
+    const QSize size = StoredPixelSize(path);
     listing.rows.append({QStringLiteral("Image size"),
                          QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height())});
     const PropertyItems items(path);

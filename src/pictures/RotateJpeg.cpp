@@ -14,12 +14,6 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-void ReportError(Dialogs& dialogs, const QString& description) {
-    dialogs.message(QStringLiteral("ERROR in subroutine:- RotateJPEG") + CrLf +
-                        QStringLiteral(" (") + description + QStringLiteral(")"),
-                    QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
-}
-
 // Only a turn by the re-encoding path loses quality, so only that one is asked about.
 bool MayLoseQuality(const JpegHeader& header, QuarterTurn turn, const QString& path) {
     return !JpegTransform::TurnsLosslessly(header, turn) && IsJpegFile(path);
@@ -37,22 +31,28 @@ bool UserAcceptsQualityLoss(Dialogs& dialogs) {
 
 } // namespace
 
+void ReportRotateError(Dialogs& dialogs, const QString& description) {
+    dialogs.message(QStringLiteral("ERROR in subroutine:- RotateJPEG") + CrLf +
+                        QStringLiteral(" (") + description + QStringLiteral(")"),
+                    QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
+}
+
 void RotateJPEG(const QString& path, Dialogs& dialogs, bool upright) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ReportError(dialogs, file.errorString());
+        ReportRotateError(dialogs, file.errorString());
         return;
     }
     const QByteArray original = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        ReportError(dialogs, file.errorString());
+        ReportRotateError(dialogs, file.errorString());
         return;
     }
     file.close();
 
     const JpegHeader header = JpegTransform::ReadHeader(original);
     if (!header.ok) {
-        ReportError(dialogs, header.error);
+        ReportRotateError(dialogs, header.error);
         return;
     }
     // A mirror turns the direction of a turn round: seen in a mirror, the stored pixels
@@ -64,7 +64,7 @@ void RotateJPEG(const QString& path, Dialogs& dialogs, bool upright) {
 
     const JpegRotation turned = JpegTransform::RotateQuarter(original, turn);
     if (!turned.ok) {
-        ReportError(dialogs, turned.error);
+        ReportRotateError(dialogs, turned.error);
         return;
     }
 
@@ -77,5 +77,5 @@ void RotateJPEG(const QString& path, Dialogs& dialogs, bool upright) {
         return;
     }
     if (!RotatedFile::ReplacePicture(path, turned.data, &error))
-        ReportError(dialogs, error);
+        ReportRotateError(dialogs, error);
 }

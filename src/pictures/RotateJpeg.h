@@ -13,3 +13,7 @@ class Dialogs;
 // for a mirrored EXIF Orientation (2, 4, 5, 7) the stored pixels turn the other way. The
 // Orientation tag is kept, so other programs see the same turn.
 void RotateJPEG(const QString& path, Dialogs& dialogs, bool upright = false);
+
+// Reports a failed turn through dialogs as "ERROR in subroutine:- RotateJPEG" with the
+// description under it.
+void ReportRotateError(Dialogs& dialogs, const QString& description);

@@ -4,6 +4,7 @@
 #include "jpeg/JpegThumbnailer.h"
 #include "pictures/PictureDecoder.h"
 #include "pictures/PictureNames.h"
+#include "pictures/PictureOrientation.h"
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
 
@@ -77,7 +78,7 @@ void DrawJpeg(const QString& file, QImage& target, double thumbSize, bool rotate
         picture = info.pixelSize;
     }
     // The stored pixels are reduced first and turned upright afterwards, the cheap way round.
-    const int orientation = upright ? ExifOrientation::FromFile(file) : ExifOrientation::Normal;
+    const int orientation = upright ? PictureOrientation::FromFile(file) : ExifOrientation::Normal;
     Placement place = PlaceThumbnail(ExifOrientation::Shown(picture, orientation), thumbSize);
     const QSize size = ExifOrientation::Shown(QSize(place.tw, place.th), orientation);
     if (size.isEmpty())
@@ -104,12 +105,15 @@ void DrawJpeg(const QString& file, QImage& target, double thumbSize, bool rotate
     painter.drawImage(QRectF(place.x, place.y, place.tw, place.th), thumb);
 }
 
-// Any other picture: the whole of it, scaled into the rounded rectangle.
-void DrawWhole(const QString& file, QImage& target, double thumbSize) {
+// Any other picture: the whole of it, upright when asked, scaled into the rounded rectangle.
+void DrawWhole(const QString& file, QImage& target, double thumbSize, bool upright) {
     PictureDecoder decoder;
-    const DecodedPicture decoded = decoder.load(file);
+    decoder.setContainerTurns(upright);
+    DecodedPicture decoded = decoder.load(file);
     if (!decoded.ok())
         return;
+    if (upright)
+        decoded.image = ExifOrientation::Upright(decoded.image, PictureOrientation::FromFile(file));
     const Placement place = PlaceThumbnail(decoded.image.size(), thumbSize);
     const QRect rect(int(Text::RoundHalfEven(place.x)), int(Text::RoundHalfEven(place.y)), place.tw,
                      place.th);
@@ -131,7 +135,7 @@ void MakeThumbnail(const QString& path, QImage& target, double thumbSize, bool r
         if (IsJpegFile(file))
             DrawJpeg(file, target, thumbSize, rotate, upright);
         else
-            DrawWhole(file, target, thumbSize);
+            DrawWhole(file, target, thumbSize, upright);
     } catch (const std::exception& failure) {
         dialogs.message(QStringLiteral("Error in loading thumbnail \r\n") + file +
                             QStringLiteral("\r\n") + QString::fromLocal8Bit(failure.what()),

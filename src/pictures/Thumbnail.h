@@ -17,9 +17,11 @@ class Dialogs;
 // decoded draws nothing and reports nothing; a failure while drawing is reported through
 // dialogs.
 //
-// With upright set, a JPEG's EXIF Orientation is applied to the thumbnail (whether it comes
-// from the thumbnail stored in the file or from the picture) before it is placed, so the
-// thumbnail shows the photo as seen upright; rotate then turns that view.
+// With upright set, the EXIF Orientation of a JPEG, PNG, WebP or TIFF file is applied to the
+// thumbnail (for a JPEG whether it comes from the thumbnail stored in the file or from the
+// picture) before it is placed, and a HEIF or AVIF file's container turn, so the thumbnail
+// shows the photo as seen upright; rotate then turns that view. With upright clear every
+// picture is drawn as stored.
 void MakeThumbnail(const QString& path, QImage& target, double thumbSize, bool rotate,
                    const QString& programFolder, Dialogs& dialogs, bool upright = false);
 

@@ -1,10 +1,13 @@
 #include "pictures/UprightDecoder.h"
 
 #include "jpeg/ExifOrientation.h"
+#include "pictures/PictureOrientation.h"
 
 PictureInfo UprightDecoder::open(const QString& path, bool upright) {
+    decoder_.setContainerTurns(upright);
     PictureInfo info = decoder_.open(path);
-    orientation_ = upright && info.ok() ? ExifOrientation::FromFile(path) : ExifOrientation::Normal;
+    orientation_ =
+        upright && info.ok() ? PictureOrientation::FromFile(path) : ExifOrientation::Normal;
     info.pixelSize = ExifOrientation::Shown(info.pixelSize, orientation_);
     info.physicalSize = ExifOrientation::Shown(info.physicalSize, orientation_);
     return info;

@@ -2,11 +2,12 @@
 
 #include "pictures/PictureDecoder.h"
 
-// A PictureDecoder that can give pictures as the user sees them: with upright set, a JPEG's
-// EXIF Orientation is applied, so the sizes it reports and the pixels it returns are those
-// of the picture seen upright (width and height exchanged for a photo taken on its side).
+// A PictureDecoder that can give pictures as the user sees them: with upright set, the EXIF
+// Orientation of a JPEG, PNG, WebP or TIFF file is applied, and a HEIF or AVIF file's
+// container turn, so the sizes it reports and the pixels it returns are those of the
+// picture seen upright (width and height exchanged for a photo taken on its side).
 // The turn is applied to the decoded, possibly reduced image, never before reducing, so it
-// costs a few milliseconds. With upright clear it is exactly the PictureDecoder.
+// costs a few milliseconds. With upright clear every picture comes as stored.
 class UprightDecoder {
 public:
     // Opens the picture; the sizes are as shown. Must succeed before decode() is called.

@@ -22,6 +22,8 @@ namespace ProgramModules {
 
 inline constexpr ProgramModule Exif{"orrisdeck_exif.so", "OrrisdeckReadPropertyItems",
                                     "The EXIF reader"};
+inline constexpr ProgramModule ExifCopy{"orrisdeck_exif.so", "OrrisdeckCopyMetadata",
+                                        "The EXIF writer"};
 inline constexpr ProgramModule Sound{"orrisdeck_soundplayer.so", "OrrisdeckCreateSoundPlayer",
                                      "The sound player"};
 inline constexpr ProgramModule VideoCodec{"orrisdeck_videocodec.so", "OrrisdeckVideoCodecs",

@@ -10,6 +10,7 @@ namespace {
 // The EXIF reader lives in a module of its own, so that the program starts without
 // loading exiv2; without the module, pictures have no items.
 using ReadItems = void (*)(const QString* path, QList<PropertyItem>* items);
+using CopyMetadata = bool (*)(const QByteArray* from, QByteArray* to, QString* error);
 
 } // namespace
 
@@ -42,4 +43,18 @@ QSize PicturePixelSize(const QString& path) {
     if (!size.isValid() || size.isEmpty())
         return QSize(0, 0);
     return size;
+}
+
+bool CopyPictureMetadata(const QByteArray& from, QByteArray& to, QString* error) {
+    QString reason;
+    const auto copy = ProgramModules::Load<CopyMetadata>(ProgramModules::ExifCopy, &reason);
+    if (!copy) {
+        *error = reason;
+        return false;
+    }
+    QByteArray result = to;
+    if (!copy(&from, &result, error))
+        return false;
+    to = result;
+    return true;
 }

@@ -37,3 +37,8 @@ private:
 // The picture's width and height from its header alone; 0 x 0 when the file is missing or
 // not a picture that can be decoded.
 QSize PicturePixelSize(const QString& path);
+
+// Copies the EXIF, XMP and ICC profile of the WebP or TIFF file held in from into to, the
+// same picture written again. Returns false with the reason in error when the EXIF module
+// cannot be loaded or the copy fails; to is then left as it was.
+bool CopyPictureMetadata(const QByteArray& from, QByteArray& to, QString* error);

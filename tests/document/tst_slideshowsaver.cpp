@@ -36,6 +36,7 @@ private slots:
     void refusedNames();
     void exportCopiesEveryPictureUnderItsOwnName();
     void exportFromItsOwnFolderKeepsThePictures();
+    void exportCopiesEveryPictureType();
     void exportUnderNewNameTakesTheSoundFileAlong();
     void failedWriteLeavesEarlierFiles_data();
     void failedWriteLeavesEarlierFiles();
@@ -288,6 +289,31 @@ void SlideshowSaverTest::exportCopiesEveryPictureUnderItsOwnName() {
                                    "picture one/beach.jpg", "picture two/Beach.JPG"};
     for (int i = 0; i < 4; ++i)
         QCOMPARE(ReadBytes(read.slides.at(i).Name), expected[i]);
+}
+
+// Phone, screen and scanner pictures go along like JPEGs, and the exported show finds them.
+void SlideshowSaverTest::exportCopiesEveryPictureType() {
+    const QStringList names{"IMG_0001.HEIC", "IMG_0002.avif", "shot.png", "sticker.webp",
+                            "scan.TIFF",     "anim.gif",      "old.bmp",  "download.jpeg"};
+    Slideshow show;
+    for (int i = 0; i < names.size(); ++i)
+        show.slides[i].Name = picture("phone/" + names.at(i));
+    show.SlideshowChanged = true;
+
+    const SaveOutcome outcome = save(show, "Mixed", true);
+    QVERIFY(outcome.written);
+    QCOMPARE(dialogs_.messages(), QStringList{"Slideshow exported"});
+    QStringList expected = names;
+    expected << "Mixed.ssh";
+    expected.sort();
+    QStringList exported = QDir(folder() + "/Mixed").entryList(QDir::Files);
+    exported.sort();
+    QCOMPARE(exported, expected);
+
+    Slideshow read;
+    SetupSlideshow(read, folder(), outcome.listEntry, dialogs_);
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(ReadBytes(read.slides.at(i).Name), "picture phone/" + names.at(i).toUtf8());
 }
 
 void SlideshowSaverTest::exportFromItsOwnFolderKeepsThePictures() {

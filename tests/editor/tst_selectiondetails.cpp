@@ -110,7 +110,7 @@ void TestSelectionDetails::enableTable_data() {
     QTest::newRow("source bmp") << "source" << 0 << "bmp"
                                 << ""
                                 << ""
-                                << "0000000";
+                                << "0000001";
     QTest::newRow("source panorama") << "source" << 0 << "panorama"
                                      << ""
                                      << ""
@@ -189,30 +189,43 @@ void TestSelectionDetails::enableTable() {
     QCOMPARE(actual, expected);
 }
 
-// The rotate button turns JPEG files under every JPEG name; for the others it says why not.
+// The rotate button turns JPEG files under every JPEG name, and PNG, BMP, TIFF and WebP stored
+// without loss by writing them again; for the others it says why not.
 void TestSelectionDetails::rotateButtonSaysWhy_data() {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format"); // what the file holds
+    QTest::addColumn<int>("quality");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("jpeg") << "a.JPEG" << true << "Rotate picture";
-    QTest::newRow("jfif") << "a.jfif" << true << "Rotate picture";
-    QTest::newRow("heic") << "a.heic" << false
-                          << "Rotate picture (HEIC and AVIF pictures cannot be turned without "
-                             "losing quality)";
-    QTest::newRow("avif") << "a.AVIF" << false
-                          << "Rotate picture (HEIC and AVIF pictures cannot be turned without "
-                             "losing quality)";
-    QTest::newRow("gif") << "a.gif" << false << "Rotate picture (GIF pictures cannot be turned)";
-    QTest::newRow("png") << "a.png" << false << "Rotate picture (Only JPEG pictures can be turned)";
+    const QString heif =
+        "Rotate picture (HEIC and AVIF pictures cannot be turned without losing quality)";
+    QTest::newRow("jpeg") << "a.JPEG" << QByteArray("jpg") << -1 << true << "Rotate picture";
+    QTest::newRow("jfif") << "a.jfif" << QByteArray("jpg") << -1 << true << "Rotate picture";
+    QTest::newRow("heic") << "a.heic" << QByteArray("jpg") << -1 << false << heif;
+    QTest::newRow("avif") << "a.AVIF" << QByteArray("jpg") << -1 << false << heif;
+    QTest::newRow("gif") << "a.gif" << QByteArray("jpg") << -1 << false
+                         << "Rotate picture (GIF pictures cannot be turned)";
+    QTest::newRow("png") << "a.png" << QByteArray("png") << -1 << true << "Rotate picture";
+    QTest::newRow("bmp") << "a.BMP" << QByteArray("bmp") << -1 << true << "Rotate picture";
+    QTest::newRow("tiff") << "a.tif" << QByteArray("tiff") << -1 << true << "Rotate picture";
+    QTest::newRow("lossless webp")
+        << "a.webp" << QByteArray("webp") << 100 << true << "Rotate picture";
+    QTest::newRow("lossy webp") << "a.webp" << QByteArray("webp") << 80 << false
+                                << "Rotate picture (WebP pictures stored with loss cannot be "
+                                   "turned without losing quality)";
 }
 
 void TestSelectionDetails::rotateButtonSaysWhy() {
     QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    QFETCH(int, quality);
     QFETCH(bool, enabled);
     QFETCH(QString, tip);
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
-    QVERIFY(ExifTestFiles::WriteJpeg(path, 32, 16)); // the name decides, not the content
+    QImage picture(32, 16, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QVERIFY(picture.save(path, format.constData(), quality));
     Harness h;
     h.setSources({path});
     h.window.details().SelectPic(StripKind::Source, 0);

@@ -240,6 +240,36 @@ private slots:
         QVERIFY(h.dialogs.messages().isEmpty());
     }
 
+    // The button turns the pictures that can be written again without loss, in their type.
+    void rotateTurnsEveryLosslessType_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("quality");
+        QTest::newRow("png") << "shot.png" << -1;
+        QTest::newRow("bmp") << "old.bmp" << -1;
+        QTest::newRow("tiff") << "scan.tif" << -1;
+        QTest::newRow("lossless webp") << "sticker.webp" << 100;
+    }
+    void rotateTurnsEveryLosslessType() {
+        QFETCH(QString, name);
+        QFETCH(int, quality);
+        Harness h;
+        const QString path = h.dir.filePath(name);
+        QImage picture(32, 16, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(path, nullptr, quality));
+        const QByteArray format = QImageReader(path).format();
+        h.sources = {path};
+        h.window.strips().setSourceList(h.sources);
+        h.editing().SourcePressed(0, true);
+        QToolButton* rotate = h.window.strips().rotateButton();
+        QVERIFY(rotate->isEnabled());
+        rotate->click();
+        QVERIFY(h.dialogs.messages().isEmpty());
+        QImageReader turned(path);
+        QCOMPARE(turned.size(), QSize(16, 32));
+        QCOMPARE(turned.format(), format);
+    }
+
     void rotateDamagedLeavesTheFile() {
         Harness h(1);
         QByteArray bytes = ReadBytes(h.sources.at(0));

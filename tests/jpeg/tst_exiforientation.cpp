@@ -1,4 +1,5 @@
 #include "jpeg/ExifOrientation.h"
+#include "pictures/PictureOrientation.h"
 #include "support/OrientedPictures.h"
 #include "support/TestFiles.h"
 
@@ -66,7 +67,7 @@ private slots:
         QFETCH(int, read);
         const QString path = dir_.filePath(QStringLiteral("tagged%1.jpg").arg(written));
         QVERIFY(WriteJpeg(path, Quarters(QSize(64, 48)), written));
-        QCOMPARE(ExifOrientation::FromFile(path), read);
+        QCOMPARE(PictureOrientation::FromFile(path), read);
         QCOMPARE(ExifOrientation::FromJpeg(ReadBytes(path)), read);
     }
 
@@ -99,12 +100,12 @@ private slots:
         QCOMPARE(ExifOrientation::FromJpeg(bytes), read);
         const QString path = dir_.filePath(QStringLiteral("damaged.jpg"));
         QVERIFY(WriteBytes(path, bytes));
-        QCOMPARE(ExifOrientation::FromFile(path), read);
+        QCOMPARE(PictureOrientation::FromFile(path), read);
     }
 
     void missingFileOrFolderIsNormal() {
-        QCOMPARE(ExifOrientation::FromFile(dir_.filePath(QStringLiteral("gone.jpg"))), 1);
-        QCOMPARE(ExifOrientation::FromFile(dir_.path()), 1);
+        QCOMPARE(PictureOrientation::FromFile(dir_.filePath(QStringLiteral("gone.jpg"))), 1);
+        QCOMPARE(PictureOrientation::FromFile(dir_.path()), 1);
     }
 
     // The stored pixels of each orientation, turned upright, are exactly the upright picture.

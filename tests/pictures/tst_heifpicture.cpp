@@ -3,6 +3,7 @@
 #include "pictures/PictureDecoder.h"
 #include "pictures/ThumbnailCache.h"
 #include "pictures/UprightDecoder.h"
+#include "player/SlideRendering.h"
 #include "support/HeifFiles.h"
 #include "support/TestFiles.h"
 
@@ -73,7 +74,8 @@ private slots:
     }
 
     // Phones write the turn in the container and an EXIF Orientation too: libheif applies
-    // the first, and the second must not turn the picture again.
+    // the first, and the second must not turn the picture again. With upright off the
+    // stored pixels show, without the container's turn.
     void containerTurnAppliedOnce_data() {
         QTest::addColumn<bool>("upright");
         QTest::newRow("upright") << true;
@@ -90,11 +92,18 @@ private slots:
         const DecodedPicture picture = decoder.load(path, upright);
         QVERIFY2(picture.ok(), qPrintable(picture.error));
         QCOMPARE(decoder.orientation(), 1);
-        QCOMPARE(picture.pixelSize, QSize(48, 64));
-        QCOMPARE(picture.image.size(), QSize(48, 64));
-        // A quarter turn clockwise takes the red left half to the top.
-        QVERIFY(Near(picture.image.pixel(24, 8), Red));
-        QVERIFY(Near(picture.image.pixel(24, 56), Blue));
+        if (upright) {
+            QCOMPARE(picture.pixelSize, QSize(48, 64));
+            QCOMPARE(picture.image.size(), QSize(48, 64));
+            // A quarter turn clockwise takes the red left half to the top.
+            QVERIFY(Near(picture.image.pixel(24, 8), Red));
+            QVERIFY(Near(picture.image.pixel(24, 56), Blue));
+        } else {
+            QCOMPARE(picture.pixelSize, QSize(64, 48));
+            QCOMPARE(picture.image.size(), QSize(64, 48));
+            QVERIFY(Near(picture.image.pixel(8, 24), Red));
+            QVERIFY(Near(picture.image.pixel(56, 24), Blue));
+        }
     }
 
     void embeddedThumbnail() {
@@ -110,16 +119,27 @@ private slots:
         QVERIFY(HeifPicture(Encoded(heif_compression_HEVC)).thumbnail(QSize(16, 16)).isNull());
     }
 
-    // The strip's cell is made from the embedded thumbnail (green here), not the picture.
-    void cellUsesTheEmbeddedThumbnail() {
+    // The strip's cell is made from the embedded thumbnail (green here), not the picture; the
+    // show's slide from the picture at its full size, never from the thumbnail.
+    void cellFromTheThumbnailSlideFromThePicture_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("heic") << int(heif_compression_HEVC) << "phone.heic";
+        QTest::newRow("avif") << int(heif_compression_AV1) << "phone.avif";
+    }
+    void cellFromTheThumbnailSlideFromThePicture() {
+        QFETCH(int, format);
+        QFETCH(QString, name);
         QImage green(512, 384, QImage::Format_RGB32);
         green.fill(qRgb(20, 200, 20));
         HeifFile file;
+        file.format = heif_compression_format(format);
         file.thumbnailSide = 160;
         file.thumbnailPicture = green;
         const QByteArray bytes = file.encode(Halves(QSize(512, 384)));
-        QVERIFY(!bytes.isEmpty());
-        const QString path = dir_.filePath(QStringLiteral("phone.heic"));
+        if (bytes.isEmpty())
+            QSKIP("libheif has no encoder for this format here");
+        const QString path = dir_.filePath(name);
         QVERIFY(WriteBytes(path, bytes));
         QTemporaryDir cacheRoot;
         const CellThumbnail cell = MakeCellThumbnail(
@@ -127,6 +147,14 @@ private slots:
         QCOMPARE(cell.error, QString());
         QVERIFY(Near(cell.image.pixel(50, 50), qRgb(20, 200, 20)));
         QCOMPARE(cell.image.pixel(50, 15), GreyCellSquare(100).pixel(0, 0)); // 80 x 60, centred
+
+        const RenderedSlide slide = RenderSlide({path, QSize(256, 192), true, true, true});
+        QVERIFY2(slide.ok(), qPrintable(slide.error));
+        QCOMPARE(slide.fullPicture.size(), QSize(512, 384));
+        QVERIFY(Near(slide.fullPicture.pixel(100, 200), Red));
+        QVERIFY(Near(slide.fullPicture.pixel(400, 200), Blue));
+        QVERIFY(Near(slide.surface.pixel(50, 96), Red));
+        QVERIFY(Near(slide.surface.pixel(200, 96), Blue));
     }
 
     void damagedFilesAreRefused_data() {

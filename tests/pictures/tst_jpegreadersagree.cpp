@@ -5,6 +5,7 @@
 #include "jpeg/ExifOrientation.h"
 #include "jpeg/JpegHeaderScan.h"
 #include "jpeg/JpegThumbnailer.h"
+#include "pictures/PictureOrientation.h"
 #include "pictures/Thumbnail.h"
 #include "pictures/UprightDecoder.h"
 #include "platform/KeptMessage.h"
@@ -235,7 +236,7 @@ void TestJpegReadersAgree::everyReaderReadsTheSameFile() {
 
     // The markers and the EXIF block.
     QCOMPARE(ExifOrientation::FromJpeg(bytes), orientation);
-    QCOMPARE(ExifOrientation::FromFile(path), orientation);
+    QCOMPARE(PictureOrientation::FromFile(path), orientation);
     const JpegHeaderScan scan = ScanJpegHeader(bytes);
     QCOMPARE(scan.result == JpegHeaderScan::Result::Complete, picture);
     if (picture)

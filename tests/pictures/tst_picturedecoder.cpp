@@ -1,8 +1,12 @@
 #include "jpeg/JpegScale.h"
 #include "jpeg/JpegThumbnailer.h"
 #include "jpeg/JpegTransform.h"
+#include "jpeg/TiffReader.h"
+#include "pictures/CellThumbnail.h"
 #include "pictures/PictureDecoder.h"
+#include "pictures/ThumbnailCache.h"
 #include "support/PeakMemory.h"
+#include "support/PictureTypeFiles.h"
 #include "support/TestFiles.h"
 
 #include <QBuffer>
@@ -13,6 +17,7 @@
 #include <QtEndian>
 #include <QtTest>
 #include <turbojpeg.h>
+#include <zlib.h>
 
 namespace {
 
@@ -297,6 +302,89 @@ private slots:
             const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
             QVERIFY(DecodeJpegThumbnail(data, bytes.size(), QSize(160, 160)).isNull());
             QVERIFY(!JpegTransform::RotateClockwise(bytes).ok);
+        }
+        const qint64 growth = PeakMemory::Peak() - before;
+        QVERIFY2(growth < 100 * 1024 * 1024, qPrintable(QString::number(growth)));
+    }
+
+    // Bad files of the types Qt's readers decode: cut short, overwritten, or claiming a huge
+    // picture in a small file. None takes memory beyond the picture's bound or crashes; each
+    // is refused with a message, and the strip shows a grey cell. (Qt's readers give nothing
+    // of a cut-off PNG, WebP or TIFF, where a cut-off JPEG shows as far as it goes.)
+    void badFilesOfEveryType_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error"); // the start of the refusal
+        const QImage picture = Solid(QSize(320, 240));
+        const QByteArray png = PictureTypeFiles::Encode(picture, "png");
+        const QByteArray webp = PictureTypeFiles::Encode(picture, "webp", 100);
+        const QByteArray lossy = PictureTypeFiles::Encode(picture, "webp", 50);
+        const QByteArray tiff = PictureTypeFiles::Encode(picture, "tiff");
+        const QByteArray bmp = PictureTypeFiles::Encode(picture, "bmp");
+        const QByteArray gif = SolidGif(QSize(320, 240), Orange);
+        const QString unreadable = "The picture cannot be read";
+        const QString tooLarge = "The picture is too large to load";
+        const QString cut = "The picture cannot be";
+        for (const auto& [type, bytes] :
+             {std::pair{"png", png}, std::pair{"webp", webp}, std::pair{"tiff", tiff},
+              std::pair{"bmp", bmp}, std::pair{"gif", gif}}) {
+            const QString name = QStringLiteral("bad.") + type;
+            QTest::addRow("%s signature only", type) << name << bytes.left(8) << unreadable;
+            QTest::addRow("%s signature, then noise", type)
+                << name << bytes.left(8) + QByteArray(4000, '\x5a') << unreadable;
+        }
+        QTest::newRow("png cut in its pixels") << "cut.png" << png.left(png.size() - 40) << cut;
+        QTest::newRow("lossy webp cut") << "cut.webp" << lossy.left(lossy.size() / 2) << cut;
+        QTest::newRow("tiff cut in its pixels") << "cut.tif" << tiff.left(tiff.size() / 2) << cut;
+
+        // Headers that claim more pixels than the limit, each kept consistent otherwise.
+        QByteArray pngBomb = png;
+        qToBigEndian<quint32>(60000, pngBomb.data() + 16);
+        qToBigEndian<quint32>(60000, pngBomb.data() + 20);
+        qToBigEndian<quint32>(
+            quint32(crc32(0, reinterpret_cast<const Bytef*>(pngBomb.constData() + 12), 17)),
+            pngBomb.data() + 29);
+        QTest::newRow("png claims 60000 x 60000") << "bomb.png" << pngBomb << tooLarge;
+        QByteArray webpBomb = webp; // VP8L: 14 bits each of width - 1 and height - 1
+        const qsizetype vp8l = webpBomb.indexOf("VP8L") + 9;
+        qToLittleEndian<quint32>(
+            0x0FFFFFFF | (qFromLittleEndian<quint32>(webpBomb.constData() + vp8l) & 0xF0000000),
+            webpBomb.data() + vp8l);
+        QTest::newRow("webp claims 16384 x 16384") << "bomb.webp" << webpBomb << tooLarge;
+        QByteArray tiffBomb = tiff;
+        const TiffReader reader(reinterpret_cast<const uchar*>(tiff.constData()), tiff.size());
+        for (const quint16 tag : {256, 257}) {
+            const qsizetype entry = reader.find(reader.ifd0(), tag);
+            if (reader.type(entry) == 3)
+                qToLittleEndian<quint16>(60000, tiffBomb.data() + entry + 8);
+            else
+                qToLittleEndian<quint32>(60000, tiffBomb.data() + entry + 8);
+        }
+        QTest::newRow("tiff claims 60000 x 60000") << "bomb.tif" << tiffBomb << tooLarge;
+        QByteArray gifBomb = gif; // the screen and the picture both 65535 x 65535
+        for (const qsizetype at : {6, 8, 24, 26})
+            qToLittleEndian<quint16>(65535, gifBomb.data() + at);
+        QTest::newRow("gif claims 65535 x 65535") << "bomb.gif" << gifBomb << "The picture";
+    }
+    void badFilesOfEveryType() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        QVERIFY(WriteBytes(path(name), bytes));
+        const qint64 before = PeakMemory::Reset();
+        PictureDecoder decoder;
+        const DecodedPicture picture = decoder.load(path(name));
+        if (error.isEmpty()) {
+            QVERIFY2(picture.ok(), qPrintable(picture.error));
+            QCOMPARE(picture.image.size(), QSize(320, 240));
+        } else {
+            QVERIFY(!picture.ok());
+            QVERIFY2(picture.error.startsWith(error), qPrintable(picture.error));
+            QTemporaryDir cacheRoot;
+            const CellThumbnail cell =
+                MakeCellThumbnail(path(name), 100, QStringLiteral(ORRISDECK_PROGRAM_DIR),
+                                  ThumbnailCache(cacheRoot.path()));
+            QCOMPARE(cell.image, GreyCellSquare(100));
         }
         const qint64 growth = PeakMemory::Peak() - before;
         QVERIFY2(growth < 100 * 1024 * 1024, qPrintable(QString::number(growth)));

@@ -1,6 +1,9 @@
 #include "pictures/PictureProperties.h"
 #include "support/ExifTestFiles.h"
 #include "support/Fakes.h"
+#include "support/HeifFiles.h"
+#include "support/PictureTypeFiles.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -268,6 +271,54 @@ private slots:
                                                         "Metering mode=Spot\n"
                                                         "Flash=Off\n"
                                                         "Orientation=Portrait"));
+    }
+
+    // The same camera fields give the same rows in every type that carries EXIF; the size is
+    // the one stored, before an EXIF Orientation is applied (HEIF and AVIF: as their
+    // container gives it, turned here).
+    void rowsOfEveryType_data() {
+        QTest::addColumn<QString>("type");
+        for (const char* type : {"png", "webp", "tiff", "heic", "avif"})
+            QTest::newRow(type) << QString(type);
+    }
+    void rowsOfEveryType() {
+        QFETCH(QString, type);
+        const auto entries = {std::pair{"Exif.Image.Make", "Maker Co"},
+                              std::pair{"Exif.Image.DateTime", "2005:07:14 18:30:05"},
+                              std::pair{"Exif.Image.Orientation", "6"},
+                              std::pair{"Exif.Photo.FNumber", "28/10"}};
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray bytes;
+        if (type == "png") {
+            bytes = PictureTypeFiles::WithPngChunk(PictureTypeFiles::Encode(picture, "png"), "eXIf",
+                                                   PictureTypeFiles::TiffBlock(entries));
+        } else if (type == "webp" || type == "tiff") {
+            bytes = PictureTypeFiles::WithExif(
+                PictureTypeFiles::Encode(picture, type.toLatin1().constData(), 100), entries);
+        } else {
+            HeifFile heif;
+            heif.format = type == "heic" ? heif_compression_HEVC : heif_compression_AV1;
+            heif.orientation = heif_orientation_rotate_90_cw;
+            heif.exif = PictureTypeFiles::TiffBlock(entries);
+            bytes = heif.encode(picture);
+            if (bytes.isEmpty())
+                QSKIP("libheif has no encoder for this format here");
+        }
+        const QString path = dir_.filePath("camera." + type);
+        QVERIFY(WriteBytes(path, bytes));
+        FakeDialogs dialogs;
+
+        const PropertyListing listing = ShowPictureProperties(path, dialogs, QLocale::c());
+
+        QCOMPARE(dialogs.messages(), QStringList());
+        const QString size = type == "heic" || type == "avif" ? "48 x 64" : "64 x 48";
+        QCOMPARE(RowsText(listing.rows), "Image size=" + size +
+                                             " pixels\n"
+                                             "Camera make=Maker Co\n"
+                                             "Date=14 Jul 2005 18:30:05\n"
+                                             "F number=F2.8\n"
+                                             "Orientation=Portrait");
     }
 
     void filesWithoutProperties_data() {

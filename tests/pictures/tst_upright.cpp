@@ -2,6 +2,7 @@
 // picture when asked to, and exactly as stored when not.
 #include "jpeg/ExifOrientation.h"
 #include "pictures/CellThumbnail.h"
+#include "pictures/PictureOrientation.h"
 #include "pictures/PictureProperties.h"
 #include "pictures/PictureScaler.h"
 #include "pictures/RotateJpeg.h"
@@ -335,7 +336,7 @@ private slots:
         const bool wholeBlocks = size.width() % 16 == 0 && size.height() % 16 == 0;
         QCOMPARE(dialogs.shown.size(), wholeBlocks ? 0 : 1); // the quality question alone
 
-        QCOMPARE(ExifOrientation::FromFile(files.tagged), orientation); // the tag is kept
+        QCOMPARE(PictureOrientation::FromFile(files.tagged), orientation); // the tag is kept
         UprightDecoder decoder;
         const DecodedPicture turned = decoder.load(files.tagged, upright);
         QVERIFY(turned.ok());

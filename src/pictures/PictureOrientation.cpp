@@ -1,0 +1,34 @@
+#include "PictureOrientation.h"
+
+#include "jpeg/ExifOrientation.h"
+#include "jpeg/JpegMarkers.h"
+#include "pictures/PictureChunks.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace PictureOrientation {
+
+int FromBytes(const QByteArray& bytes) {
+    if (JpegMarkers::StartsLikeJpeg(bytes))
+        return ExifOrientation::FromJpeg(bytes);
+    const QByteArray block = PictureChunks::ExifBlock(bytes);
+    return ExifOrientation::FromTiff(reinterpret_cast<const uchar*>(block.constData()),
+                                     block.size());
+}
+
+int FromFile(const QString& path) {
+    // Only plain files: opening a named pipe would wait for a writer.
+    if (!QFileInfo(path).isFile())
+        return ExifOrientation::Normal;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+        return ExifOrientation::Normal;
+    // Mapped, only the pages holding the chunk headers and the EXIF block are read from disk.
+    if (const uchar* mapped = file.map(0, file.size()))
+        return FromBytes(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(file.size())));
+    return FromBytes(file.readAll());
+}
+
+} // namespace PictureOrientation

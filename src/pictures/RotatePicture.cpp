@@ -1,0 +1,78 @@
+#include "RotatePicture.h"
+
+#include "RewrittenTurn.h"
+#include "RotateJpeg.h"
+#include "RotatedFile.h"
+#include "jpeg/ExifOrientation.h"
+#include "pictures/PictureChunks.h"
+#include "pictures/PictureNames.h"
+#include "pictures/PictureOrientation.h"
+
+#include <QFile>
+
+namespace {
+
+// Why the WebP file at path cannot be turned, "" when it holds a single picture coded
+// without loss.
+QString WebpRefusal(const QString& path) {
+    QFile file(path);
+    QByteArray bytes;
+    // Mapped, only the pages holding the chunk headers are read from disk.
+    if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
+        const uchar* mapped = file.map(0, file.size());
+        bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
+                                                 qsizetype(file.size()))
+                       : file.readAll();
+    }
+    if (PictureChunks::IsAnimatedWebp(bytes))
+        return QStringLiteral("Animated pictures cannot be turned");
+    if (!PictureChunks::IsLosslessWebp(bytes))
+        return QStringLiteral("WebP pictures stored with loss cannot be turned without losing "
+                              "quality");
+    return QString();
+}
+
+} // namespace
+
+QString TurnRefusal(const QString& path) {
+    if (IsJpegFile(path))
+        return QString();
+    if (IsHeifFile(path))
+        return QStringLiteral("HEIC and AVIF pictures cannot be turned without losing quality");
+    if (PictureExtension(path) == QLatin1String("gif"))
+        return QStringLiteral("GIF pictures cannot be turned");
+    if (PictureExtension(path) == QLatin1String("webp"))
+        return WebpRefusal(path);
+    if (IsRewritableType(path))
+        return QString();
+    return QStringLiteral("Only picture files can be turned");
+}
+
+void RotatePicture(const QString& path, Dialogs& dialogs, bool upright) {
+    if (!IsRewritableType(path)) {
+        RotateJPEG(path, dialogs, upright);
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportRotateError(dialogs, file.errorString());
+        return;
+    }
+    const QByteArray original = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ReportRotateError(dialogs, file.errorString());
+        return;
+    }
+    file.close();
+    // A mirror turns the direction of a turn round, as for a JPEG.
+    const bool mirrored =
+        upright && ExifOrientation::Mirrors(PictureOrientation::FromBytes(original));
+    const RewrittenPicture turned = TurnByRewriting(original, path, mirrored);
+    if (!turned.ok()) {
+        ReportRotateError(dialogs, turned.error);
+        return;
+    }
+    QString error;
+    if (!RotatedFile::ReplacePicture(path, turned.data, &error))
+        ReportRotateError(dialogs, error);
+}
