@@ -37,18 +37,24 @@ void ReportRotateError(Dialogs& dialogs, const QString& description) {
                     QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }
 
-void RotateJPEG(const QString& path, Dialogs& dialogs, bool upright) {
+bool ReadForTurn(const QString& path, Dialogs& dialogs, QByteArray* bytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ReportRotateError(dialogs, file.errorString());
-        return;
+        return false;
     }
-    const QByteArray original = file.readAll();
+    *bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         ReportRotateError(dialogs, file.errorString());
-        return;
+        return false;
     }
-    file.close();
+    return true;
+}
+
+void RotateJPEG(const QString& path, Dialogs& dialogs, bool upright) {
+    QByteArray original;
+    if (!ReadForTurn(path, dialogs, &original))
+        return;
 
     const JpegHeader header = JpegTransform::ReadHeader(original);
     if (!header.ok) {

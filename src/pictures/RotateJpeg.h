@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class Dialogs;
@@ -17,3 +18,7 @@ void RotateJPEG(const QString& path, Dialogs& dialogs, bool upright = false);
 // Reports a failed turn through dialogs as "ERROR in subroutine:- RotateJPEG" with the
 // description under it.
 void ReportRotateError(Dialogs& dialogs, const QString& description);
+
+// The whole file at path, read for a turn; false (reported through dialogs as a failed
+// turn) when it cannot be read.
+bool ReadForTurn(const QString& path, Dialogs& dialogs, QByteArray* bytes);

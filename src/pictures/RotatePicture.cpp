@@ -53,17 +53,9 @@ void RotatePicture(const QString& path, Dialogs& dialogs, bool upright) {
         RotateJPEG(path, dialogs, upright);
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportRotateError(dialogs, file.errorString());
+    QByteArray original;
+    if (!ReadForTurn(path, dialogs, &original))
         return;
-    }
-    const QByteArray original = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ReportRotateError(dialogs, file.errorString());
-        return;
-    }
-    file.close();
     // A mirror turns the direction of a turn round, as for a JPEG.
     const bool mirrored =
         upright && ExifOrientation::Mirrors(PictureOrientation::FromBytes(original));
