@@ -31,6 +31,7 @@
 #include "player/ShowController.h"
 #include "player/SlidePlan.h"
 #include "player/SlideshowForm.h"
+#include "sound/MusicPace.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -102,19 +103,7 @@ SlideshowForm& SetupForm::player() {
     if (player_)
         return *player_;
     player_ = std::make_unique<SlideshowForm>(context_, slideshow_, this);
-    player_->setSettingsSource([this] {
-        ShowSettings show;
-        show.fillScreen = settingsBinding_->fillScreen();
-        show.upright = context_.upright;
-        show.defaultTransition = settingsBinding_->defaultTransition();
-        show.fadeRate = slideshow_.fadeRate;
-        show.wipeRate = slideshow_.wipeRate;
-        show.zoomSpeed = slideshow_.zoomSpeed;
-        show.panRate = context_.panRate;
-        show.preZoomText = picture_->preZoomText();
-        show.soundPositionText = soundSync_->slotPositionText();
-        return show;
-    });
+    player_->setSettingsSource([this] { return showSettings(); });
     connect(player_.get(), &SlideshowForm::showEnded, this, [this](int slot) { showEnded(slot); });
     connect(player_.get(), &SlideshowForm::slideshowChanged, session_,
             &SlideshowSession::MarkChanged);
@@ -122,6 +111,21 @@ SlideshowForm& SetupForm::player() {
 }
 
 SetupForm::~SetupForm() = default;
+
+ShowSettings SetupForm::showSettings() const {
+    ShowSettings show;
+    show.screen = context_.screen.size();
+    show.fillScreen = settingsBinding_->fillScreen();
+    show.upright = context_.upright;
+    show.defaultTransition = settingsBinding_->defaultTransition();
+    show.fadeRate = slideshow_.fadeRate;
+    show.wipeRate = slideshow_.wipeRate;
+    show.zoomSpeed = slideshow_.zoomSpeed;
+    show.panRate = context_.panRate;
+    show.preZoomText = picture_->preZoomText();
+    show.soundPositionText = soundSync_->slotPositionText();
+    return show;
+}
 
 void SetupForm::buildWindow() {
     auto* central = new QWidget;
@@ -201,6 +205,21 @@ void SetupForm::buildDetails() {
     rotate_ = new RotateCommand(strips_->rotateButton(), *strips_, controls_, dialogs, this);
 
     connect(tabs_, &QTabWidget::currentChanged, soundSync_, &SoundSync::tabChanged);
+
+    musicPace_ = new MusicPace(
+        slideshow_, controls_, dialogs, [this] { return showSettings(); }, this);
+    soundSync_->addToSoundFilePage(musicPace_->widget());
+    connect(musicPace_, &MusicPace::slotChosen, this, [this](int slot) {
+        editing_->SlotPressed(slot);
+        strips_->slideshowStrip()->ensureColumnVisible(slot);
+    });
+    connect(musicPace_, &MusicPace::slidesRetimed, this, [this] {
+        // The details show the selected slot's display time: show the new one.
+        const int slot = selection_.SelectedSlide;
+        if (slot >= 0 && slot < slideshow_.slides.size() &&
+            selection_.SelectedPicturePath == slideshow_.slides.at(slot).Name)
+            details_->SelectPic(StripKind::Slideshow, slot);
+    });
     connect(settings_->resetPictures(), &QPushButton::clicked, picture_,
             &PictureTab::resetAllPictures);
     connect(settings_->resetSounds(), &QPushButton::clicked, soundSync_,

@@ -21,6 +21,8 @@ class SettingsBinding;
 class SettingsTab;
 class SlideshowEditing;
 class SoundSync;
+class MusicPace;
+struct ShowSettings;
 class SlideshowForm;
 enum class PlayMode;
 class SourceFolder;
@@ -57,6 +59,10 @@ public:
     EditorSelection& selection() { return selection_; }
     SelectionDetails& details() { return *details_; }
     SoundSync& soundSync() { return *soundSync_; }
+    // The sound under the slides and the commands that pace the show to it.
+    MusicPace& musicPace() { return *musicPace_; }
+    // The settings a show started now would play with, at the screen's size.
+    ShowSettings showSettings() const;
     // The preview window, made when first needed.
     BigPicForm& preview();
     SlideshowEditing& editing() { return *editing_; }
@@ -102,6 +108,7 @@ private:
     SettingsBinding* settingsBinding_ = nullptr;
     PictureTab* picture_ = nullptr;
     SoundSync* soundSync_ = nullptr;
+    MusicPace* musicPace_ = nullptr;
     ExifTab* exif_ = nullptr;
     std::unique_ptr<SelectionDetails> details_;
     BigPicForm* preview_ = nullptr;
