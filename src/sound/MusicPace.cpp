@@ -191,9 +191,9 @@ void MusicPace::FitToSound() {
     const QString title = tr("Fit to sound");
     if (!prepared(title))
         return;
-    ShowSound sound;
+    PacingSound sound;
     if (sound_)
-        sound = ShowSound{sound_->seconds, sound_->beats};
+        sound = PacingSound{sound_->seconds, sound_->beats};
     apply(::FitToSound(slideshow_, settings_(), motions_, sound), title);
 }
 
@@ -201,8 +201,8 @@ void MusicPace::SnapToBeats() {
     const QString title = tr("Snap to beats");
     if (!prepared(title))
         return;
-    ShowSound sound;
+    PacingSound sound;
     if (sound_)
-        sound = ShowSound{sound_->seconds, sound_->beats};
+        sound = PacingSound{sound_->seconds, sound_->beats};
     apply(::SnapToBeats(slideshow_, settings_(), motions_, sound), title);
 }

@@ -106,7 +106,7 @@ QString ShowLengthText(double seconds) {
 }
 
 PaceResult FitToSound(const Slideshow& show, const ShowSettings& settings,
-                      const QVector<SlideMotion>& motions, const ShowSound& sound) {
+                      const QVector<SlideMotion>& motions, const PacingSound& sound) {
     if (show.SoundFile.isEmpty() || !(sound.seconds > 0))
         return Refused(NoSoundMessage());
     if (motions.isEmpty())
@@ -203,7 +203,7 @@ PaceResult FitToSound(const Slideshow& show, const ShowSettings& settings,
 }
 
 PaceResult SnapToBeats(const Slideshow& show, const ShowSettings& settings,
-                       const QVector<SlideMotion>& motions, const ShowSound& sound) {
+                       const QVector<SlideMotion>& motions, const PacingSound& sound) {
     if (show.SoundFile.isEmpty() || !(sound.seconds > 0))
         return Refused(NoSoundMessage());
     if (sound.beats.isEmpty())

@@ -18,7 +18,7 @@ struct PaceResult {
 };
 
 // The sound as a show plays it: where the sound's last start puts its end.
-struct ShowSound {
+struct PacingSound {
     double seconds = 0.0;  // the sound file's length
     QVector<double> beats; // seconds into the sound file
 };
@@ -27,14 +27,14 @@ struct ShowSound {
 // factor, so that the show ends when the sound, started where the show last starts it,
 // does. Slides with a position or "Off" keep their times, transitions keep theirs.
 PaceResult FitToSound(const Slideshow& show, const ShowSettings& settings,
-                      const QVector<SlideMotion>& motions, const ShowSound& sound);
+                      const QVector<SlideMotion>& motions, const PacingSound& sound);
 
 // Moves every slide change into a slide that follows the music to the nearest beat of the
 // sound playing then (the moment the slide starts coming in), by changing the display time
 // of the slide before it; no slide is left shorter than MinimumSlideSeconds. Run again, it
 // changes nothing.
 PaceResult SnapToBeats(const Slideshow& show, const ShowSettings& settings,
-                       const QVector<SlideMotion>& motions, const ShowSound& sound);
+                       const QVector<SlideMotion>& motions, const PacingSound& sound);
 
 constexpr double MinimumSlideSeconds = 1.0;
 
