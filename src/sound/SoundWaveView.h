@@ -19,6 +19,8 @@ public:
     void setTimeline(const QVector<SlideSpan>& spans);
     // A line shown in place of the waveform (no sound, being analysed, an error).
     void setNote(const QString& note);
+    const QVector<SlideSpan>& timeline() const { return spans_; }
+    const QString& note() const { return note_; }
 
     // The horizontal position of show time t, and the slot whose span holds x (-1: none).
     int xAt(double t) const;
