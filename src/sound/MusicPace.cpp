@@ -53,11 +53,11 @@ MusicPace::MusicPace(Slideshow& slideshow, ControlStates& states, Dialogs& dialo
       settings_(std::move(settings)), analyser_(new SoundAnalyser(this)) {
     widget_ = new QWidget;
     view_ = new SoundWaveView;
-    auto* fit = new QPushButton(tr("Fit to sound"));
+    auto* fit = new QPushButton(tr("Fi&t to sound"));
     fit->setObjectName(QStringLiteral("btnFitToSound"));
     fit->setToolTip(tr("Make the show end with the sound: the slides without a sound position "
                        "take longer or shorter in proportion"));
-    auto* snap = new QPushButton(tr("Snap to beats"));
+    auto* snap = new QPushButton(tr("Snap to &beats"));
     snap->setObjectName(QStringLiteral("btnSnapToBeats"));
     snap->setToolTip(tr("Move every slide change to the nearest beat of the sound"));
     busy_ = new QProgressBar;
