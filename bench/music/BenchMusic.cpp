@@ -9,6 +9,7 @@
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
 #include "support/WavWriter.h"
+#include "video/VideoCodecs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -94,6 +95,20 @@ void MeasureAnalysis(const QString& song, int runs) {
                 qPrintable(QFileInfo(song).fileName()), analysis.seconds,
                 (long long)analysis.beats.size(), Median(processor), Median(elapsed),
                 analysis.ok() ? "" : qPrintable(QStringLiteral(" - ") + analysis.error));
+
+    // The same without the decoding: the reduction to mono, aubio and the placing.
+    DecodedSound sound;
+    QString error;
+    if (const VideoCodecs* codecs = VideoCodecsModule::Load(&error))
+        codecs->decodeSoundFile(song, sound, &error);
+    QVector<double> analysing;
+    for (int run = 0; run < runs; ++run) {
+        const double before = ProcessorSeconds();
+        AnalyseSound(sound);
+        analysing.append(ProcessorSeconds() - before);
+    }
+    std::printf("  of which the analysis of the decoded sound: median %.3f s processor time\n",
+                Median(analysing));
 }
 
 // The longest time between two turns of the event loop from now until done() says so.
