@@ -135,7 +135,11 @@ void ShowController::showPicture(const RenderedSlide& rendered) {
     emit slideBegun(selectedSlide_, slideStart_, now);
     stage_ = std::make_unique<SlideStage>(screen_, rendered);
     renderAhead();
-    const double start = std::min(now, pictureDue_);
+    // A picture that comes in up to a moment late keeps the show's time; one held up longer
+    // (a pause during the sound's fade-out, a slow picture) starts its transition now
+    // rather than jump most of it.
+    constexpr double CatchUpSeconds = 0.25;
+    const double start = std::max(std::min(now, pictureDue_), now - CatchUpSeconds);
     if (useTransition_) {
         stage_->startTransition(start, plan_.transitionName, settings_.fadeRate,
                                 settings_.wipeRate);
