@@ -9,6 +9,7 @@
 #include "TabPage.h"
 #include "VideoExportMenu.h"
 #include "editor/ExifTab.h"
+#include "editor/PictureFileWatch.h"
 #include "editor/PictureTab.h"
 #include "editor/RotateCommand.h"
 #include "editor/SelectionDetails.h"
@@ -110,10 +111,10 @@ SlideshowForm& SetupForm::player() {
     return *player_;
 }
 
-SetupForm::~SetupForm() = default;
-
 ShowSettings SetupForm::showSettings() const {
     ShowSettings show;
+    // The screen's size: the player and the video export set their own before they start;
+    // the Sound File tab lays out the show at this one.
     show.screen = context_.screen.size();
     show.fillScreen = settingsBinding_->fillScreen();
     show.upright = context_.upright;
@@ -126,6 +127,8 @@ ShowSettings SetupForm::showSettings() const {
     show.soundPositionText = soundSync_->slotPositionText();
     return show;
 }
+
+SetupForm::~SetupForm() = default;
 
 void SetupForm::buildWindow() {
     auto* central = new QWidget;
@@ -268,7 +271,7 @@ void SetupForm::connectMenu() {
     on("menuOptions", [this] { showOptions(); });
     on("menuExportVideo", [this] {
         ShowExportVideoDialog(*this, context_, slideshow_, library().OpenSlideshowName(),
-                              *settings_);
+                              showSettings());
     });
 }
 
@@ -285,7 +288,9 @@ void SetupForm::FormLoad(const QString& commandLine) {
 
     if (!commandLine.isEmpty()) {
         const CommandLine parts = SplitCommandLine(commandLine);
-        session_->Open(parts.name);
+        // The list shows the name of the slideshow opened, so that a save keeps it.
+        if (session_->Open(parts.name))
+            library().setListText(parts.name);
         // The play command runs even when the slideshow could not be opened.
         if (Text::SameText(parts.mode, QStringLiteral("a")))
             playShow(PlayMode::Auto);
@@ -338,6 +343,12 @@ void SetupForm::showEnded(int slot) {
         strips_->invalidatePicture(missing);
         context_.dialogs.message(MissingPictureMessage(missing));
     }
+}
+
+void SetupForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && strips_)
+        strips_->fileWatch().checkNow();
 }
 
 void SetupForm::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,7 @@
 #include "document/Slideshow.h"
 #include "editor/EditorSelection.h"
 #include "platform/ControlStates.h"
+#include "player/SlidePlan.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -22,7 +23,6 @@ class SettingsTab;
 class SlideshowEditing;
 class SoundSync;
 class MusicPace;
-struct ShowSettings;
 class SlideshowForm;
 enum class PlayMode;
 class SourceFolder;
@@ -61,8 +61,6 @@ public:
     SoundSync& soundSync() { return *soundSync_; }
     // The sound under the slides and the commands that pace the show to it.
     MusicPace& musicPace() { return *musicPace_; }
-    // The settings a show started now would play with, at the screen's size.
-    ShowSettings showSettings() const;
     // The preview window, made when first needed.
     BigPicForm& preview();
     SlideshowEditing& editing() { return *editing_; }
@@ -81,9 +79,17 @@ public:
     HelpMenu& helpMenu() { return *helpMenu_; }
     // The player window, made when first needed.
     SlideshowForm& player();
+    // What a show of the open slideshow plays with from the editor: the live show and the
+    // video export both take it from here, so they have one timeline, and so does the
+    // Sound File tab's layout of the show (at the screen's size).
+    ShowSettings showSettings() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Coming back to the window (from another program, a dialog or a show) looks again at
+    // the pictures in the strips: a file rewritten in place changes no folder, so the file
+    // watch alone would not see it.
+    void changeEvent(QEvent* event) override;
 
 private:
     // The menus, the controls and their wiring.

@@ -81,15 +81,15 @@ void SlideshowSession::StartNew() {
     views_.details->SelectPic(StripKind::Slideshow, -1);
 }
 
-void SlideshowSession::Open(const QString& name) {
+bool SlideshowSession::Open(const QString& name) {
     const ReadOutcome outcome =
         ::SetupSlideshow(slideshow_, context_.slideshowFolder, name, context_.dialogs);
     if (outcome.result == ReadOutcome::Result::Refused)
-        return;
+        return false;
 
     SlideshowCommands::Opened(controls_, outcome.exported);
     if (outcome.result == ReadOutcome::Result::NotFound)
-        return;
+        return false;
 
     views_.settings->showSlideshowValues();
     views_.sound->SetupSoundControls();
@@ -102,6 +102,7 @@ void SlideshowSession::Open(const QString& name) {
         selection_.SelectedSlide = 0;
         views_.details->SelectPic(StripKind::Slideshow, 0);
     }
+    return outcome.result == ReadOutcome::Result::Read;
 }
 
 void SlideshowSession::Save(bool exporting) {

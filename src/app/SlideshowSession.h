@@ -42,8 +42,8 @@ public:
     // Start-up: no slideshow open, both strips empty, nothing selected, the list filled
     // from the slideshows folder and the stored speeds on the Settings tab.
     void StartEmpty();
-    // Reads the slideshow of list entry name into the open slideshow.
-    void Open(const QString& name);
+    // Reads the slideshow of list entry name into the open slideshow; true when it was read.
+    bool Open(const QString& name);
     // Empties the open slideshow and the slide details for New slideshow.
     void StartNew();
     // Saves (exporting false) or exports the open slideshow.

@@ -91,6 +91,16 @@ VideoExportCommand ParseVideoExportCommand(const QStringList& arguments) {
     return command;
 }
 
+ShowSettings CommandLineShowSettings(const Slideshow& show, const SettingsTable& stored) {
+    ShowSettings settings;
+    settings.fadeRate = show.fadeRate;
+    settings.wipeRate = show.wipeRate;
+    settings.zoomSpeed = show.zoomSpeed;
+    settings.panRate = stored.number(Setting::PanRate);
+    settings.upright = stored.flag(Setting::Upright);
+    return settings;
+}
+
 int RunVideoExportCommand(int argc, char* argv[]) {
     // No window is shown, so no display is needed, whatever the environment names.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -116,12 +126,7 @@ int RunVideoExportCommand(int argc, char* argv[]) {
         return ExportNoSlideshow;
     }
 
-    ShowSettings showSettings;
-    showSettings.fadeRate = show.fadeRate;
-    showSettings.wipeRate = show.wipeRate;
-    showSettings.zoomSpeed = show.zoomSpeed;
-    showSettings.panRate = stored.number(Setting::PanRate);
-
+    const ShowSettings showSettings = CommandLineShowSettings(show, stored);
     VideoExportRequest request;
     request.file = command.file;
     VideoFormatOfFile(command.file, &request.format);

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+class SettingsTable;
+struct ShowSettings;
+struct Slideshow;
+
 // The command line "--export-video NAME FILE [WIDTHxHEIGHT] [FPS]": exports the slideshow
 // of list entry NAME to the video FILE without showing a window.
 struct VideoExportCommand {
@@ -26,6 +30,12 @@ enum VideoExportExit {
     ExportFailed = 3,
     ExportCancelled = 4
 };
+
+// What an export from the command line plays the slideshow with: its own speeds, the stored
+// pan rate and upright setting, and for what neither holds (the default transition, "Fill
+// screen") the values the editor starts with. An unchanged slideshow opened in the editor
+// plays with the same.
+ShowSettings CommandLineShowSettings(const Slideshow& show, const SettingsTable& stored);
 
 // Runs the export (argc, argv as given to main); prints progress and messages to standard
 // error and returns the exit code.

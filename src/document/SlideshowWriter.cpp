@@ -24,12 +24,19 @@ bool CopyInto(const QString& source, const QString& buildFolder, const QString& 
     return AtomicFile::Copy(source, Text::JoinPath(buildFolder, name), error);
 }
 
+// Line 1: the default display time's index in the list. A line equal to 0 reads as the
+// 5 seconds entry (stored files rely on that), so the first entry, 1 second, is written as
+// a number that rounds to index 0 without being 0: it reads back as 1 second.
+QString DisplayTimeLine(int index) {
+    return index == 0 ? QStringLiteral("0.1") : QString::number(index);
+}
+
 } // namespace
 
 QStringList SlideshowLines(const Slideshow& show, const QString& soundLine,
                            const QStringList& names) {
     QStringList lines;
-    lines << QString::number(show.defaultDisplayTimeIndex);
+    lines << DisplayTimeLine(show.defaultDisplayTimeIndex);
     lines << QStringLiteral("%1,%2,%3").arg(show.fadeRate).arg(show.wipeRate).arg(show.zoomSpeed);
     lines << soundLine;
     const int last = show.lastFilledSlot();

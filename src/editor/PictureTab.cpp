@@ -27,6 +27,8 @@ QStringList ZoomTimeTexts() {
     return texts;
 }
 
+constexpr int MaxColumnWidth = 620;
+
 } // namespace
 
 ChoiceList* MakeChoiceList(const char* name, const QStringList& items, const QString& tip) {
@@ -69,8 +71,18 @@ PictureTab::PictureTab(Slideshow& slideshow, EditorSelection& selection, Control
     zoomRow->addWidget(setZoom_);
     zoomRow->addWidget(clearZoom_);
     form->addRow(zoomRow);
+    // On a wide screen the controls keep a width that reads well instead of stretching
+    // across it; the room left over stays on the right.
+    auto* column = new QWidget;
+    form->setContentsMargins(0, 0, 0, 0);
+    column->setLayout(form);
+    column->setMaximumWidth(MaxColumnWidth);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(column, 3);
+    row->addStretch(1);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addLayout(row);
     layout->addStretch();
 
     connect(displayTime_, qOverload<int>(&QComboBox::activated), this,

@@ -23,6 +23,9 @@
 
 namespace {
 
+// The widest the Sound tab's controls grow on a wide screen.
+constexpr int MaxSoundColumnWidth = 760;
+
 // The controls that are usable exactly while a sound file is open.
 const char* const SoundControls[] = {"btnPlay",    "btnStop",       "HScroll1",      "btnOff",
                                      "btnDefault", "btnResetSound", "lb2SoundReset", "btnSetTime",
@@ -101,9 +104,24 @@ void SoundSync::buildSoundPage() {
     grid->addWidget(position_, 1, 4);
     grid->addWidget(playButton, 2, 2);
     grid->addWidget(stopButton, 2, 3);
+    noOutput_ = MakeLabel("lblNoSoundOutput", tr("No sound output was found on this computer: "
+                                                 "the sound file plays on in silence."));
+    noOutput_->setWordWrap(true);
+    noOutput_->hide();
+    // On a wide screen the controls keep a width that reads well instead of stretching
+    // across it; the room left over stays on the right.
+    auto* column = new QWidget;
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->addWidget(instructions);
+    columnLayout->addLayout(grid);
+    columnLayout->addWidget(noOutput_);
+    column->setMaximumWidth(MaxSoundColumnWidth);
+    auto* row = new QHBoxLayout;
+    row->addWidget(column, 3);
+    row->addStretch(1);
     auto* layout = new QVBoxLayout(soundPage_);
-    layout->addWidget(instructions);
-    layout->addLayout(grid);
+    layout->addLayout(row);
     layout->addStretch();
 
     connect(setTime, &QPushButton::clicked, this, &SoundSync::setPosition);
@@ -174,6 +192,7 @@ void SoundSync::SetupSoundControls() {
             const QSignalBlocker blocker(bar_);
             bar_->setValue(barValue(sound_.position()));
             enableSoundControls(true);
+            noOutput_->setVisible(!sound_.hasOutput());
             return;
         }
         // A file the player cannot read (not sound, damaged, empty) has no length: keep
@@ -194,6 +213,7 @@ void SoundSync::SetupSoundControls() {
     }
     sound_.setFileName(QString());
     enableSoundControls(false);
+    noOutput_->hide();
 }
 
 void SoundSync::browse() {

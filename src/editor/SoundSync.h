@@ -84,6 +84,7 @@ private:
     QLabel* soundFile_ = nullptr;
     QLabel* slotPosition_ = nullptr;
     QLabel* position_ = nullptr;
+    QLabel* noOutput_ = nullptr; // shown while a sound file is open that cannot be heard
     QScrollBar* bar_ = nullptr;
     QTimer* timer_ = nullptr;
 };

@@ -69,3 +69,7 @@ void DeferredSoundPlayer::stop() {
     if (player_)
         player_->stop();
 }
+
+bool DeferredSoundPlayer::hasOutput() const {
+    return player_ ? player_->hasOutput() : true;
+}

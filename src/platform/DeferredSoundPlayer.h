@@ -29,6 +29,7 @@ public:
     void play() override;
     void pause() override;
     void stop() override;
+    bool hasOutput() const override;
 
     // Whether the real player has been made.
     bool made() const { return player_ != nullptr; }

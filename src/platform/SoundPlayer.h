@@ -30,6 +30,9 @@ public:
     virtual void pause() = 0;
     // Halts playback keeping the position.
     virtual void stop() = 0;
+    // Whether played sound can be heard: false when the system offers no sound output, in
+    // which case playing still runs (and keeps time) in silence.
+    virtual bool hasOutput() const { return true; }
 };
 
 // The linear gain of a volume in hundredths of a decibel, 10^(v / 2000); volumes above 0 dB

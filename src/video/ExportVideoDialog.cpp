@@ -63,6 +63,12 @@ ExportVideoDialog::ExportVideoDialog(Dialogs& dialogs, FrameSourceFactory makeSo
     progress_->setValue(0);
     timeLeft_ = new QLabel(this);
     timeLeft_->setObjectName(QStringLiteral("lblVideoTimeLeft"));
+    unsavedNote_ = new QLabel(tr("The video shows the slideshow as it is now, with the changes "
+                                 "not yet saved."),
+                              this);
+    unsavedNote_->setObjectName(QStringLiteral("lblVideoUnsaved"));
+    unsavedNote_->setWordWrap(true);
+    unsavedNote_->hide();
     exportButton_ = new QPushButton(tr("Export"), this);
     exportButton_->setObjectName(QStringLiteral("btnVideoExport"));
     exportButton_->setDefault(true);
@@ -83,6 +89,7 @@ ExportVideoDialog::ExportVideoDialog(Dialogs& dialogs, FrameSourceFactory makeSo
     buttons->addWidget(cancelButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(unsavedNote_);
     layout->addWidget(progress_);
     layout->addLayout(buttons);
 
@@ -103,6 +110,10 @@ ExportVideoDialog::~ExportVideoDialog() {
     // partial file before the program ends.
     if (job_)
         job_->cancelAndWait(10000);
+}
+
+void ExportVideoDialog::setUnsavedChanges(bool unsaved) {
+    unsavedNote_->setVisible(unsaved);
 }
 
 QSize ExportVideoDialog::chosenSize() const {

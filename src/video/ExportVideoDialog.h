@@ -30,6 +30,9 @@ public:
     QSize chosenSize() const;
     int chosenFps() const;
     VideoFormat chosenFormat() const;
+    // Says that the video shows the slideshow as the editor holds it, changes not yet saved
+    // included, which the saved file (and an export from the command line) does not have.
+    void setUnsavedChanges(bool unsaved);
 
 public slots:
     void startExport();
@@ -55,6 +58,7 @@ private:
     QPushButton* chooseButton_;
     QProgressBar* progress_;
     QLabel* timeLeft_;
+    QLabel* unsavedNote_;
     QPushButton* exportButton_;
     QPushButton* cancelButton_;
     QPointer<VideoExportJob> job_;

@@ -15,7 +15,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -85,17 +84,6 @@ Outcome RunInChild(const Writer& writer, rlim_t limit) {
     if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.isEmpty())
         return {false, QStringLiteral("the child process failed (status %1)").arg(status)};
     return {report.at(0) == '1', QString::fromUtf8(report.mid(1))};
-}
-
-// Every file under folder with its content, hidden ones included.
-QMap<QString, QByteArray> Snapshot(const QString& folder) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        files.insert(QDir(folder).relativeFilePath(file), ReadBytes(file));
-    }
-    return files;
 }
 
 // The size of the largest file that is new or changed in after.

@@ -1,8 +1,17 @@
 // The main window on the offscreen platform with fake dialogs and an in-memory store.
 #include "app/SetupForm.h"
+#include "app/SlideshowLibrary.h"
+#include "app/VideoExportCommand.h"
+#include "document/SlideshowReader.h"
+#include "editor/PictureFileWatch.h"
+#include "editor/StripPanel.h"
+#include "editor/ThumbnailLoader.h"
 #include "platform/AppContext.h"
+#include "platform/SettingsTable.h"
+#include "player/AutoShowComposer.h"
 #include "player/SlideshowForm.h"
 #include "support/Fakes.h"
+#include "support/OrientedPictures.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -14,6 +23,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -49,6 +59,19 @@ bool WriteHoliday(const QTemporaryDir& folder) {
         "10\r\n7,4,5\r\n\r\n/pics/a.jpg#5###\r\n/pics/b.jpg##50, 512, 384#Cut##0\r\n");
 }
 
+// "Holiday.ssh" in folder over plain BMP pictures of one colour, one slide for each name.
+bool WriteBmpHoliday(const QTemporaryDir& folder, const QStringList& names, QColor colour) {
+    QByteArray text = "10\r\n7,4,5\r\n\r\n";
+    for (const QString& name : names) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(colour);
+        if (!picture.save(folder.filePath(name), "BMP"))
+            return false;
+        text += folder.filePath(name).toUtf8() + "#####\r\n";
+    }
+    return WriteBytes(folder.filePath("Holiday.ssh"), text);
+}
+
 } // namespace
 
 class TestSetupForm : public QObject {
@@ -64,6 +87,9 @@ private slots:
     void playCommandsMakeThePlayerWhenFirstUsed_data();
     void playCommandsMakeThePlayerWhenFirstUsed();
     void showStoppedAtAMissingPictureSaysSoAndSelectsIt();
+    void comingBackToTheWindowFindsPicturesRewrittenInPlace();
+    void savedSlideshowHasOneTimelineEverywhere_data();
+    void savedSlideshowHasOneTimelineEverywhere();
     void saveAsksForFolderAndNameThenWrites();
     void closingWithChangesAsksAndStillWritesSettings();
 };
@@ -182,9 +208,10 @@ void TestSetupForm::commandLineOpensTheNamedSlideshow() {
     QVERIFY(Enabled(window, "menuPlay"));
     QVERIFY(Enabled(window, "menuSaveslideshow"));
     QCOMPARE(window.findChild<QLabel*>("lblGrid2")->text(), QStringLiteral("1 of 8"));
-    // The list names no slideshow: saving will ask for a name.
+    // The list names the slideshow opened: a save keeps its name, and so does a video.
     QCOMPARE(window.findChild<QComboBox*>("cmbSlideshow")->currentText(),
-             QStringLiteral("Select slideshow"));
+             QStringLiteral("Holiday"));
+    QCOMPARE(window.library().OpenSlideshowName(), QStringLiteral("Holiday"));
 }
 
 void TestSetupForm::commandLineNamingNoSlideshowSaysSo() {
@@ -256,14 +283,7 @@ void TestSetupForm::playCommandsMakeThePlayerWhenFirstUsed() {
     QFETCH(bool, setZoom);
     QFETCH(PlayMode, mode);
     QTemporaryDir folder;
-    QByteArray text = "10\r\n7,4,5\r\n\r\n";
-    for (const char* name : {"a.bmp", "b.bmp"}) {
-        QImage picture(64, 48, QImage::Format_RGB32);
-        picture.fill(Qt::darkGreen);
-        QVERIFY(picture.save(folder.filePath(name), "BMP"));
-        text += folder.filePath(name).toUtf8() + "#####\r\n";
-    }
-    QVERIFY(WriteBytes(folder.filePath("Holiday.ssh"), text));
+    QVERIFY(WriteBmpHoliday(folder, {"a.bmp", "b.bmp"}, Qt::darkGreen));
     Harness h;
     h.settings.values.insert("ssaddr", folder.path());
     SetupForm window(h.context);
@@ -291,14 +311,7 @@ void TestSetupForm::playCommandsMakeThePlayerWhenFirstUsed() {
 // editor the user is told which file is missing and its slot is selected.
 void TestSetupForm::showStoppedAtAMissingPictureSaysSoAndSelectsIt() {
     QTemporaryDir folder;
-    QByteArray text = "10\r\n7,4,5\r\n\r\n";
-    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
-        QImage picture(64, 48, QImage::Format_RGB32);
-        picture.fill(Qt::red);
-        QVERIFY(picture.save(folder.filePath(name), "BMP"));
-        text += folder.filePath(name).toUtf8() + "#####\r\n";
-    }
-    QVERIFY(WriteBytes(folder.filePath("Holiday.ssh"), text));
+    QVERIFY(WriteBmpHoliday(folder, {"a.bmp", "b.bmp", "c.bmp"}, Qt::red));
     Harness h;
     h.settings.values.insert("ssaddr", folder.path());
     SetupForm window(h.context);
@@ -318,6 +331,87 @@ void TestSetupForm::showStoppedAtAMissingPictureSaysSoAndSelectsIt() {
     QCOMPARE(h.dialogs.messages(),
              QStringList{"Picture file '" + folder.filePath("b.bmp") + "' not found"});
     QCOMPARE(window.findChild<QLabel*>("lblGrid2")->text(), QStringLiteral("2 of 8"));
+}
+
+// A picture edited in another program and written into the same file changes no folder; the
+// window looks at its pictures again when the user comes back to it.
+void TestSetupForm::comingBackToTheWindowFindsPicturesRewrittenInPlace() {
+    QTemporaryDir folder;
+    QVERIFY(WriteBmpHoliday(folder, {"a.bmp", "b.bmp"}, Qt::blue));
+    Harness h;
+    h.settings.values.insert("ssaddr", folder.path());
+    SetupForm window(h.context);
+    window.show();
+    QSignalSpy thumbnails(&window.strips().loader(), &ThumbnailLoader::ready);
+    window.FormLoad(QStringLiteral("Holiday"));
+    QTRY_COMPARE_WITH_TIMEOUT(thumbnails.size(), 2, 10000);
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    QVERIFY(!window.isActiveWindow());
+    QSignalSpy changed(&window.strips().fileWatch(), &PictureFileWatch::pictureChanged);
+
+    QImage edited(80, 60, QImage::Format_RGB32);
+    edited.fill(Qt::yellow);
+    QVERIFY(edited.save(folder.filePath("b.bmp"), "BMP"));
+    QApplication::setActiveWindow(&window);
+    QVERIFY(window.isActiveWindow());
+
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).toString(), folder.filePath("b.bmp"));
+}
+
+void TestSetupForm::savedSlideshowHasOneTimelineEverywhere_data() {
+    QTest::addColumn<int>("displayTime");
+    QTest::addColumn<bool>("upright");
+    QTest::newRow("1 second") << 0 << true;
+    QTest::newRow("3 seconds") << 2 << true;
+    QTest::newRow("60 seconds, shown as stored") << 20 << false;
+}
+
+// A slideshow saved from the editor and left unchanged plays the same in the editor's show
+// and its video export (both take the editor's settings) as in the command line's export
+// (the file and the stored settings): the same length and the same frames.
+void TestSetupForm::savedSlideshowHasOneTimelineEverywhere() {
+    QFETCH(int, displayTime);
+    QFETCH(bool, upright);
+    QTemporaryDir folder;
+    QVERIFY(WriteBmpHoliday(folder, {"a.bmp", "b.bmp", "c.bmp"}, Qt::darkCyan));
+    // A photo stored on its side, which the upright setting turns.
+    QVERIFY(OrientedPictures::WriteJpeg(folder.filePath("d.jpg"),
+                                        OrientedPictures::Quarters(QSize(64, 48)), 6));
+    QVERIFY(WriteBytes(folder.filePath("Holiday.ssh"), ReadBytes(folder.filePath("Holiday.ssh")) +
+                                                           folder.filePath("d.jpg").toUtf8() +
+                                                           "#####\r\n"));
+    Harness h;
+    h.settings.values.insert("ssaddr", folder.path());
+    h.settings.values.insert("upright", upright ? "1" : "0");
+    SetupForm window(h.context);
+    window.FormLoad(QStringLiteral("Holiday"));
+    window.findChild<QComboBox*>("cmbDisplayTimeDefault")->setCurrentIndex(displayTime);
+    window.slideshow().SlideshowChanged = true;
+    window.controls().EnableControl(QStringLiteral("menuSaveslideshow"));
+    h.dialogs.inputs << QStringLiteral("Holiday");
+    h.dialogs.answers << Dialogs::Answer::Yes;
+    window.findChild<QAction*>("menuSaveslideshow")->trigger();
+    QVERIFY(!window.slideshow().SlideshowChanged);
+
+    ShowSettings editor = window.showSettings();
+    Slideshow saved;
+    QCOMPARE(SetupSlideshow(saved, folder.path(), "Holiday", h.dialogs).result,
+             ReadOutcome::Result::Read);
+    ShowSettings commandLine = CommandLineShowSettings(saved, SettingsTable::Read(h.settings));
+    editor.screen = commandLine.screen = QSize(160, 120);
+    AutoShowComposer live(window.slideshow(), editor);
+    AutoShowComposer exported(saved, commandLine);
+    QCOMPARE(exported.duration(), live.duration());
+    QImage liveFrame(editor.screen, QImage::Format_RGB32);
+    QImage exportedFrame(editor.screen, QImage::Format_RGB32);
+    for (double t = 0.0; t < live.duration() + 1.0; t += 0.25) {
+        live.composeFrame(t, liveFrame);
+        exported.composeFrame(t, exportedFrame);
+        QVERIFY2(liveFrame == exportedFrame, qPrintable(QString::number(t)));
+    }
 }
 
 void TestSetupForm::saveAsksForFolderAndNameThenWrites() {

@@ -23,7 +23,7 @@ private slots:
     void roundTripKeepsEveryField();
     void displayTimeLine_data();
     void displayTimeLine();
-    void oneSecondIsWrittenAsZeroAndReadsAsFive();
+    void everyDefaultDisplayTimeReadsBackAsSaved();
     void speedLine_data();
     void speedLine();
     void badHeaderFails_data();
@@ -117,16 +117,20 @@ void SlideshowFileTest::displayTimeLine() {
     QTEST(show.defaultDisplayTimeIndex, "index");
 }
 
-void SlideshowFileTest::oneSecondIsWrittenAsZeroAndReadsAsFive() {
-    Slideshow show;
-    show.defaultDisplayTimeIndex = 0;
-    show.slides[0].Name = "/p/a.jpg";
-    QString error;
-    QVERIFY(WriteSlideshow(show, dir_->path(), "Show", false, {}, &error));
-    QVERIFY(ReadBytes(dir_->filePath("Show.ssh")).startsWith("0\r\n"));
-    Slideshow read;
-    SetupSlideshow(read, dir_->path(), "Show", dialogs_);
-    QCOMPARE(read.defaultDisplayTimeIndex, 4);
+// Every default display time reads back as saved; 1 second among them, although a line 1
+// equal to 0 keeps selecting 5 seconds.
+void SlideshowFileTest::everyDefaultDisplayTimeReadsBackAsSaved() {
+    for (int index = 0; index < DisplayTimeCount; ++index) {
+        Slideshow show;
+        show.defaultDisplayTimeIndex = index;
+        show.slides[0].Name = "/p/a.jpg";
+        QString error;
+        QVERIFY(WriteSlideshow(show, dir_->path(), "Show", false, {}, &error));
+        Slideshow read;
+        SetupSlideshow(read, dir_->path(), "Show", dialogs_);
+        QCOMPARE(read.defaultDisplayTimeIndex, index);
+    }
+    QVERIFY(dialogs_.shown.isEmpty());
 }
 
 void SlideshowFileTest::speedLine_data() {

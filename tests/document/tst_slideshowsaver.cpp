@@ -7,7 +7,6 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,17 +16,6 @@ namespace {
 const QString Overwrite =
     QStringLiteral("There is already a slideshow of that name\r\nDo you want to overwrite it?");
 const QString SaveError = QStringLiteral("ERROR in subroutine:- SaveSlideshow (");
-
-// Every file under folder with its content, hidden ones included.
-QMap<QString, QByteArray> Snapshot(const QString& folder) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        files.insert(QDir(folder).relativeFilePath(file), ReadBytes(file));
-    }
-    return files;
-}
 
 } // namespace
 

@@ -116,18 +116,18 @@ xdotool key Return
 sleep 1.5
 click_slot 2
 tab Sound
-click_at 511 179
+click_at 389 193
 sleep 1.6
-click_at 511 129
+click_at 389 143
 click_slot 3
-click_at 907 129
+click_at 686 143
 shot editing-sound
 
 # Slot 1: Set Zoom opens the player on it in record mode; a right-click marks the zoom
 # point (screen pixels), Exit twice returns; then a zoom time of 70%.
 click_slot 0
 tab Picture
-click_at 877 201
+click_at 513 201
 wait_for_window "Orrisdeck show" || fail "Set Zoom did not open the player"
 show_window=$(find_window "Orrisdeck show")
 sleep 1.5

@@ -57,18 +57,16 @@ sleep 1
 shot music-fitted
 [ -f "$ORRISDECK_MESSAGE_LOG" ] && fail "Fit to sound refused: $(cat "$ORRISDECK_MESSAGE_LOG")"
 
-# Saved under a name of its own; the video is made from the saved file.
+# Saved (a slideshow opened from the command line keeps its name); the video is made from
+# the saved file.
 xdotool key alt+f
 sleep 0.4
 xdotool key s
-type_into "Slideshow Name" Fitted
-xdotool key Return
 wait_for_message "Slideshow saved" || fail "not saved"
 answer "$APP_PID" Return
-[ -f "$SHOWS/Fitted.ssh" ] || fail "no slideshow file"
-grep -q "lime.jpg#2#" "$SHOWS/Fitted.ssh" && fail "the display times did not change: $(cat "$SHOWS/Fitted.ssh")"
+grep -q "lime.jpg#2#" "$SHOWS/Demo.ssh" && fail "the display times did not change: $(cat "$SHOWS/Demo.ssh")"
 
-"$PROGRAM" --export-video Fitted "$WORK/fit.mp4" 320x240 60 2>"$WORK/cli.log" \
+"$PROGRAM" --export-video Demo "$WORK/fit.mp4" 320x240 60 2>"$WORK/cli.log" \
     || fail "--export-video failed: $(cat "$WORK/cli.log")"
 video=$(ffprobe -v error -select_streams v:0 -count_frames \
     -show_entries stream=nb_read_frames -of csv=p=0 "$WORK/fit.mp4")

@@ -113,5 +113,5 @@ for i in $(seq 1 600); do
     sleep 0.2
 done
 grep -qF "Video written" "$ORRISDECK_MESSAGE_LOG" || fail "the menu export did not finish"
-check_video "$HOME/Slideshow.mp4" "H.264" "MPEG-4 AAC"
+check_video "$HOME/Demo.mp4" "H.264" "MPEG-4 AAC"
 echo "video export: PASS"

@@ -241,6 +241,30 @@ private slots:
                  QString("This will reset sound settings for ALL the slides in this slideshow"));
     }
 
+    // Without a sound output the window says so beside the sound controls, once, instead of a
+    // message each time; the sound still opens and plays (silently, keeping time).
+    void noSoundOutputIsShownInTheWindow() {
+        QTemporaryDir dir;
+        const QString wav = dir.filePath("tune.wav");
+        QVERIFY(WriteWavFile(wav, 1.0));
+        FakeSoundPlayer sound;
+        sound.length = 60.0;
+        Host host(sound);
+        const auto* notice = host.get<QLabel>("lblNoSoundOutput");
+        host.slideshow.SoundFile = wav;
+        host.sync->SetupSoundControls();
+        QVERIFY(notice->isHidden());
+
+        sound.output = false;
+        host.sync->SetupSoundControls();
+        QVERIFY(!notice->isHidden());
+        QCOMPARE(host.soundControls(), QString("on"));
+        QVERIFY(host.dialogs.shown.isEmpty());
+
+        host.click("btnClear");
+        QVERIFY(notice->isHidden());
+    }
+
     void missingSoundFileIsReported() {
         FakeSoundPlayer sound;
         Host host(sound);

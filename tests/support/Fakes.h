@@ -75,6 +75,7 @@ public:
     double at = 0.0;
     int vol = 0;
     PlayState state = Stopped;
+    bool output = true; // whether the system offers a sound output
     QStringList calls; // "play", "pause", "stop", "seek 12.5", "volume -600", "open x"
 
     void setFileName(const QString& path) override;
@@ -89,6 +90,7 @@ public:
     void play() override;
     void pause() override;
     void stop() override;
+    bool hasOutput() const override { return output; }
 };
 
 // A screensaver that only counts: held between inhibit() and release().

@@ -1,8 +1,10 @@
 #include "modules/sound/QtSoundPlayer.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QTimer>
 #include <QUrl>
 #include <QtGlobal>
@@ -153,4 +155,8 @@ void QtSoundPlayer::stop() {
     if (m_player->playbackState() == QMediaPlayer::PlayingState)
         m_player->pause();
     m_stopped = true;
+}
+
+bool QtSoundPlayer::hasOutput() const {
+    return !QMediaDevices::audioOutputs().isEmpty();
 }

@@ -44,6 +44,7 @@ public:
     void play() override;
     void pause() override;
     void stop() override;
+    bool hasOutput() const override;
 
     bool autoStart() const { return m_autoStart; }
     // The gain the audio output currently applies.
