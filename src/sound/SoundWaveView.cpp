@@ -12,6 +12,8 @@ SoundWaveView::SoundWaveView(QWidget* parent) : QWidget(parent) {
 }
 
 void SoundWaveView::setSound(std::shared_ptr<const SoundAnalysis> sound) {
+    if (sound == sound_)
+        return;
     sound_ = std::move(sound);
     pieces_ = SoundPieces(spans_, sound_ ? sound_->seconds : 0.0);
     update();
@@ -24,6 +26,8 @@ void SoundWaveView::setTimeline(const QVector<SlideSpan>& spans) {
 }
 
 void SoundWaveView::setNote(const QString& note) {
+    if (note == note_)
+        return;
     note_ = note;
     update();
 }
