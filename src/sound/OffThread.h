@@ -7,15 +7,15 @@
 #include <QThreadPool>
 #include <utility>
 
-// The sound tab's own worker: one thread at idle priority, so that on a machine of two
-// cores the window and its painting always have a processor. Not Qt's shared pool, whose
+// The sound tab's own worker: one thread, so that on a machine of two cores the window and
+// its painting always have a processor. Not Qt's shared pool, whose
 // threads the painting of widgets waits for (the raster engine splits large fills among
 // them): a second of analysis there held up the window's painting for as long.
 inline QThreadPool& SoundWorkers() {
     static QThreadPool* pool = [] {
         auto* made = new QThreadPool(QCoreApplication::instance());
         made->setMaxThreadCount(1);
-        made->setThreadPriority(QThread::IdlePriority);
+        made->setThreadPriority(QThread::LowPriority);
         return made;
     }();
     return *pool;
