@@ -32,6 +32,7 @@
 #include "player/ShowController.h"
 #include "player/SlidePlan.h"
 #include "player/SlideshowForm.h"
+#include "sound/MusicPace.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -112,6 +113,9 @@ SlideshowForm& SetupForm::player() {
 
 ShowSettings SetupForm::showSettings() const {
     ShowSettings show;
+    // The screen's size: the player and the video export set their own before they start;
+    // the Sound File tab lays out the show at this one.
+    show.screen = context_.screen.size();
     show.fillScreen = settingsBinding_->fillScreen();
     show.upright = context_.upright;
     show.defaultTransition = settingsBinding_->defaultTransition();
@@ -204,6 +208,21 @@ void SetupForm::buildDetails() {
     rotate_ = new RotateCommand(strips_->rotateButton(), *strips_, controls_, dialogs, this);
 
     connect(tabs_, &QTabWidget::currentChanged, soundSync_, &SoundSync::tabChanged);
+
+    musicPace_ = new MusicPace(
+        slideshow_, controls_, dialogs, [this] { return showSettings(); }, this);
+    soundSync_->addToSoundFilePage(musicPace_->widget());
+    connect(musicPace_, &MusicPace::slotChosen, this, [this](int slot) {
+        editing_->SlotPressed(slot);
+        strips_->slideshowStrip()->ensureColumnVisible(slot);
+    });
+    connect(musicPace_, &MusicPace::slidesRetimed, this, [this] {
+        // The details show the selected slot's display time: show the new one.
+        const int slot = selection_.SelectedSlide;
+        if (slot >= 0 && slot < slideshow_.slides.size() &&
+            selection_.SelectedPicturePath == slideshow_.slides.at(slot).Name)
+            details_->SelectPic(StripKind::Slideshow, slot);
+    });
     connect(settings_->resetPictures(), &QPushButton::clicked, picture_,
             &PictureTab::resetAllPictures);
     connect(settings_->resetSounds(), &QPushButton::clicked, soundSync_,

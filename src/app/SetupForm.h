@@ -22,6 +22,7 @@ class SettingsBinding;
 class SettingsTab;
 class SlideshowEditing;
 class SoundSync;
+class MusicPace;
 class SlideshowForm;
 enum class PlayMode;
 class SourceFolder;
@@ -58,6 +59,8 @@ public:
     EditorSelection& selection() { return selection_; }
     SelectionDetails& details() { return *details_; }
     SoundSync& soundSync() { return *soundSync_; }
+    // The sound under the slides and the commands that pace the show to it.
+    MusicPace& musicPace() { return *musicPace_; }
     // The preview window, made when first needed.
     BigPicForm& preview();
     SlideshowEditing& editing() { return *editing_; }
@@ -77,7 +80,8 @@ public:
     // The player window, made when first needed.
     SlideshowForm& player();
     // What a show of the open slideshow plays with from the editor: the live show and the
-    // video export both take it from here, so they have one timeline.
+    // video export both take it from here, so they have one timeline, and so does the
+    // Sound File tab's layout of the show (at the screen's size).
     ShowSettings showSettings() const;
 
 protected:
@@ -110,6 +114,7 @@ private:
     SettingsBinding* settingsBinding_ = nullptr;
     PictureTab* picture_ = nullptr;
     SoundSync* soundSync_ = nullptr;
+    MusicPace* musicPace_ = nullptr;
     ExifTab* exif_ = nullptr;
     std::unique_ptr<SelectionDetails> details_;
     BigPicForm* preview_ = nullptr;

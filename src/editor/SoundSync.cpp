@@ -144,13 +144,17 @@ void SoundSync::buildSoundFilePage() {
     buttons->addWidget(browseButton);
     buttons->addWidget(clearButton);
     buttons->addStretch();
-    auto* layout = new QVBoxLayout(soundFilePage_);
-    layout->addWidget(MakeLabel("Label11", tr("Current sound file")));
-    layout->addWidget(soundFile_);
-    layout->addLayout(buttons);
-    layout->addStretch();
+    soundFileLayout_ = new QVBoxLayout(soundFilePage_);
+    soundFileLayout_->addWidget(MakeLabel("Label11", tr("Current sound file")));
+    soundFileLayout_->addWidget(soundFile_);
+    soundFileLayout_->addLayout(buttons);
+    soundFileLayout_->addStretch();
     connect(browseButton, &QPushButton::clicked, this, &SoundSync::browse);
     connect(clearButton, &QPushButton::clicked, this, &SoundSync::clear);
+}
+
+void SoundSync::addToSoundFilePage(QWidget* widget) {
+    soundFileLayout_->insertWidget(soundFileLayout_->count() - 1, widget);
 }
 
 bool SoundSync::hasSound() const {

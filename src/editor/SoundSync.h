@@ -9,6 +9,7 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 class QTimer;
+class QVBoxLayout;
 class QWidget;
 class SoundPlayer;
 struct EditorSelection;
@@ -28,6 +29,8 @@ public:
 
     QWidget* soundPage() const { return soundPage_; }
     QWidget* soundFilePage() const { return soundFilePage_; }
+    // Adds a widget to the "Sound File" tab, below its own controls.
+    void addToSoundFilePage(QWidget* widget);
 
     // Opens the slideshow's sound file in the sound player and enables the sound controls,
     // or reports why it cannot, drops the file from the slideshow and disables them.
@@ -77,6 +80,7 @@ private:
     double soundDuration_ = 0.0;
     QWidget* soundPage_ = nullptr;
     QWidget* soundFilePage_ = nullptr;
+    QVBoxLayout* soundFileLayout_ = nullptr;
     QLabel* soundFile_ = nullptr;
     QLabel* slotPosition_ = nullptr;
     QLabel* position_ = nullptr;

@@ -1,7 +1,5 @@
 #include "AutoShowComposer.h"
 
-#include "SoundFade.h"
-
 #include <QFileInfo>
 #include <algorithm>
 #include <utility>
@@ -23,7 +21,6 @@ bool AutoShowComposer::planNext(const RenderedSlide* rendered) {
     if (ended_)
         return false;
     const int slot = timings_.size();
-    const double start = timings_.isEmpty() ? 0.0 : timings_.last().end;
     if (slot >= show_.slides.size() || show_.slides.at(slot).Name.isEmpty()) {
         ended_ = true;
         return false;
@@ -46,40 +43,22 @@ bool AutoShowComposer::planNext(const RenderedSlide* rendered) {
         return false;
     }
 
-    timing.start = start;
-    timing.playingBefore = soundPlaying_;
-    timing.pictureStart = start;
-    if (timing.plan.sound == SoundAction::SeekAndPlay) {
-        soundPlaying_ = true;
-    } else if (timing.plan.sound == SoundAction::SoundOff) {
-        if (soundPlaying_)
-            timing.pictureStart += SoundFade::Seconds; // the picture waits for the fade
-        soundPlaying_ = false;
-    }
-    const bool afterPanorama = slot > 0 && timings_.last().plan.panorama;
-    timing.transition = slot > 0 && !afterPanorama && !timing.plan.cut;
-
-    // The stage computes the moving parts' lengths exactly as it will draw them.
-    SlideStage stage(screen_, *rendered);
-    if (timing.transition)
-        stage.startTransition(timing.pictureStart, timing.plan.transitionName, settings_.fadeRate,
-                              settings_.wipeRate);
-    const double shown = stage.transitionEnd();
-    const double due = start + timing.plan.displayTime;
-    if (timing.plan.panorama) {
-        timing.end = shown + timing.plan.displayTime;
-    } else if (timing.plan.hasZoom()) {
-        const double zoomAt = std::max(shown, start + timing.plan.preZoomDelay);
-        double zoomEnd = zoomAt;
-        if (stage.startZoom(zoomAt, timing.plan.zoomPoint, rendered->fullPicture, settings_.screen,
-                            settings_.fillScreen, settings_.zoomSpeed))
-            zoomEnd = stage.zoomEnd();
-        timing.end = std::max(due, zoomEnd);
-    } else {
-        timing.end = std::max(due, shown);
-    }
+    const SlideMotion motion = MeasureSlide(timing.plan, *rendered, settings_);
+    timing = LaySlide(timing.plan, motion, timings_.isEmpty() ? nullptr : &timings_.last(),
+                      soundPlaying_);
     timings_.append(timing);
+    motions_.append(motion);
     return true;
+}
+
+QVector<SlideSpan> AutoShowComposer::timeline() {
+    duration();
+    return timings_;
+}
+
+QVector<SlideMotion> AutoShowComposer::motions() {
+    duration();
+    return motions_;
 }
 
 double AutoShowComposer::duration() {

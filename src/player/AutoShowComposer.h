@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ShowTimeline.h"
 #include "SlidePlan.h"
 #include "SlideStage.h"
 
@@ -34,17 +35,13 @@ public:
     QVector<SoundCue> soundCues();
     // Why the show ended early (a missing or damaged picture); "" at a normal end.
     QString endReason() const { return endReason_; }
+    // Every slide's times, and how long each one's moving parts take (LayOutShow lays the
+    // show out again from them for other display times). May decode pictures to find out.
+    QVector<SlideSpan> timeline();
+    QVector<SlideMotion> motions();
 
 private:
-    // One slide's times in the show.
-    struct Timing {
-        SlidePlan plan;
-        double start = 0;        // its turn begins
-        double pictureStart = 0; // after the sound's fade-out
-        double end = 0;          // the next slide's turn begins
-        bool transition = false;
-        bool playingBefore = false;
-    };
+    using Timing = SlideSpan;
 
     // Plans the next slide after the ones known; false when the show ends there.
     bool planNext(const RenderedSlide* rendered);
@@ -54,6 +51,7 @@ private:
     Slideshow show_;
     ShowSettings settings_;
     QVector<Timing> timings_;
+    QVector<SlideMotion> motions_;
     bool ended_ = false;
     bool soundPlaying_ = false;
     QString endReason_;

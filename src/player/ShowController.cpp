@@ -1,5 +1,6 @@
 #include "ShowController.h"
 
+#include "SoundFade.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -107,6 +108,7 @@ void ShowController::beginSlot(double start) {
 
     const double now = clock_.seconds();
     showSound_.slideBegins(plan_, now);
+    pictureDue_ = showSound_.fading() ? slideStart_ + SoundFade::Seconds : slideStart_;
     // The picture changes once a fade-out of the sound is over.
     phase_ = showSound_.fading() ? Phase::SoundFade : Phase::Loading;
     if (phase_ == Phase::Loading) {
@@ -133,16 +135,23 @@ void ShowController::showPicture(const RenderedSlide& rendered) {
     emit slideBegun(selectedSlide_, slideStart_, now);
     stage_ = std::make_unique<SlideStage>(screen_, rendered);
     renderAhead();
+    // A picture that comes in up to a moment late keeps the show's time; one held up longer
+    // (a pause during the sound's fade-out, a slow picture) starts its transition now
+    // rather than jump most of it.
+    constexpr double CatchUpSeconds = 0.25;
+    const double start = std::max(std::min(now, pictureDue_), now - CatchUpSeconds);
     if (useTransition_) {
-        stage_->startTransition(now, plan_.transitionName, settings_.fadeRate, settings_.wipeRate);
+        stage_->startTransition(start, plan_.transitionName, settings_.fadeRate,
+                                settings_.wipeRate);
         phase_ = Phase::Transition;
         composeNow(now);
         emit scheduleChanged();
         return;
     }
-    afterTransition(now);
+    afterTransition(start);
 }
 
+// now: when the transition ended (or the picture came in without one).
 void ShowController::afterTransition(double now) {
     composeNow(now);
     if (advanceWhenDone_) {
@@ -169,7 +178,7 @@ void ShowController::waitForCommandOrTime(double now) {
         phase_ = Phase::Waiting;
     } else if (plan_.hasZoom() && !stage_->zoomTried()) {
         phase_ = Phase::PreZoomWait;
-        deadline_ = slideStart_ + plan_.preZoomDelay;
+        deadline_ = std::max(slideStart_ + plan_.preZoomDelay, now);
     } else {
         phase_ = Phase::DisplayWait;
         deadline_ = std::max(slideStart_ + plan_.displayTime, now);
@@ -177,6 +186,7 @@ void ShowController::waitForCommandOrTime(double now) {
     emit scheduleChanged();
 }
 
+// now: when the zoom ended or was stopped.
 void ShowController::afterZoom(double now) {
     composeNow(now);
     screen_ = frame_;
@@ -203,6 +213,12 @@ void ShowController::advanceTo(double nextStart) {
     beginSlot(nextStart);
 }
 
+void ShowController::moveOnWhenDue(double now) {
+    // A slide whose time was up before its transition or zoom ended moves on on this frame.
+    if (phase_ == Phase::DisplayWait && now >= deadline_)
+        advanceTo(deadline_);
+}
+
 void ShowController::Advance() {
     if (!running_ || inDialog_)
         return;
@@ -219,26 +235,28 @@ void ShowController::Advance() {
         }
         break;
     case Phase::Transition:
-        if (!stage_->transitionRunning(now))
-            afterTransition(now);
-        else
+        if (!stage_->transitionRunning(now)) {
+            afterTransition(std::min(now, stage_->transitionEnd()));
+            moveOnWhenDue(now);
+        } else
             composeNow(now);
         break;
     case Phase::PreZoomWait:
         if (now >= deadline_) {
-            if (!stage_->startZoom(now, plan_.zoomPoint, fullPicture(), settings_.screen,
+            if (!stage_->startZoom(deadline_, plan_.zoomPoint, fullPicture(), settings_.screen,
                                    settings_.fillScreen, settings_.zoomSpeed,
                                    stage_->slide().halfPicture))
-                waitForCommandOrTime(now);
+                waitForCommandOrTime(deadline_);
             else
                 phase_ = Phase::Zoom;
             composeNow(now);
         }
         break;
     case Phase::Zoom:
-        if (!stage_->zoomRunning(now))
-            afterZoom(now);
-        else
+        if (!stage_->zoomRunning(now)) {
+            afterZoom(std::min(now, stage_->zoomEnd()));
+            moveOnWhenDue(now);
+        } else
             composeNow(now);
         break;
     case Phase::DisplayWait:

@@ -109,6 +109,7 @@ private:
     void afterZoom(double now);
     void endPan(double now, double nextStart);
     void advanceTo(double nextStart);
+    void moveOnWhenDue(double now);
     void EndOfShow();
     void finish(int slot);
 
@@ -152,6 +153,10 @@ private:
     SlidePlan plan_;
     bool useTransition_ = false;
     double slideStart_ = 0;
+    // When the slide's picture is due to start coming in: its start, or after the sound's
+    // fade-out. Each moving part starts when it was due, not on the frame that noticed it,
+    // so the show keeps the auto show's times (AutoShowComposer) however the frames fall.
+    double pictureDue_ = 0;
     double deadline_ = -1;
     std::unique_ptr<SlideStage> stage_;
     QImage screen_; // what the screen shows under the moving parts

@@ -37,6 +37,12 @@ int TickIntervalMs(const QString& name) {
     return PlayedEffect(ReadTransition(name)) == TransitionKind::Fade ? 30 : 10;
 }
 
+double TransitionSeconds(const QString& name, int fadeRate, int wipeRate) {
+    // The sum SlideStage::transitionEnd makes, so that both give the same bits.
+    const TransitionProgress progress(ReadTransition(name), fadeRate, wipeRate);
+    return double(progress.ticksToComplete()) * TickIntervalMs(name) / 1000.0;
+}
+
 TransitionProgress::TransitionProgress(TransitionKind kind, int fadeRate, int wipeRate)
     : kind_(PlayedEffect(kind)) {
     // The fade adds the fade rate / 3 alpha units a tick, the others the wipe rate percent.

@@ -15,6 +15,8 @@ TransitionKind PlayedEffect(TransitionKind kind);
 // Milliseconds between the ticks of a transition with that name: 10 for the wipes and the
 // box, 40 for "Panorama", 30 for the fade and any other name.
 int TickIntervalMs(const QString& name);
+// How long the named transition takes from its first tick to complete, in seconds.
+double TransitionSeconds(const QString& name, int fadeRate, int wipeRate);
 
 // A transition's progress as a function of the ticks elapsed. Progress runs to a limit (255
 // alpha units for the fade, 100 percent for the others) in steps of the rate's size; once

@@ -74,6 +74,20 @@ struct Show {
     QRgb colour(int i) const { return QColor(colours[i]).rgb(); }
 };
 
+// Renders a slide only when the test releases it: a picture that is slow to prepare.
+class HeldSlideRenderer final : public SlideRenderer {
+public:
+    QList<QPair<int, RenderRequest>> waiting;
+    void request(int ticket, const RenderRequest& request) override {
+        waiting.append({ticket, request});
+    }
+    void release() {
+        const auto released = std::exchange(waiting, {});
+        for (const auto& [ticket, request] : released)
+            emit rendered(ticket, RenderSlide(request));
+    }
+};
+
 } // namespace
 
 class TestShowController : public QObject {
@@ -86,6 +100,7 @@ private slots:
     void autoShowRunsToItsEnd();
     void slidesWithoutTransition();
     void timeZeroFollowsTransition();
+    void slowPictureFadesInFromItsStart();
     void badTimesNeverWaitBackwards_data();
     void badTimesNeverWaitBackwards();
     void preZoomDelayRounding_data();
@@ -224,6 +239,47 @@ void TestShowController::badTimesNeverWaitBackwards() {
     show.key(Esc);
     show.key(Esc);
     QCOMPARE(show.ended.size(), 1);
+}
+
+void TestShowController::slowPictureFadesInFromItsStart() {
+    // A picture held up for a second after its turn fades in from the start of its fade,
+    // rather than jump to where the fade would be had it been on time.
+    QTemporaryDir dir;
+    const QSize screen(160, 120);
+    Slideshow slideshow;
+    const QColor colours[] = {Qt::red, Qt::green};
+    for (int i = 0; i < 2; ++i) {
+        slideshow.slides[i].Name =
+            WritePicture(dir, QStringLiteral("p%1.bmp").arg(i), screen, colours[i]);
+        slideshow.slides[i].Time = "2";
+    }
+    slideshow.slides[1].Transition = "Fade";
+    FakeClock clock;
+    FakeSoundPlayer sound;
+    FakeDialogs dialogs;
+    HeldSlideRenderer renderer;
+    KeyAssignments keys;
+    ShowSettings settings;
+    settings.screen = screen;
+    settings.fadeRate = 9; // 2.55 s
+    ShowController controller(slideshow, clock, sound, dialogs, renderer, keys);
+    controller.Start(PlayMode::Auto, 0, settings, false);
+    renderer.release(); // the first slide
+    const auto runTo = [&](double t) {
+        while (clock.now + 1.0 / 60 < t) {
+            clock.now += 1.0 / 60;
+            controller.Advance();
+        }
+        clock.now = t;
+        controller.Advance();
+    };
+    runTo(3.0); // the second slide was due at 2 s
+    QCOMPARE(controller.frame().pixel(80, 60), qRgb(255, 0, 0));
+    renderer.release();
+    runTo(3.1);
+    QVERIFY(controller.Fading());
+    QVERIFY2(qRed(controller.frame().pixel(80, 60)) > 200,
+             qPrintable(QString::number(qRed(controller.frame().pixel(80, 60)))));
 }
 
 void TestShowController::preZoomDelayRounding_data() {

@@ -18,27 +18,38 @@ void appendLe16(QByteArray& out, quint16 value) {
     out.append(bytes, 2);
 }
 
-} // namespace
-
-QByteArray MakeWav(double seconds, const WavTone& tone) {
-    const quint32 frames = static_cast<quint32>(std::lround(seconds * tone.sampleRate));
-    const quint16 blockAlign = static_cast<quint16>(tone.channels * 2);
+void appendHeader(QByteArray& out, int sampleRate, int channels, quint32 frames) {
+    const quint16 blockAlign = static_cast<quint16>(channels * 2);
     const quint32 dataSize = frames * blockAlign;
-
-    QByteArray out;
     out.reserve(static_cast<int>(44 + dataSize));
     out.append("RIFF", 4);
     appendLe32(out, 36 + dataSize);
     out.append("WAVEfmt ", 8);
     appendLe32(out, 16); // size of the format chunk
     appendLe16(out, 1);  // PCM
-    appendLe16(out, static_cast<quint16>(tone.channels));
-    appendLe32(out, static_cast<quint32>(tone.sampleRate));
-    appendLe32(out, static_cast<quint32>(tone.sampleRate) * blockAlign);
+    appendLe16(out, static_cast<quint16>(channels));
+    appendLe32(out, static_cast<quint32>(sampleRate));
+    appendLe32(out, static_cast<quint32>(sampleRate) * blockAlign);
     appendLe16(out, blockAlign);
     appendLe16(out, 16); // bits per sample
     out.append("data", 4);
     appendLe32(out, dataSize);
+}
+
+} // namespace
+
+QByteArray MakeWavFromSamples(int sampleRate, int channels, const QVector<qint16>& samples) {
+    QByteArray out;
+    appendHeader(out, sampleRate, channels, quint32(samples.size() / channels));
+    for (qint16 sample : samples)
+        appendLe16(out, static_cast<quint16>(sample));
+    return out;
+}
+
+QByteArray MakeWav(double seconds, const WavTone& tone) {
+    const quint32 frames = static_cast<quint32>(std::lround(seconds * tone.sampleRate));
+    QByteArray out;
+    appendHeader(out, tone.sampleRate, tone.channels, frames);
 
     const double step = 2.0 * M_PI * tone.frequencyHz / tone.sampleRate;
     const double scale = tone.amplitude * 32767.0;

@@ -17,5 +17,7 @@ struct WavTone {
 
 // The bytes of a WAV file holding `seconds` of a sine tone.
 QByteArray MakeWav(double seconds, const WavTone& tone = {});
+// The bytes of a WAV file holding the given samples (interleaved when channels > 1).
+QByteArray MakeWavFromSamples(int sampleRate, int channels, const QVector<qint16>& samples);
 // Writes such a file; false when it cannot be written completely.
 bool WriteWavFile(const QString& path, double seconds, const WavTone& tone = {});

@@ -1,0 +1,209 @@
+// The music's figures (bench/README.md): the processor time of analysing a four-minute song,
+// decoding included, and the longest time the Sound File tab holds up the user-interface
+// thread while a slideshow of camera photos and that song are analysed and measured, and
+// while "Fit to sound" and "Snap to beats" run.
+#include "BenchPictures.h"
+#include "app/SetupForm.h"
+#include "sound/MusicPace.h"
+#include "sound/SoundAnalysis.h"
+#include "support/Fakes.h"
+#include "support/TestFiles.h"
+#include "support/WavWriter.h"
+#include "video/VideoCodecs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+double ProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double Median(QVector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// Four minutes at 120 beats a minute, 48 kHz stereo: a kick on every beat, a hi-hat on
+// every half beat, a chord that changes every two bars, and a little noise.
+QVector<qint16> Song(double seconds) {
+    constexpr int rate = 48000;
+    const qint64 frames = qint64(seconds * rate);
+    QVector<qint16> samples(frames * 2);
+    QRandomGenerator noise(3);
+    const double chords[4][3] = {
+        {220, 277.2, 329.6}, {196, 246.9, 293.7}, {174.6, 220, 261.6}, {196, 246.9, 329.6}};
+    for (qint64 i = 0; i < frames; ++i) {
+        const double t = double(i) / rate;
+        const double beat = std::fmod(t, 0.5), half = std::fmod(t, 0.25);
+        const double* chord = chords[int(t / 4) % 4];
+        double value =
+            0.08 * (std::sin(2 * M_PI * chord[0] * t) + std::sin(2 * M_PI * chord[1] * t) +
+                    std::sin(2 * M_PI * chord[2] * t));
+        value += 0.5 * std::sin(2 * M_PI * 55 * beat) * std::exp(-beat / 0.06);
+        value += 0.15 * (noise.generateDouble() - 0.5) * std::exp(-half / 0.015);
+        value += 0.01 * (noise.generateDouble() - 0.5);
+        const auto sample = qint16(std::clamp(value, -1.0, 1.0) * 32000);
+        samples[2 * i] = samples[2 * i + 1] = sample;
+    }
+    return samples;
+}
+
+// The song as an MP3 (what users have); the WAV when no encoder is there.
+QString WriteSong(const QTemporaryDir& dir) {
+    const QString wav = dir.filePath(QStringLiteral("song.wav"));
+    WriteBytes(wav, MakeWavFromSamples(48000, 2, Song(240.0)));
+    const QString mp3 = dir.filePath(QStringLiteral("song.mp3"));
+    const int code = QProcess::execute(
+        QStringLiteral("gst-launch-1.0"),
+        {QStringLiteral("-q"), QStringLiteral("filesrc"), QStringLiteral("location=") + wav,
+         QStringLiteral("!"), QStringLiteral("wavparse"), QStringLiteral("!"),
+         QStringLiteral("audioconvert"), QStringLiteral("!"), QStringLiteral("lamemp3enc"),
+         QStringLiteral("bitrate=192"), QStringLiteral("!"), QStringLiteral("filesink"),
+         QStringLiteral("location=") + mp3});
+    return code == 0 ? mp3 : wav;
+}
+
+void MeasureAnalysis(const QString& song, int runs) {
+    AnalyseSoundFile(song); // loads the modules and warms the file cache
+    QVector<double> processor, elapsed;
+    SoundAnalysis analysis;
+    for (int run = 0; run < runs; ++run) {
+        const double before = ProcessorSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        analysis = AnalyseSoundFile(song);
+        elapsed.append(clock.nsecsElapsed() / 1e9);
+        processor.append(ProcessorSeconds() - before);
+    }
+    std::printf("analysis of %s (%.1f s, %lld beats found): median %.3f s processor time, "
+                "%.3f s elapsed (target <= 2 s processor time)%s\n",
+                qPrintable(QFileInfo(song).fileName()), analysis.seconds,
+                (long long)analysis.beats.size(), Median(processor), Median(elapsed),
+                analysis.ok() ? "" : qPrintable(QStringLiteral(" - ") + analysis.error));
+
+    // The same without the decoding: the reduction to mono, aubio and the placing.
+    DecodedSound sound;
+    QString error;
+    if (const VideoCodecs* codecs = VideoCodecsModule::Load(&error))
+        codecs->decodeSoundFile(song, sound, &error);
+    QVector<double> analysing;
+    for (int run = 0; run < runs; ++run) {
+        const double before = ProcessorSeconds();
+        AnalyseSound(sound);
+        analysing.append(ProcessorSeconds() - before);
+    }
+    std::printf("  of which the analysis of the decoded sound: median %.3f s processor time\n",
+                Median(analysing));
+}
+
+// The longest time between two turns of the event loop from now until done() says so.
+template <typename Done> double LongestStall(Done done, int boundMs) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed(), longest = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    tick.start();
+    while (!done() && clock.elapsed() < boundMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return longest / 1e6;
+}
+
+void MeasureTab(const QString& song, const QTemporaryDir& dir, int slides) {
+    FakeContext fakes;
+    SetupForm form(fakes.context);
+    Slideshow& show = form.slideshow();
+    show.slides.resize(std::max(slides, StripColumns));
+    const QStringList transitions{QStringLiteral("Fade"), QStringLiteral("Cut"),
+                                  QStringLiteral("Box Out"), QStringLiteral("Wipe Left")};
+    for (int i = 0; i < slides; ++i) {
+        const QString path = dir.filePath(QStringLiteral("photo%1.jpg").arg(i % 10));
+        if (i < 10)
+            BenchPictures::WriteCameraJpeg(path, QSize(4000, 3000), BenchPictures::Detail::Typical);
+        show.slides[i].Name = path;
+        show.slides[i].Time = QString::number(2 + i % 4);
+        show.slides[i].Transition = transitions.at(i % transitions.size());
+        if (i % 7 == 3)
+            show.slides[i].Zoom = QStringLiteral("30, 400, 300");
+    }
+    show.slides[0].Position = QStringLiteral("0");
+    show.SoundFile = song;
+    form.resize(1024, 768);
+    form.show();
+    QCoreApplication::processEvents();
+
+    // The window's own start (the strips' thumbnails of the photos) first, on the first tab.
+    QElapsedTimer settle;
+    settle.start();
+    const double window = LongestStall([&] { return settle.elapsed() > 4000; }, 5000);
+    auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    QElapsedTimer clock;
+    clock.start();
+    const double loading = LongestStall(
+        [&] {
+            if (tabs->currentIndex() != tabs->count() - 1)
+                tabs->setCurrentIndex(tabs->count() - 1);
+            return form.musicPace().ready();
+        },
+        120000);
+    const double ready = clock.elapsed() / 1000.0;
+    QElapsedTimer command;
+    command.start();
+    form.findChild<QPushButton*>(QStringLiteral("btnFitToSound"))->click();
+    const double fit = command.nsecsElapsed() / 1e6;
+    command.restart();
+    form.findChild<QPushButton*>(QStringLiteral("btnSnapToBeats"))->click();
+    const double snap = command.nsecsElapsed() / 1e6;
+    std::printf("the window with %d slides of 12 MP photos, its first 4 s: longest stall of the "
+                "user-interface thread %.1f ms\n",
+                slides, window);
+    std::printf("then the Sound File tab with the song: ready after %.1f s; longest stall of the "
+                "user-interface thread meanwhile %.1f ms (target <= 50 ms); Fit to sound %.1f "
+                "ms, Snap to beats %.1f ms on that thread\n",
+                ready, loading, fit, snap);
+    if (!fakes.dialogs.shown.isEmpty())
+        std::printf("  (a command said: %s)\n", qPrintable(fakes.dialogs.messages().join(' ')));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    int runs = 5, slides = 60;
+    for (int i = 0; i + 1 < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--runs"))
+            runs = args.takeAt(i + 1).toInt(), args.removeAt(i--);
+        else if (args.at(i) == QLatin1String("--slides"))
+            slides = args.takeAt(i + 1).toInt(), args.removeAt(i--);
+    }
+    QTemporaryDir dir;
+    const QString song = args.isEmpty() ? WriteSong(dir) : args.first();
+    MeasureAnalysis(song, std::max(runs, 1));
+    MeasureTab(song, dir, std::max(slides, 1));
+    return 0;
+}

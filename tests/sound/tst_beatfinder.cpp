@@ -1,0 +1,101 @@
+// Finding the beats of a sound: aubio's tracker for tempo and phase, each beat moved to the
+// onset next to it, checked on generated click tracks.
+#include "sound/BeatGrid.h"
+#include "sound/SoundAnalysis.h"
+#include "support/ClickTrack.h"
+#include "support/WavWriter.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+
+namespace {
+
+double NearestGap(const QVector<double>& truth, double t) {
+    double best = 1e9;
+    for (double beat : truth)
+        best = std::min(best, std::abs(beat - t));
+    return best;
+}
+
+} // namespace
+
+class TestBeatFinder : public QObject {
+    Q_OBJECT
+private slots:
+    void clickTracks_data();
+    void clickTracks();
+    void soundFileIsDecodedAndMeasured();
+    void unreadableFileSaysWhy();
+    void placingMovesDropsAndFills();
+};
+
+void TestBeatFinder::clickTracks_data() {
+    QTest::addColumn<double>("bpm");
+    for (double bpm : {60.0, 90.0, 120.0, 150.0, 180.0})
+        QTest::newRow(qPrintable(QStringLiteral("%1 a minute").arg(bpm))) << bpm;
+}
+
+void TestBeatFinder::clickTracks() {
+    QFETCH(double, bpm);
+    const ClickTrack track = MakeClickTrack(bpm, 30.0);
+    const SoundAnalysis analysis = AnalyseSound(track.sound);
+    QVERIFY2(analysis.ok(), qPrintable(analysis.error));
+    QCOMPARE(analysis.seconds, 30.0);
+    // Nearly every beat is found (the tracker needs a few to lock on) and none twice.
+    QVERIFY2(analysis.beats.size() >= track.beats.size() - 6,
+             qPrintable(QString::number(analysis.beats.size())));
+    QVERIFY(analysis.beats.size() <= track.beats.size());
+    QVERIFY(std::is_sorted(analysis.beats.begin(), analysis.beats.end()));
+    int close = 0;
+    for (int i = 4; i < analysis.beats.size(); ++i)
+        close += NearestGap(track.beats, analysis.beats.at(i)) <= 0.020 ? 1 : 0;
+    const int counted = analysis.beats.size() - 4;
+    QVERIFY2(close >= 0.95 * counted,
+             qPrintable(QStringLiteral("%1 of %2 within 20 ms").arg(close).arg(counted)));
+}
+
+void TestBeatFinder::soundFileIsDecodedAndMeasured() {
+    QTemporaryDir dir;
+    const ClickTrack track = MakeClickTrack(120.0, 12.0);
+    const QString path = dir.filePath(QStringLiteral("clicks.wav"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(MakeWavFromSamples(DecodedSound::Rate, DecodedSound::Channels, track.sound.samples));
+    file.close();
+    const SoundAnalysis analysis = AnalyseSoundFile(path);
+    QVERIFY2(analysis.ok(), qPrintable(analysis.error));
+    QVERIFY(std::abs(analysis.seconds - 12.0) < 0.01);
+    QCOMPARE(analysis.peaks.size(), SoundAnalysis::PeakCount);
+    // The loudest stretch holds a burst; the waveform is quiet between the bursts.
+    QVERIFY(*std::max_element(analysis.peaks.begin(), analysis.peaks.end()) > 0.7f);
+    QVERIFY(analysis.peaks.at(SoundAnalysis::PeakCount * 3 / 4 / 12) < 0.05f); // at 0.25 s
+    QVERIFY(analysis.beats.size() >= 18);
+}
+
+void TestBeatFinder::unreadableFileSaysWhy() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.mp3"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("these are words, not sound");
+    file.close();
+    const SoundAnalysis analysis = AnalyseSoundFile(path);
+    QVERIFY(!analysis.ok());
+    QVERIFY2(analysis.error.contains(path), qPrintable(analysis.error));
+    QVERIFY(analysis.beats.isEmpty());
+}
+
+void TestBeatFinder::placingMovesDropsAndFills() {
+    // A tracker a little early, first beating twice as fast between the real beats, then
+    // missing one; onsets exactly on the beats 1, 2, ... 8.
+    const QVector<double> tracker{0.5, 0.99, 1.5, 1.99, 2.98, 3.99, 5.99, 6.98};
+    const QVector<double> onsets{1, 2, 3, 4, 5, 6, 7, 8};
+    QCOMPARE(PlaceBeats(tracker, onsets, 8.5), (QVector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
+    // Nothing confirms the tracker: its beats stay as they are.
+    QCOMPARE(PlaceBeats(tracker, {}, 8.5), tracker);
+    QCOMPARE(PlaceBeats({2.0}, onsets, 8.5), QVector<double>{2.0});
+}
+
+QTEST_GUILESS_MAIN(TestBeatFinder)
+#include "tst_beatfinder.moc"

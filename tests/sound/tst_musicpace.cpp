@@ -1,0 +1,153 @@
+// The music's part of the Sound File tab on the real main window: the marks follow the
+// slideshow, a click selects a slot, the two commands mark the slideshow changed or say
+// why they cannot run, and the analysis is kept per file.
+#include "app/SetupForm.h"
+#include "sound/MusicPace.h"
+#include "sound/SoundAnalyser.h"
+#include "sound/SoundWaveView.h"
+#include "support/ClickTrack.h"
+#include "support/Fakes.h"
+#include "support/TestFiles.h"
+#include "support/WavWriter.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString WriteClickTrack(const QTemporaryDir& dir, const QString& name, double seconds) {
+    const ClickTrack track = MakeClickTrack(120.0, seconds);
+    const QString path = dir.filePath(name);
+    return WriteBytes(path, MakeWavFromSamples(DecodedSound::Rate, DecodedSound::Channels,
+                                               track.sound.samples))
+               ? path
+               : QString();
+}
+
+struct Window : FakeContext {
+    QTemporaryDir dir;
+    SetupForm form{context};
+
+    // Four slides of 3 s with cuts, the sound started by the first; the Sound File tab shown.
+    void open() {
+        Slideshow& show = form.slideshow();
+        for (int slot = 0; slot < 4; ++slot) {
+            QImage picture(64, 48, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(slot * 70, 200, 200));
+            show.slides[slot].Name = dir.filePath(QStringLiteral("p%1.bmp").arg(slot));
+            picture.save(show.slides[slot].Name, "BMP");
+            show.slides[slot].Time = QStringLiteral("3");
+            show.slides[slot].Transition = QStringLiteral("Cut");
+        }
+        show.slides[0].Position = QStringLiteral("0");
+        show.SoundFile = WriteClickTrack(dir, QStringLiteral("clicks.wav"), 20.0);
+        form.resize(1000, 700);
+        form.show();
+        auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        tabs->setCurrentIndex(tabs->count() - 1); // "Sound File"
+    }
+    MusicPace& pace() { return form.musicPace(); }
+    SoundWaveView& view() { return *pace().view(); }
+    void click(const char* name) {
+        QTest::mouseClick(form.findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+    }
+    QString result() const { return form.findChild<QLabel*>(QStringLiteral("lblPace"))->text(); }
+    bool saveEnabled() const {
+        return form.findChild<QAction*>(QStringLiteral("menuSaveslideshow"))->isEnabled();
+    }
+};
+
+} // namespace
+
+class TestMusicPace : public QObject {
+    Q_OBJECT
+private slots:
+    void marksFollowEditsAndSelect();
+    void commandsMarkChangedOrSayWhy();
+    void analysisIsKeptPerFile();
+};
+
+void TestMusicPace::marksFollowEditsAndSelect() {
+    Window w;
+    w.open();
+    QTRY_VERIFY_WITH_TIMEOUT(w.pace().ready(), 20000);
+    QTRY_COMPARE(w.view().timeline().size(), 4);
+    QCOMPARE(w.view().timeline().last().end, 12.0);
+    QCOMPARE(w.view().note(), QString()); // the waveform is shown
+
+    // An edit made elsewhere (here: straight into the slideshow) moves the marks.
+    w.form.slideshow().slides[1].Time = QStringLiteral("5");
+    QTRY_COMPARE(w.view().timeline().last().end, 14.0);
+    QCOMPARE(w.view().timeline().at(2).start, 8.0);
+
+    // A click inside the third slide's span selects its slot.
+    const int x = (w.view().xAt(8.0) + w.view().xAt(11.0)) / 2;
+    QTest::mouseClick(&w.view(), Qt::LeftButton, {}, QPoint(x, 50));
+    QCOMPARE(w.form.selection().SelectedSlide, 2);
+}
+
+void TestMusicPace::commandsMarkChangedOrSayWhy() {
+    Window w;
+    w.open();
+    QTRY_VERIFY_WITH_TIMEOUT(w.pace().ready(), 20000);
+
+    w.click("btnFitToSound");
+    QVERIFY2(w.dialogs.shown.isEmpty(), qPrintable(w.dialogs.messages().join('\n')));
+    QVERIFY(w.form.slideshow().SlideshowChanged);
+    QVERIFY(w.saveEnabled());
+    QVERIFY2(w.result().startsWith(QStringLiteral("The show now ends with the sound")),
+             qPrintable(w.result()));
+    // The first slide starts the sound and keeps its 3 s; the other three share 17 s.
+    QCOMPARE(w.form.slideshow().slides[0].Time, QStringLiteral("3"));
+    for (int slot = 1; slot < 4; ++slot)
+        QVERIFY(w.form.slideshow().slides[slot].Time.startsWith(QStringLiteral("5.66")));
+    QTRY_VERIFY(std::abs(w.view().timeline().last().end - 20.0) < 0.001);
+
+    w.click("btnSnapToBeats");
+    QVERIFY(w.result().contains(QStringLiteral("already on one")));
+    const Slideshow snapped = w.form.slideshow();
+    w.click("btnSnapToBeats");
+    QVERIFY2(w.result().startsWith(QStringLiteral("0 of 3 slide changes moved")),
+             qPrintable(w.result()));
+    QCOMPARE(w.form.slideshow().slides, snapped.slides);
+
+    // Without a sound file both commands say why and change nothing.
+    w.form.slideshow().SoundFile.clear();
+    w.form.slideshow().SlideshowChanged = false;
+    w.click("btnFitToSound");
+    w.click("btnSnapToBeats");
+    QCOMPARE(w.dialogs.messages(),
+             QStringList(2, QStringLiteral("The slideshow has no sound file. Choose one with "
+                                           "Browse first.")));
+    QCOMPARE(w.form.slideshow().slides, snapped.slides);
+    QVERIFY(!w.form.slideshow().SlideshowChanged);
+}
+
+void TestMusicPace::analysisIsKeptPerFile() {
+    QTemporaryDir dir;
+    const QString path = WriteClickTrack(dir, QStringLiteral("a.wav"), 6.0);
+    SoundAnalyser analyser;
+    QSignalSpy analysed(&analyser, &SoundAnalyser::analysed);
+    QVERIFY(!analyser.analysis(path));
+    QVERIFY(!analyser.analysis(path)); // asked again while it runs: not started twice
+    QTRY_COMPARE_WITH_TIMEOUT(analysed.size(), 1, 20000);
+    const auto first = analyser.analysis(path);
+    QVERIFY(first && first->ok());
+    QCOMPARE(analyser.analysis(path), first);
+    QCOMPARE(analyser.started(), 1);
+
+    // The file changed on disk: analysed afresh.
+    QVERIFY(!WriteClickTrack(dir, QStringLiteral("a.wav"), 8.0).isEmpty());
+    QVERIFY(!analyser.analysis(path));
+    QTRY_COMPARE_WITH_TIMEOUT(analysed.size(), 2, 20000);
+    QVERIFY(std::abs(analyser.analysis(path)->seconds - 8.0) < 0.01);
+    QCOMPARE(analyser.started(), 2);
+}
+
+QTEST_MAIN(TestMusicPace)
+#include "tst_musicpace.moc"
