@@ -3,26 +3,20 @@
 #include "pictures/PictureNames.h"
 #include "pictures/PictureScaler.h"
 #include "pictures/UprightDecoder.h"
+#include "platform/BackgroundWorker.h"
 #include "platform/KeptMessage.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QMutex>
 #include <QPointer>
-#include <QThread>
 #include <QThreadPool>
 
 namespace {
 
-// The player's own worker: one thread, so that thumbnails being made on the shared pool
-// never hold up the next slide, at low priority, so that it never holds up the frames.
+// The player's own worker, so that thumbnails being made never hold up the next slide.
 QThreadPool& RenderPool() {
-    static QThreadPool* pool = [] {
-        auto* made = new QThreadPool(QCoreApplication::instance());
-        made->setMaxThreadCount(1);
-        made->setThreadPriority(QThread::LowPriority);
-        return made;
-    }();
+    static QThreadPool* pool = MakeBackgroundWorker();
     return *pool;
 }
 

@@ -1,23 +1,17 @@
 #pragma once
 
+#include "platform/BackgroundWorker.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
-#include <QThread>
 #include <QThreadPool>
 #include <utility>
 
-// The sound tab's own worker: one thread, so that on a machine of two cores the window and
-// its painting always have a processor. Not Qt's shared pool, whose
-// threads the painting of widgets waits for (the raster engine splits large fills among
-// them): a second of analysis there held up the window's painting for as long.
+// The sound tab's own worker: a second of analysis on Qt's shared pool held up the
+// window's painting for as long.
 inline QThreadPool& SoundWorkers() {
-    static QThreadPool* pool = [] {
-        auto* made = new QThreadPool(QCoreApplication::instance());
-        made->setMaxThreadCount(1);
-        made->setThreadPriority(QThread::LowPriority);
-        return made;
-    }();
+    static QThreadPool* pool = MakeBackgroundWorker();
     return *pool;
 }
 
@@ -27,15 +21,14 @@ inline QThreadPool& SoundWorkers() {
 template <typename Result, typename Work, typename Deliver>
 void RunOffThread(QObject* owner, Work work, Deliver deliver) {
     QPointer<QObject> guard(owner);
-    SoundWorkers().start(
-        [guard, work = std::move(work), deliver = std::move(deliver)]() mutable {
-            Result result = work();
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [guard, deliver = std::move(deliver), result = std::move(result)]() mutable {
-                    if (guard)
-                        deliver(std::move(result));
-                },
-                Qt::QueuedConnection);
-        });
+    SoundWorkers().start([guard, work = std::move(work), deliver = std::move(deliver)]() mutable {
+        Result result = work();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, deliver = std::move(deliver), result = std::move(result)]() mutable {
+                if (guard)
+                    deliver(std::move(result));
+            },
+            Qt::QueuedConnection);
+    });
 }

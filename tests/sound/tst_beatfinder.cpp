@@ -9,17 +9,6 @@
 #include <QTest>
 #include <algorithm>
 
-namespace {
-
-double NearestGap(const QVector<double>& truth, double t) {
-    double best = 1e9;
-    for (double beat : truth)
-        best = std::min(best, std::abs(beat - t));
-    return best;
-}
-
-} // namespace
-
 class TestBeatFinder : public QObject {
     Q_OBJECT
 private slots:

@@ -77,13 +77,6 @@ double SoundEndInShow(const QVector<SlideSpan>& spans, double soundSeconds) {
     return soundSeconds;
 }
 
-double NearestGap(const QVector<double>& beats, double t) {
-    double best = 1e9;
-    for (double beat : beats)
-        best = std::min(best, std::abs(beat - t));
-    return best;
-}
-
 } // namespace
 
 class TestShowPacing : public QObject {

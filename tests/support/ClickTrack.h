@@ -4,6 +4,7 @@
 
 #include <QRandomGenerator>
 #include <QVector>
+#include <algorithm>
 #include <cmath>
 
 // A click track as a sound generator makes it: a 30 ms burst of a decaying 1 kHz tone on
@@ -32,4 +33,12 @@ inline ClickTrack MakeClickTrack(double beatsPerMinute, double seconds, double f
         }
     }
     return track;
+}
+
+// How far t lies from the nearest of beats, in seconds.
+inline double NearestGap(const QVector<double>& beats, double t) {
+    double best = 1e9;
+    for (double beat : beats)
+        best = std::min(best, std::abs(beat - t));
+    return best;
 }
