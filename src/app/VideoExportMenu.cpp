@@ -2,6 +2,7 @@
 
 #include "document/Slideshow.h"
 #include "document/SlideshowNames.h"
+#include "document/SlideshowReader.h"
 #include "platform/AppContext.h"
 #include "platform/Screen.h"
 #include "platform/Text.h"
@@ -29,6 +30,9 @@ void ShowExportVideoDialog(QWidget& window, AppContext& context, const Slideshow
                                          show.SoundFile, context.screen.size(),
                                          ProposedVideoFile(folder, slideshowName), &window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setUnsavedChanges(show.SlideshowChanged);
+    // Changes such as a new default display time leave the slideshow unmarked, so compare
+    // with the file itself.
+    dialog->setUnsavedChanges(show.SlideshowChanged ||
+                              !MatchesItsFile(show, context.slideshowFolder, slideshowName));
     dialog->open();
 }

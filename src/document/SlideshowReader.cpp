@@ -137,6 +137,26 @@ bool ReadSlideshowLines(const QStringList& lines, const QString& exportFolder, S
     return true;
 }
 
+namespace {
+
+// The lines of the slideshow file at path; false with error set when it cannot be read.
+bool ReadFileLines(const QString& path, QStringList* lines, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return false;
+    }
+    *lines = SlideshowText::SplitLines(SlideshowText::Decode(bytes));
+    return true;
+}
+
+} // namespace
+
 ReadOutcome SetupSlideshow(Slideshow& show, const QString& slideshowFolder, const QString& name,
                            Dialogs& dialogs) {
     ReadOutcome outcome;
@@ -161,25 +181,42 @@ ReadOutcome SetupSlideshow(Slideshow& show, const QString& slideshowFolder, cons
                         QLatin1Char(')'));
         return outcome;
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    file.close();
+    QStringList lines;
+    QString error;
+    if (!ReadFileLines(path, &lines, &error))
+        return fail(error);
 
     show.slides.clear();
     outcome.listReplaced = true;
     const QString exportFolder =
         outcome.exported ? Text::JoinPath(slideshowFolder, stored) : QString();
-    QString error;
-    const bool ok = ReadSlideshowLines(SlideshowText::SplitLines(SlideshowText::Decode(bytes)),
-                                       exportFolder, show, &outcome.slidesRead, &error);
+    const bool ok = ReadSlideshowLines(lines, exportFolder, show, &outcome.slidesRead, &error);
     // Every other part relies on at least StripColumns slots, also after a failure.
     show.padToStripColumns();
     if (!ok)
         return fail(error);
     outcome.result = ReadOutcome::Result::Read;
     return outcome;
+}
+
+bool MatchesItsFile(const Slideshow& show, const QString& slideshowFolder, const QString& name) {
+    const QString stored = SlideshowNames::StorageName(name);
+    if (name.isEmpty() || SlideshowNames::IsUnsafe(stored))
+        return false;
+    QStringList lines;
+    QString error;
+    if (!ReadFileLines(SlideshowFilePath(slideshowFolder, name), &lines, &error))
+        return false;
+    Slideshow saved;
+    saved.slides.clear();
+    int slidesRead = 0;
+    const QString exportFolder =
+        SlideshowNames::IsExportName(name) ? Text::JoinPath(slideshowFolder, stored) : QString();
+    if (!ReadSlideshowLines(lines, exportFolder, saved, &slidesRead, &error))
+        return false;
+    const int filled = show.lastFilledSlot() + 1;
+    return saved.defaultDisplayTimeIndex == show.defaultDisplayTimeIndex &&
+           saved.fadeRate == show.fadeRate && saved.wipeRate == show.wipeRate &&
+           saved.zoomSpeed == show.zoomSpeed && saved.SoundFile == show.SoundFile &&
+           saved.slides == show.slides.mid(0, filled);
 }

@@ -34,6 +34,11 @@ struct ReadOutcome {
 ReadOutcome SetupSlideshow(Slideshow& show, const QString& slideshowFolder, const QString& name,
                            Dialogs& dialogs);
 
+// True when the file of list entry name reads back as exactly what show holds (the defaults,
+// speeds, sound file and slots): a save now would change nothing a show plays. Reads without
+// telling the user anything; false when there is no such file or it cannot be read.
+bool MatchesItsFile(const Slideshow& show, const QString& slideshowFolder, const QString& name);
+
 // The slideshow file of a list entry (its folder and file name joined).
 QString SlideshowFilePath(const QString& slideshowFolder, const QString& name);
 

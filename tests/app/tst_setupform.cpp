@@ -13,6 +13,7 @@
 #include "support/Fakes.h"
 #include "support/OrientedPictures.h"
 #include "support/TestFiles.h"
+#include "video/ExportVideoDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -366,7 +367,7 @@ void TestSetupForm::savedSlideshowHasOneTimelineEverywhere_data() {
     QTest::addColumn<bool>("upright");
     QTest::newRow("1 second") << 0 << true;
     QTest::newRow("3 seconds") << 2 << true;
-    QTest::newRow("60 seconds, shown as stored") << 20 << false;
+    QTest::newRow("55 seconds, shown as stored") << 19 << false;
 }
 
 // A slideshow saved from the editor and left unchanged plays the same in the editor's show
@@ -412,6 +413,18 @@ void TestSetupForm::savedSlideshowHasOneTimelineEverywhere() {
         exported.composeFrame(t, exportedFrame);
         QVERIFY2(liveFrame == exportedFrame, qPrintable(QString::number(t)));
     }
+
+    // The menu's video export says when it shows values the file does not hold; a new
+    // default display time is one that leaves the slideshow unmarked.
+    const auto exportSaysUnsaved = [&window] {
+        window.findChild<QAction*>("menuExportVideo")->trigger();
+        std::unique_ptr<ExportVideoDialog> dialog(window.findChild<ExportVideoDialog*>());
+        return dialog && !dialog->findChild<QLabel*>("lblVideoUnsaved")->isHidden();
+    };
+    QVERIFY(!exportSaysUnsaved());
+    window.findChild<QComboBox*>("cmbDisplayTimeDefault")->setCurrentIndex(displayTime + 1);
+    QVERIFY(!window.slideshow().SlideshowChanged);
+    QVERIFY(exportSaysUnsaved());
 }
 
 void TestSetupForm::saveAsksForFolderAndNameThenWrites() {

@@ -24,6 +24,8 @@ private slots:
     void displayTimeLine_data();
     void displayTimeLine();
     void everyDefaultDisplayTimeReadsBackAsSaved();
+    void matchesItsFile_data();
+    void matchesItsFile();
     void speedLine_data();
     void speedLine();
     void badHeaderFails_data();
@@ -130,6 +132,45 @@ void SlideshowFileTest::everyDefaultDisplayTimeReadsBackAsSaved() {
         SetupSlideshow(read, dir_->path(), "Show", dialogs_);
         QCOMPARE(read.defaultDisplayTimeIndex, index);
     }
+    QVERIFY(dialogs_.shown.isEmpty());
+}
+
+void SlideshowFileTest::matchesItsFile_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("as saved") << "" << true;
+    QTest::newRow("default display time") << "time" << false;
+    QTest::newRow("fade rate") << "fade" << false;
+    QTest::newRow("sound file") << "sound" << false;
+    QTest::newRow("a slide's transition") << "slide" << false;
+    QTest::newRow("a slide added") << "added" << false;
+    QTest::newRow("no file of that name") << "name" << false;
+}
+
+// Whether the open slideshow still holds what its file does, whatever marks it changed.
+void SlideshowFileTest::matchesItsFile() {
+    QFETCH(QString, change);
+    Slideshow show;
+    show.defaultDisplayTimeIndex = 0;
+    show.SoundFile = "/music/a.mp3";
+    show.slides[0].Name = "/p/a.jpg";
+    show.slides[1] = Slide{"/p/b.jpg", "3.5", "50, 10, 20", "Cut", "", "12"};
+    QString error;
+    QVERIFY(WriteSlideshow(show, dir_->path(), "Show", false, {}, &error));
+    QString name = "Show";
+    if (change == "time")
+        show.defaultDisplayTimeIndex = 4;
+    else if (change == "fade")
+        show.fadeRate += 1;
+    else if (change == "sound")
+        show.SoundFile.clear();
+    else if (change == "slide")
+        show.slides[1].Transition = "Fade";
+    else if (change == "added")
+        show.slides[2].Name = "/p/c.jpg";
+    else if (change == "name")
+        name = "Other";
+    QTEST(MatchesItsFile(show, dir_->path(), name), "matches");
     QVERIFY(dialogs_.shown.isEmpty());
 }
 
