@@ -113,9 +113,10 @@ SlideshowForm& SetupForm::player() {
 
 ShowSettings SetupForm::showSettings() const {
     ShowSettings show;
-    // The screen's size: the player and the video export set their own before they start;
-    // the Sound File tab lays out the show at this one.
-    show.screen = context_.screen.size();
+    // The screen's size in device pixels, as the player composes its frames: the player and
+    // the video export set their own before they start; the Sound File tab lays out the
+    // show at this one.
+    show.screen = DevicePixels(context_.screen.size(), context_.screen.pixelRatio());
     show.fillScreen = settingsBinding_->fillScreen();
     show.upright = context_.upright;
     show.defaultTransition = settingsBinding_->defaultTransition();

@@ -4,6 +4,7 @@
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Screen.h"
 #include "platform/ScreenSaver.h"
 #include "platform/Text.h"
 
@@ -122,8 +123,7 @@ void SlideshowForm::begin(PlayMode mode, int slot, bool pointerShown, bool keepP
     const double ratio = screen ? screen->devicePixelRatio() : 1.0;
     ShowSettings settings = settingsSource_ ? settingsSource_() : ShowSettings();
     const QSize logical = screen ? screen->geometry().size() : size();
-    settings.screen = QSize(int(std::lround(logical.width() * ratio)),
-                            int(std::lround(logical.height() * ratio)));
+    settings.screen = DevicePixels(logical, ratio);
     lblQuit_->move((logical.width() - lblQuit_->width()) / 2,
                    (logical.height() - lblQuit_->height()) / 2);
 

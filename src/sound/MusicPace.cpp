@@ -101,7 +101,8 @@ bool MusicPace::eventFilter(QObject* watched, QEvent* event) {
 
 bool MusicPace::ready() const {
     const bool soundKnown = slideshow_.SoundFile.isEmpty() || sound_;
-    return soundKnown && measuringKey_.isEmpty() && !motionKey_.isEmpty();
+    return soundKnown && measuringKey_.isEmpty() &&
+           motionKey_ == MotionKey(slideshow_, settings_());
 }
 
 void MusicPace::follow() {
@@ -127,15 +128,16 @@ void MusicPace::followSound() {
 
 void MusicPace::followSlides(const ShowSettings& settings) {
     const QString key = MotionKey(slideshow_, settings);
-    if (key != motionKey_ && key != measuringKey_) {
-        // Measuring may decode every picture: a worker does it on its own copies.
+    if (key != motionKey_ && measuringKey_.isEmpty()) {
+        // Measuring may decode every picture: a worker does it on its own copies, one
+        // measure at a time, so that edits in quick succession do not queue a measure each.
+        // An answer for slides edited meanwhile is kept for what it measured, and follow()
+        // then starts the measure of the slides as they are now.
         measuringKey_ = key;
         RunOffThread<QVector<SlideMotion>>(
             this,
             [show = slideshow_, settings] { return AutoShowComposer(show, settings).motions(); },
             [this, key](QVector<SlideMotion> motions) {
-                if (key != measuringKey_)
-                    return; // the slideshow changed again meanwhile; that answer follows
                 measuringKey_.clear();
                 motionKey_ = key;
                 motions_ = std::move(motions);

@@ -91,6 +91,7 @@ private slots:
     void comingBackToTheWindowFindsPicturesRewrittenInPlace();
     void savedSlideshowHasOneTimelineEverywhere_data();
     void savedSlideshowHasOneTimelineEverywhere();
+    void showIsLaidOutInDevicePixels();
     void saveAsksForFolderAndNameThenWrites();
     void closingWithChangesAsksAndStillWritesSettings();
 };
@@ -425,6 +426,17 @@ void TestSetupForm::savedSlideshowHasOneTimelineEverywhere() {
     window.findChild<QComboBox*>("cmbDisplayTimeDefault")->setCurrentIndex(displayTime + 1);
     QVERIFY(!window.slideshow().SlideshowChanged);
     QVERIFY(exportSaysUnsaved());
+}
+
+// On a high-density screen the show's frames hold device pixels; what the editor lays out
+// (the Sound File tab's timeline, Fit to sound) uses the same size as the player.
+void TestSetupForm::showIsLaidOutInDevicePixels() {
+    Harness h;
+    h.screen.screenSize = QSize(1280, 800);
+    h.screen.ratio = 2.0;
+    SetupForm window(h.context);
+    window.FormLoad(QString());
+    QCOMPARE(window.showSettings().screen, QSize(2560, 1600));
 }
 
 void TestSetupForm::saveAsksForFolderAndNameThenWrites() {

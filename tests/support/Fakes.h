@@ -54,6 +54,8 @@ public:
     QRect area{0, 0, 1024, 740};
     QSize size() const override { return screenSize; }
     QRect workArea() const override { return area; }
+    double pixelRatio() const override { return ratio; }
+    double ratio = 1.0;
 };
 
 class MemorySettingsStore final : public SettingsStore {
@@ -76,7 +78,7 @@ public:
     int vol = 0;
     PlayState state = Stopped;
     bool output = true; // whether the system offers a sound output
-    QStringList calls; // "play", "pause", "stop", "seek 12.5", "volume -600", "open x"
+    QStringList calls;  // "play", "pause", "stop", "seek 12.5", "volume -600", "open x"
 
     void setFileName(const QString& path) override;
     QString fileName() const override { return file; }
