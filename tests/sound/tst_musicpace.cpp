@@ -108,8 +108,12 @@ void TestMusicPace::commandsMarkChangedOrSayWhy() {
         QVERIFY(w.form.slideshow().slides[slot].Time.startsWith(QStringLiteral("5.66")));
     QTRY_VERIFY(std::abs(w.view().timeline().last().end - 20.0) < 0.001);
 
+    // After the fit no change lies on a beat of the click track: all three move to one.
+    const Slideshow fitted = w.form.slideshow();
     w.click("btnSnapToBeats");
-    QVERIFY(w.result().contains(QStringLiteral("already on one")));
+    QVERIFY2(w.result().startsWith(QStringLiteral("3 of 3 slide changes moved to a beat")),
+             qPrintable(w.result()));
+    QVERIFY(w.form.slideshow().slides != fitted.slides);
     const Slideshow snapped = w.form.slideshow();
     w.click("btnSnapToBeats");
     QVERIFY2(w.result().startsWith(QStringLiteral("0 of 3 slide changes moved")),
