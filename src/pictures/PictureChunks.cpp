@@ -101,26 +101,23 @@ bool WalkWebp(const QByteArray& bytes, QList<Chunk>* chunks) {
     return at == end;
 }
 
-bool IsAnimatedWebp(const QByteArray& bytes) {
+WebpCoding WebpCodingOf(const QByteArray& bytes) {
     QList<Chunk> chunks;
-    WalkWebp(bytes, &chunks);
-    for (const Chunk& chunk : chunks)
-        if (TypeIs(chunk, "ANIM"))
-            return true;
-    return false;
+    if (!WalkWebp(bytes, &chunks))
+        return WebpCoding::Damaged;
+    bool lossy = false;
+    bool lossless = false;
+    for (const Chunk& chunk : chunks) {
+        if (TypeIs(chunk, "ANIM") || TypeIs(chunk, "ANMF"))
+            return WebpCoding::Animated;
+        lossy = lossy || TypeIs(chunk, "VP8 ");
+        lossless = lossless || TypeIs(chunk, "VP8L");
+    }
+    return lossless && !lossy ? WebpCoding::Lossless : WebpCoding::Lossy;
 }
 
 bool IsLosslessWebp(const QByteArray& bytes) {
-    QList<Chunk> chunks;
-    if (!WalkWebp(bytes, &chunks))
-        return false;
-    bool lossless = false;
-    for (const Chunk& chunk : chunks) {
-        if (TypeIs(chunk, "ANIM") || TypeIs(chunk, "ANMF") || TypeIs(chunk, "VP8 "))
-            return false;
-        lossless = lossless || TypeIs(chunk, "VP8L");
-    }
-    return lossless;
+    return WebpCodingOf(bytes) == WebpCoding::Lossless;
 }
 
 QByteArray ExifBlock(const QByteArray& bytes) {

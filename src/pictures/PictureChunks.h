@@ -28,11 +28,13 @@ bool WalkPng(const QByteArray& bytes, QList<Chunk>* chunks);
 // WebP, a chunk runs past the end, or the file ends before the size its header gives.
 bool WalkWebp(const QByteArray& bytes, QList<Chunk>* chunks);
 
-// Whether a WebP file holds an animation (an "ANIM" chunk).
-bool IsAnimatedWebp(const QByteArray& bytes);
+// How a WebP file holds its picture, from one walk of its chunks: damaged (it does not walk),
+// an animation ("ANIM" or "ANMF" chunks), one picture coded with loss ("VP8 ") or without
+// ("VP8L").
+enum class WebpCoding { Damaged, Animated, Lossy, Lossless };
+WebpCoding WebpCodingOf(const QByteArray& bytes);
 
-// Whether a WebP file holds one picture coded without loss (a "VP8L" chunk), not one coded
-// with loss ("VP8 ") or an animation.
+// Whether a WebP file holds one picture coded without loss.
 bool IsLosslessWebp(const QByteArray& bytes);
 
 // The EXIF TIFF block (byte order mark first) of a PNG ("eXIf" chunk) or WebP ("EXIF" chunk,

@@ -30,29 +30,25 @@ QByteArray FormatOf(const QString& path) {
     return QByteArray();
 }
 
+const QString Damaged = QStringLiteral("The picture file is damaged or incomplete");
+const QString Animated = QStringLiteral("Animated pictures cannot be turned");
+
 // Why the file's structure rules a rewrite out, "" when it does not: a file cut short or
 // damaged in its chunks, an animation, a WebP coded with loss.
 QString StructureRefusal(const QByteArray& bytes, const QByteArray& format) {
-    const QString damaged = QStringLiteral("The picture file is damaged or incomplete");
     if (format == "png") {
         QList<PictureChunks::Chunk> chunks;
         if (!PictureChunks::WalkPng(bytes, &chunks))
-            return damaged;
+            return Damaged;
         for (const PictureChunks::Chunk& chunk : chunks)
             if (chunk.type == "acTL")
-                return QStringLiteral("Animated pictures cannot be turned");
+                return Animated;
     } else if (format == "webp") {
-        QList<PictureChunks::Chunk> chunks;
-        if (!PictureChunks::WalkWebp(bytes, &chunks))
-            return damaged;
-        if (PictureChunks::IsAnimatedWebp(bytes))
-            return QStringLiteral("Animated pictures cannot be turned");
-        if (!PictureChunks::IsLosslessWebp(bytes))
-            return QStringLiteral("Only WebP pictures stored without loss can be turned");
+        return WebpTurnRefusal(bytes);
     } else if (format == "bmp") {
         // The header's file size: the pixels of a cut-off file would be read as black.
         if (bytes.size() < 6 || qFromLittleEndian<quint32>(bytes.constData() + 2) > bytes.size())
-            return damaged;
+            return Damaged;
     }
     return QString();
 }
@@ -81,6 +77,21 @@ bool SamePixels(const QImage& a, const QImage& b) {
 }
 
 } // namespace
+
+QString WebpTurnRefusal(const QByteArray& bytes) {
+    switch (PictureChunks::WebpCodingOf(bytes)) {
+    case PictureChunks::WebpCoding::Damaged:
+        return Damaged;
+    case PictureChunks::WebpCoding::Animated:
+        return Animated;
+    case PictureChunks::WebpCoding::Lossy:
+        return QStringLiteral("WebP pictures stored with loss cannot be turned without losing "
+                              "quality");
+    case PictureChunks::WebpCoding::Lossless:
+        break;
+    }
+    return QString();
+}
 
 bool IsRewritableType(const QString& path) {
     return !FormatOf(path).isEmpty();
@@ -125,6 +136,7 @@ RewrittenPicture TurnByRewriting(const QByteArray& original, const QString& path
     QImage turned = image.transformed(QTransform().rotate(counterClockwise ? -90 : 90));
     turned.setDotsPerMeterX(image.dotsPerMeterY());
     turned.setDotsPerMeterY(image.dotsPerMeterX());
+    image = QImage(); // a large picture is held in few copies at a time
 
     QByteArray written;
     QBuffer out(&written);

@@ -24,5 +24,9 @@ struct RewrittenPicture {
 RewrittenPicture TurnByRewriting(const QByteArray& original, const QString& path,
                                  bool counterClockwise);
 
+// Why the WebP file held in bytes cannot be turned by writing its pixels again, "" when it can
+// (one picture coded without loss). The rotate button's tooltip and the turn say the same.
+QString WebpTurnRefusal(const QByteArray& bytes);
+
 // Whether the file name of path is of a type TurnByRewriting writes (PNG, BMP, TIFF, WebP).
 bool IsRewritableType(const QString& path);

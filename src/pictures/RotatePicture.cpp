@@ -9,6 +9,7 @@
 #include "pictures/PictureOrientation.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -17,19 +18,15 @@ namespace {
 QString WebpRefusal(const QString& path) {
     QFile file(path);
     QByteArray bytes;
-    // Mapped, only the pages holding the chunk headers are read from disk.
-    if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
+    // Mapped, only the pages holding the chunk headers are read from disk. Only a plain
+    // file is opened: reading a pipe of that name would wait for a writer.
+    if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) && file.size() > 0) {
         const uchar* mapped = file.map(0, file.size());
         bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
                                                  qsizetype(file.size()))
                        : file.readAll();
     }
-    if (PictureChunks::IsAnimatedWebp(bytes))
-        return QStringLiteral("Animated pictures cannot be turned");
-    if (!PictureChunks::IsLosslessWebp(bytes))
-        return QStringLiteral("WebP pictures stored with loss cannot be turned without losing "
-                              "quality");
-    return QString();
+    return WebpTurnRefusal(bytes);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "pictures/PictureDecoder.h"
 #include "pictures/PictureNames.h"
 #include "pictures/PictureOrientation.h"
+#include "pictures/UprightDecoder.h"
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
 
@@ -107,13 +108,9 @@ void DrawJpeg(const QString& file, QImage& target, double thumbSize, bool rotate
 
 // Any other picture: the whole of it, upright when asked, scaled into the rounded rectangle.
 void DrawWhole(const QString& file, QImage& target, double thumbSize, bool upright) {
-    PictureDecoder decoder;
-    decoder.setContainerTurns(upright);
-    DecodedPicture decoded = decoder.load(file);
+    const DecodedPicture decoded = UprightDecoder().load(file, upright);
     if (!decoded.ok())
         return;
-    if (upright)
-        decoded.image = ExifOrientation::Upright(decoded.image, PictureOrientation::FromFile(file));
     const Placement place = PlaceThumbnail(decoded.image.size(), thumbSize);
     const QRect rect(int(Text::RoundHalfEven(place.x)), int(Text::RoundHalfEven(place.y)), place.tw,
                      place.th);

@@ -185,8 +185,9 @@ private slots:
         QTest::newRow("empty") << "a.png" << QByteArray() << misnamed;
         QTest::newRow("png named bmp") << "a.bmp" << png << misnamed;
         QTest::newRow("jpeg named png") << "a.png" << Encode(picture, "jpg") << misnamed;
-        QTest::newRow("lossy webp") << "a.webp" << Encode(picture, "webp", 80)
-                                    << "Only WebP pictures stored without loss can be turned";
+        QTest::newRow("lossy webp")
+            << "a.webp" << Encode(picture, "webp", 80)
+            << "WebP pictures stored with loss cannot be turned without losing quality";
         // The lossless picture behind the chunks of an animation.
         QByteArray animated("RIFF\0\0\0\0WEBPVP8X\x0a\0\0\0\x02\0\0\0\0\0\0\0\0\0"
                             "ANIM\x06\0\0\0\0\0\0\0\0\0",
@@ -226,6 +227,7 @@ private slots:
         QTest::newRow("no orientation") << 1 << true << false;
         QTest::newRow("mirrored, upright") << 2 << true << true;
         QTest::newRow("mirrored, as stored") << 2 << false << false;
+        QTest::newRow("turned, not mirrored") << 6 << true << false;
     }
 
     void rotatePictureReplacesTheFile() {
@@ -258,8 +260,8 @@ private slots:
         FakeDialogs dialogs;
         RotatePicture(path, dialogs, true);
         QCOMPARE(dialogs.messages(),
-                 QStringList{"ERROR in subroutine:- RotateJPEG\r\n (Only WebP pictures stored "
-                             "without loss can be turned)"});
+                 QStringList{"ERROR in subroutine:- RotateJPEG\r\n (WebP pictures stored with "
+                             "loss cannot be turned without losing quality)"});
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), lossy);
     }

@@ -116,9 +116,11 @@ private slots:
         const QImage cell = MakeCellThumbnail(path, ThumbSide, Program, cache, upright).image;
         QCOMPARE(near(cell, MakeCellThumbnail(plainCell, ThumbSide, Program, cache, upright).image),
                  QString());
-        // Made again, from the shared cache where it was put: the same.
-        QCOMPARE(near(MakeCellThumbnail(path, ThumbSide, Program, cache, upright).image, cell),
-                 QString());
+        // Made again: upright, from the shared cache where it was put (shown as stored, the
+        // cache is passed by); the same either way.
+        const CellThumbnail again = MakeCellThumbnail(path, ThumbSide, Program, cache, upright);
+        QCOMPARE(again.fromCache, upright);
+        QCOMPARE(near(again.image, cell), QString());
     }
 };
 
