@@ -16,7 +16,7 @@ SlideMotion MeasureSlide(const SlidePlan& plan, const RenderedSlide& rendered,
                               settings.screen, settings.fillScreen, plan.zoomPoint,
                               settings.zoomSpeed);
         if (zoom.zooms())
-            motion.zoomSeconds = (zoom.frameCount() - 1) / ZoomMotion::FramesPerSecond;
+            motion.zoomSeconds = zoom.seconds();
     }
     return motion;
 }

@@ -38,7 +38,7 @@ bool SlideStage::transitionRunning(double t) const {
 double SlideStage::transitionEnd() const {
     if (!transition_)
         return transitionStart_;
-    return transitionStart_ + double(transition_->ticksToComplete()) * tickMs_ / 1000.0;
+    return transitionStart_ + transition_->seconds(tickMs_);
 }
 
 void SlideStage::hurryTransition(double t) {
@@ -70,7 +70,7 @@ bool SlideStage::zoomRunning(double t) const {
 double SlideStage::zoomEnd() const {
     if (!zoom_)
         return zoomStart_;
-    return zoomStart_ + (zoom_->frameCount() - 1) / ZoomMotion::FramesPerSecond;
+    return zoomStart_ + zoom_->seconds();
 }
 
 void SlideStage::stopZoom(double t) {

@@ -38,9 +38,8 @@ int TickIntervalMs(const QString& name) {
 }
 
 double TransitionSeconds(const QString& name, int fadeRate, int wipeRate) {
-    // The sum SlideStage::transitionEnd makes, so that both give the same bits.
-    const TransitionProgress progress(ReadTransition(name), fadeRate, wipeRate);
-    return double(progress.ticksToComplete()) * TickIntervalMs(name) / 1000.0;
+    return TransitionProgress(ReadTransition(name), fadeRate, wipeRate)
+        .seconds(TickIntervalMs(name));
 }
 
 TransitionProgress::TransitionProgress(TransitionKind kind, int fadeRate, int wipeRate)

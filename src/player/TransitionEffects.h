@@ -30,6 +30,8 @@ public:
     double at(long long ticks) const;
     // The number of ticks after which the transition is complete.
     long long ticksToComplete() const;
+    // How long the whole transition takes at one tick every tickMs milliseconds.
+    double seconds(int tickMs) const { return double(ticksToComplete()) * tickMs / 1000.0; }
     // Every tick after `ticks` adds 20 (a request to finish fast).
     void hurryAfter(long long ticks);
     bool hurried() const { return hurryFrom_ >= 0; }

@@ -23,6 +23,8 @@ public:
     bool zooms() const { return frames_ > 0; }
     // The number of frames until the 1:1 view (the last may lie up to one step beyond it).
     int frameCount() const { return frames_; }
+    // How long the zoom takes from its first frame to its last.
+    double seconds() const { return (frames_ - 1) / FramesPerSecond; }
     // The frame shown after `elapsed` seconds of zoom: 1 at once, at most frameCount().
     int frameAt(double elapsedSeconds) const;
     // Source pixels per screen pixel at a frame.
