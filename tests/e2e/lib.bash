@@ -79,10 +79,11 @@ wait_for_window() {
     return 1
 }
 
-# wait_for_message TEXT: waits (bounded) until a message containing TEXT was shown.
+# wait_for_message TEXT [SECONDS]: waits (at most SECONDS, 10 unless given) until a message
+# containing TEXT was shown.
 wait_for_message() {
     local i
-    for i in $(seq 1 100); do
+    for i in $(seq 1 $((${2:-10} * 10))); do
         if [ -f "$ORRISDECK_MESSAGE_LOG" ] && grep -qF -- "$1" "$ORRISDECK_MESSAGE_LOG"; then
             return 0
         fi
@@ -200,6 +201,16 @@ write_settings() {
 # pixel IMAGE X Y: the pixel's "red green blue", each 0 to 255.
 pixel() {
     convert "$1" -crop "1x1+$2+$3" -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]\n' info:
+}
+
+# wait_for_slide SLOT: waits (bounded) until the player's frame log says the slot began.
+wait_for_slide() {
+    local i
+    for i in $(seq 1 400); do
+        grep -q "^slide $1 " "$ORRISDECK_FRAME_LOG" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    fail "the show did not reach slot $1: $(grep -v '^frame' "$ORRISDECK_FRAME_LOG" 2>&1)"
 }
 
 # wait_for_show_end SLOT...: waits up to 40 s for the player's frame log to end, then

@@ -37,11 +37,7 @@ play_to_missing() {
     write_settings "ssaddr=$SHOWS" "largescreens=1920x1080"
     rm -f "$ORRISDECK_FRAME_LOG" "$ORRISDECK_MESSAGE_LOG"
     start_program "Trip,a"
-    for _ in $(seq 1 200); do
-        grep -q '^slide 0 ' "$ORRISDECK_FRAME_LOG" 2>/dev/null && break
-        sleep 0.05
-    done
-    grep -q '^slide 0 ' "$ORRISDECK_FRAME_LOG" 2>/dev/null || fail "the panorama was not shown"
+    wait_for_slide 0
     sleep 0.8
     import -window root "$SHOTS/newuser-panorama-$height.png"
     read -r r g b < <(pixel "$SHOTS/newuser-panorama-$height.png" $((width / 2)) $((third / 2)))
@@ -73,11 +69,7 @@ sleep 0.5
 import -window root "$SHOTS/newuser-export.png"
 activate "Export video"
 xdotool key Return
-for _ in $(seq 1 600); do
-    grep -qF "Video written" "$ORRISDECK_MESSAGE_LOG" 2>/dev/null && break
-    sleep 0.2
-done
-grep -qF "Video written" "$ORRISDECK_MESSAGE_LOG" || fail "the menu export did not finish"
+wait_for_message "Video written" 120 || fail "the menu export did not finish"
 [ -s "$HOME/Videos/Trip.mp4" ] || fail "no video at $HOME/Videos/Trip.mp4: $(ls -la "$HOME" "$HOME/Videos")"
 mode=$(stat -c %a "$HOME/Videos/Trip.mp4")
 [ "$mode" = 644 ] || fail "the video was written with mode $mode, not 644 (umask 022)"

@@ -110,11 +110,7 @@ export ORRISDECK_FRAME_LOG=$WORK/frames.log
 start_program "Mixed,a"
 show=$APP_PID
 for i in "${!names[@]}"; do
-    for t in $(seq 1 200); do
-        grep -q "^slide $i " "$ORRISDECK_FRAME_LOG" 2>/dev/null && break
-        sleep 0.05
-    done
-    grep -q "^slide $i " "$ORRISDECK_FRAME_LOG" 2>/dev/null || fail "slide $i did not begin"
+    wait_for_slide "$i"
     coloured=(256 384) dark=(768 384)
     seen=""
     for t in $(seq 1 25); do

@@ -42,16 +42,6 @@ convert -size 600x6000 gradient:navy-gold -rotate 90 -fill white "${bars[@]}" \
     printf '%s#1##Cut##\r\n' "$pictures/slide5.jpg"
 } >"$shows/Wide.ssh"
 
-# wait_for_slide SLOT: waits (bounded) until the frame log says the slot began.
-wait_for_slide() {
-    local i
-    for i in $(seq 1 400); do
-        grep -q "^slide $1 " "$ORRISDECK_FRAME_LOG" 2>/dev/null && return 0
-        sleep 0.05
-    done
-    fail "the show did not reach slot $1: $(grep -v '^frame' "$ORRISDECK_FRAME_LOG" 2>&1)"
-}
-
 export ORRISDECK_FRAME_LOG=$WORK/frames.log
 start_program "Wide,a"
 program=$APP_PID

@@ -64,12 +64,7 @@ program=$APP_PID
 proceed "$program"
 
 # The fade to slot 1 begins 1 s after the start and lasts 2.55 s.
-for i in $(seq 1 300); do
-    grep -q '^slide 1 ' "$ORRISDECK_FRAME_LOG" 2>/dev/null && break
-    sleep 0.05
-done
-grep -q '^slide 1 ' "$ORRISDECK_FRAME_LOG" ||
-    fail "the show did not reach the second slide: $(grep -v '^frame' "$ORRISDECK_FRAME_LOG" 2>&1)"
+wait_for_slide 1
 sleep 1.2
 import -window root "$shot/player-midfade.png"
 read -r r g b < <(convert "$shot/player-midfade.png" -gravity center -crop 1x1+0+0 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]\n' info:)

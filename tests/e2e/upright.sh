@@ -73,11 +73,7 @@ settings 1
 export ORRISDECK_FRAME_LOG=$WORK/frames.log
 start_program "Upright,a"
 program=$APP_PID
-for i in $(seq 1 200); do
-    grep -q '^slide 0 ' "$ORRISDECK_FRAME_LOG" 2>/dev/null && break
-    sleep 0.05
-done
-grep -q '^slide 0 ' "$ORRISDECK_FRAME_LOG" 2>/dev/null || fail "the show did not start"
+wait_for_slide 0
 sleep 1
 import -window root "$shot/upright-show.png"
 read -r r g b < <(pixel "$shot/upright-show.png" 512 150)

@@ -108,10 +108,6 @@ xdotool key v
 wait_for_window "Export video" || fail "the export dialog did not appear"
 activate "Export video"
 xdotool key Return
-for i in $(seq 1 600); do
-    grep -qF "Video written" "$ORRISDECK_MESSAGE_LOG" 2>/dev/null && break
-    sleep 0.2
-done
-grep -qF "Video written" "$ORRISDECK_MESSAGE_LOG" || fail "the menu export did not finish"
+wait_for_message "Video written" 120 || fail "the menu export did not finish"
 check_video "$HOME/Demo.mp4" "H.264" "MPEG-4 AAC"
 echo "video export: PASS"
