@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Where the program's own files (help file, thumbnail placeholders, pointer image) are.
+// Where the program's own files (help file, the missing-picture placeholder, pointer image) are.
 namespace ProgramFiles {
 
 // The name of the help file.

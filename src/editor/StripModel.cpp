@@ -16,7 +16,7 @@ const StripCell& StripModel::cell(int column) {
     alignCells();
     StripCell& c = cells_[column];
     if (c.madeFor != path(column) && (!c.picture.isNull() || c.ticket != 0)) {
-        c = StripCell{QImage(), QString(), 0, c.marked, false};
+        c = StripCell{QImage(), QString(), 0, c.marked, false, PictureFault()};
     }
     return c;
 }
@@ -32,20 +32,23 @@ void StripModel::setTicket(int column, quint64 ticket) {
     cells_[column].madeFor = path(column);
 }
 
-bool StripModel::takePicture(int column, quint64 ticket, const QImage& picture) {
+bool StripModel::takePicture(int column, quint64 ticket, const QImage& picture,
+                             const PictureFault& fault) {
     alignCells();
     if (column < 0 || column >= cells_.size() || cells_[column].ticket != ticket)
         return false;
     cells_[column].ticket = 0;
     cells_[column].picture = picture;
+    cells_[column].fault = fault;
     emit cellChanged(column);
     return true;
 }
 
-void StripModel::setPicture(int column, const QImage& picture) {
+void StripModel::setPicture(int column, const QImage& picture, const PictureFault& fault) {
     alignCells();
     StripCell& c = cells_[column];
     c.picture = picture;
+    c.fault = fault;
     c.madeFor = path(column);
     c.ticket = 0;
     c.turned = false;
@@ -62,6 +65,7 @@ void StripModel::forgetPicture(const QString& path) {
     for (int i = 0; i < cells_.size(); ++i) {
         if (cells_[i].madeFor == path && !cells_[i].turned) {
             cells_[i].picture = QImage();
+            cells_[i].fault = PictureFault();
             cells_[i].ticket = 0;
             emit cellChanged(i);
         } else if (cells_[i].madeFor == path) {
@@ -72,7 +76,7 @@ void StripModel::forgetPicture(const QString& path) {
 
 void StripModel::forgetAllPictures() {
     for (StripCell& c : cells_)
-        c = StripCell{QImage(), QString(), 0, c.marked, false};
+        c = StripCell{QImage(), QString(), 0, c.marked, false, PictureFault()};
     emit changed();
 }
 

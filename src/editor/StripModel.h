@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/Slideshow.h"
+#include "pictures/PictureFault.h"
 
 #include <QImage>
 #include <QObject>
@@ -15,6 +16,7 @@ struct StripCell {
     quint64 ticket = 0;  // the request the cell waits for, 0 when none
     bool marked = false; // red caption: the source picture was put into the slideshow
     bool turned = false; // picture set by setCellPicture, kept until the path changes
+    PictureFault fault;  // why the picture cannot be shown, with the picture (a grey square)
 };
 
 // The cells of one strip over the list the strip shows: column i is entry i of the list.
@@ -40,9 +42,11 @@ public:
     // Whether column has a path whose picture is neither made nor asked for.
     bool needsPicture(int column);
     void setTicket(int column, quint64 ticket);
-    // Stores a finished picture when column still waits for ticket; false for a stale result.
-    bool takePicture(int column, quint64 ticket, const QImage& picture);
-    void setPicture(int column, const QImage& picture);
+    // Stores a finished picture (with its fault) when column still waits for ticket; false for
+    // a stale result.
+    bool takePicture(int column, quint64 ticket, const QImage& picture,
+                     const PictureFault& fault = PictureFault());
+    void setPicture(int column, const QImage& picture, const PictureFault& fault = PictureFault());
     // Shows picture in column until the cell is made again (the turned preview of a rotation).
     void setCellPicture(int column, const QImage& picture);
     // Makes every cell showing path again; every cell.

@@ -24,8 +24,8 @@ public:
         QMetaObject::invokeMethod(
             loader_,
             [loader = loader_, ticket = ticket_, path = path_, image = cell.image,
-             error = cell.error,
-             upright = upright_] { loader->deliver(ticket, path, image, error, upright); },
+             error = cell.error, fault = cell.fault,
+             upright = upright_] { loader->deliver(ticket, path, image, error, fault, upright); },
             Qt::QueuedConnection);
     }
 
@@ -74,8 +74,13 @@ void ThumbnailLoader::cancel(quint64 ticket) {
 }
 
 QImage ThumbnailLoader::cached(const QString& path) const {
-    const QImage* cell = made_.object(path);
-    return cell ? *cell : QImage();
+    const Made* made = made_.object(path);
+    return made ? made->cell : QImage();
+}
+
+PictureFault ThumbnailLoader::cachedFault(const QString& path) const {
+    const Made* made = made_.object(path);
+    return made ? made->fault : PictureFault();
 }
 
 void ThumbnailLoader::forgetAll() {
@@ -105,7 +110,7 @@ void ThumbnailLoader::waitForDone() {
 }
 
 void ThumbnailLoader::deliver(quint64 ticket, const QString& path, const QImage& cell,
-                              const QString& error, bool upright) {
+                              const QString& error, const PictureFault& fault, bool upright) {
     const bool wanted = pending_.remove(ticket);
     if (upright != upright_)
         return; // made before the way of showing photos changed
@@ -113,7 +118,7 @@ void ThumbnailLoader::deliver(quint64 ticket, const QString& path, const QImage&
         emit failed(error);
     if (cell.isNull())
         return;
-    made_.insert(path, new QImage(cell), int(cell.sizeInBytes() / 1024) + 1);
+    made_.insert(path, new Made{cell, fault}, int(cell.sizeInBytes() / 1024) + 1);
     if (wanted)
-        emit ready(ticket, path, cell);
+        emit ready(ticket, path, cell, fault);
 }

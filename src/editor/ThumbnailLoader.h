@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pictures/PictureFault.h"
 #include "pictures/ThumbnailCache.h"
 
 #include <QCache>
@@ -21,7 +22,7 @@ class CellJob;
 // longer waits for that ticket. Workers touch only the path, the sizes and image values.
 //
 // Finished cells are also kept in memory (by path, up to about 64 MB), so a picture shown in
-// both strips is made once.
+// both strips is made once. A cell whose picture cannot be shown comes with its fault.
 class ThumbnailLoader : public QObject {
     Q_OBJECT
 public:
@@ -39,8 +40,9 @@ public:
     quint64 request(const QString& path, bool inView);
     void cancel(quint64 ticket);
 
-    // The cell made for path since the last forgetAll(), or a null image.
+    // The cell made for path since the last forgetAll(), or a null image; and its fault.
     QImage cached(const QString& path) const;
+    PictureFault cachedFault(const QString& path) const;
     // Forgets every cell kept in memory: a folder opened again may hold changed files.
     void forgetAll();
     // After the picture at path changed on disk (a quarter turn, say): forgets its cell,
@@ -51,7 +53,7 @@ public:
     void waitForDone();
 
 signals:
-    void ready(quint64 ticket, const QString& path, const QImage& cell);
+    void ready(quint64 ticket, const QString& path, const QImage& cell, const PictureFault& fault);
     void pictureInvalidated(const QString& path);
     void allInvalidated();
     // MakeThumbnail's failure message for a picture ("Error in loading thumbnail ...").
@@ -60,7 +62,12 @@ signals:
 private:
     friend class CellJob;
     void deliver(quint64 ticket, const QString& path, const QImage& cell, const QString& error,
-                 bool upright);
+                 const PictureFault& fault, bool upright);
+
+    struct Made {
+        QImage cell;
+        PictureFault fault;
+    };
 
     QString programFolder_;
     double thumbSize_;
@@ -69,5 +76,5 @@ private:
     QThreadPool pool_;
     quint64 nextTicket_ = 0;
     QHash<quint64, std::shared_ptr<std::atomic_bool>> pending_;
-    QCache<QString, QImage> made_;
+    QCache<QString, Made> made_;
 };

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,6 +23,7 @@ const QColor Placeholder(192, 192, 192);
 const QColor GridLine(160, 160, 160);
 const QColor EmptyArea(176, 176, 176);
 const QColor DropMark(0, 0, 128);
+const QColor FaultWord(128, 0, 0);
 
 } // namespace
 
@@ -160,21 +162,32 @@ void ThumbnailStrip::LoadVisibleThumbnails() {
         const QString path = model_.path(column);
         const QImage made = loader_.cached(path);
         if (!made.isNull())
-            model_.setPicture(column, made);
+            model_.setPicture(column, made, loader_.cachedFault(path));
         else
             model_.setTicket(column, loader_.request(path, column < end));
     }
 }
 
-void ThumbnailStrip::pictureReady(quint64 ticket, const QString& path, const QImage& cell) {
+void ThumbnailStrip::pictureReady(quint64 ticket, const QString& path, const QImage& cell,
+                                  const PictureFault& fault) {
     const int first = firstVisibleColumn();
     const int last = std::min(model_.count(), first + 2 * visibleColumns());
     for (int column = first; column < last; ++column) {
         if (model_.cell(column).ticket == ticket && model_.path(column) == path) {
-            model_.takePicture(column, ticket, cell);
+            model_.takePicture(column, ticket, cell, fault);
             return;
         }
     }
+}
+
+QString ThumbnailStrip::cellToolTip(int column) {
+    if (column < 0 || column >= model_.count())
+        return QString();
+    const QString caption = model_.caption(column);
+    const PictureFault& fault = model_.cell(column).fault;
+    if (!fault.isFault())
+        return caption;
+    return caption.isEmpty() ? fault.reason : caption + QLatin1Char('\n') + fault.reason;
 }
 
 void ThumbnailStrip::pictureInvalidated(const QString& path) {
@@ -231,6 +244,17 @@ void ThumbnailStrip::paintEvent(QPaintEvent*) {
             painter.drawImage(QPoint(rect.x() + (cellPixels_ - cell.picture.width()) / 2,
                                      (cellPixels_ - cell.picture.height()) / 2),
                               cell.picture);
+        // The missing-picture placeholder says it itself; other faults leave a grey square
+        // that says in a word what is wrong.
+        if (cell.fault.isFault() && cell.fault.kind != PictureFault::Kind::Missing) {
+            QFont bold = captionFont;
+            bold.setBold(true);
+            painter.setFont(bold);
+            painter.setPen(FaultWord);
+            painter.drawText(QRect(corner, QSize(side, side)).adjusted(4, 4, -4, -4),
+                             Qt::AlignCenter | Qt::TextWordWrap, cell.fault.word());
+            painter.setFont(captionFont);
+        }
 
         const QString caption = model_.caption(column);
         if (!caption.isEmpty()) {
@@ -249,6 +273,14 @@ void ThumbnailStrip::paintEvent(QPaintEvent*) {
             painter.drawRect(rect.adjusted(1, 1, -2, -2));
         }
     }
+}
+
+bool ThumbnailStrip::viewportEvent(QEvent* event) {
+    // A cell's reason may have arrived since the pointer last moved: the tooltip is brought
+    // up to date before it shows (the event goes on to the strip, which shows it).
+    if (event->type() == QEvent::ToolTip)
+        setToolTip(cellToolTip(columnAt(static_cast<QHelpEvent*>(event)->pos())));
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void ThumbnailStrip::resizeEvent(QResizeEvent* event) {
@@ -281,7 +313,7 @@ void ThumbnailStrip::mousePressEvent(QMouseEvent* event) {
 void ThumbnailStrip::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     const int column = columnAt(point);
-    setToolTip(column < model_.count() ? model_.caption(column) : QString());
+    setToolTip(cellToolTip(column));
     if (dragSource_ && pressedColumn_ >= 0 && (event->buttons() & Qt::LeftButton) &&
         (point - pressPoint_).manhattanLength() >= QApplication::startDragDistance()) {
         const int dragged = pressedColumn_;

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 class QMimeData;
+struct PictureFault;
 class StripModel;
 class ThumbnailLoader;
 
@@ -17,7 +18,8 @@ class ThumbnailLoader;
 //
 // A cell is a light grey square with the picture centred and the caption at its bottom left;
 // the current cell is yellow while the highlight shows. A cell waiting for its picture shows
-// the grey placeholder square.
+// the grey placeholder square. A picture that cannot be shown leaves the grey square with a
+// word on it ("Empty", "Damaged", "Not a picture"), and its tooltip says why.
 class ThumbnailStrip : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -54,6 +56,9 @@ public:
     void ensureColumnVisible(int column);
     // The column at a point of the viewport: may be count() (right of the last cell).
     int columnAt(const QPoint& viewportPoint) const;
+    // The tooltip of a column: its caption, and on a second line why its picture cannot be
+    // shown; "" right of the last cell.
+    QString cellToolTip(int column);
 
     // Redraws one cell, making its picture again (the slot's picture changed).
     void redrawCell(int column);
@@ -100,11 +105,13 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void updateScrollRange();
     void updateCell(int column);
-    void pictureReady(quint64 ticket, const QString& path, const QImage& cell);
+    void pictureReady(quint64 ticket, const QString& path, const QImage& cell,
+                      const PictureFault& fault);
     void pictureInvalidated(const QString& path);
     void startDrag(int column);
     bool acceptsDrag(const QDropEvent* event) const;

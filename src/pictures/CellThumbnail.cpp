@@ -15,14 +15,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPolygonF>
 #include <cmath>
 
 namespace {
 
-// The reduced image of a picture: at most longSide pixels, never larger than the picture.
+// The reduced image of a picture: at most longSide pixels, never larger than the picture;
+// null with the reason when it cannot be shown.
 struct Reduced {
     QImage image;
     QSize pictureSize;
+    PictureFault fault;
 };
 
 QSize FitWithin(const QSize& picture, int longSide) {
@@ -99,15 +102,23 @@ Reduced ReduceStored(const QString& path, int longSide) {
     reduced = EmbeddedHeifThumbnail(path, longSide);
     if (!reduced.image.isNull())
         return reduced;
-    // Not JPEG data, or CMYK, which the fast decoder cannot turn into RGB.
+    // Not JPEG data, or CMYK, which the fast decoder cannot turn into RGB. Transparent parts
+    // stay transparent: the cell shows them on a checker.
     PictureDecoder decoder;
+    decoder.setKeepTransparency(true);
     const PictureInfo info = decoder.open(path);
-    if (!info.ok())
-        return Reduced();
+    if (!info.ok()) {
+        reduced.fault = info.fault;
+        return reduced;
+    }
     const QSize size = FitWithin(info.pixelSize, longSide);
     QImage decoded;
-    if (!decoder.decode(decoded, size).isEmpty() || decoded.isNull())
-        return Reduced();
+    if (!decoder.decode(decoded, size).isEmpty() || decoded.isNull()) {
+        reduced.fault = decoder.fault().isFault() ? decoder.fault()
+                                                  : PictureFault(PictureFault::Kind::Damaged,
+                                                                 QStringLiteral("Damaged picture"));
+        return reduced;
+    }
     reduced.pictureSize = info.pixelSize;
     reduced.image = decoded.size() == size
                         ? decoded
@@ -124,13 +135,45 @@ void DrawReduced(QImage& target, double thumbSize, const QString& path, const Re
     const QImage fitted =
         reduced.image.scaled(place.tw, place.th, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter painter(&target);
-    if (IsJpegFile(path)) {
-        painter.drawImage(QRectF(place.x, place.y, place.tw, place.th), fitted);
-    } else {
-        painter.drawImage(QRect(int(Text::RoundHalfEven(place.x)),
-                                int(Text::RoundHalfEven(place.y)), place.tw, place.th),
-                          fitted);
-    }
+    const QRectF rect = IsJpegFile(path)
+                            ? QRectF(place.x, place.y, place.tw, place.th)
+                            : QRectF(QRect(int(Text::RoundHalfEven(place.x)),
+                                           int(Text::RoundHalfEven(place.y)), place.tw, place.th));
+    if (fitted.hasAlphaChannel())
+        PaintTransparencyChecker(painter, rect);
+    painter.drawImage(rect, fitted);
+}
+
+// The mark of a panorama's cell: a dark badge with a double-headed arrow in the square's top
+// right corner, over the picture drawn to the square's width.
+void DrawPanoramaBadge(QImage& cell) {
+    const int side = std::min(cell.width(), cell.height());
+    const int height = std::max(10, side / 8);
+    const int width = height * 2;
+    const QRectF badge(cell.width() - width - 3, 3, width, height);
+    QPainter painter(&cell);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(40, 40, 40));
+    painter.drawRoundedRect(badge, height / 4.0, height / 4.0);
+    const double middle = badge.center().y();
+    const double head = height * 0.3;
+    const double left = badge.left() + height * 0.3, right = badge.right() - height * 0.3;
+    painter.setPen(QPen(Qt::white, std::max(1.0, height / 8.0)));
+    painter.drawLine(QPointF(left, middle), QPointF(right, middle));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(QPolygonF{QPointF(left - 1, middle), QPointF(left + head, middle - head),
+                                  QPointF(left + head, middle + head)});
+    painter.drawPolygon(QPolygonF{QPointF(right + 1, middle), QPointF(right - head, middle - head),
+                                  QPointF(right - head, middle + head)});
+}
+
+// A panorama's cell, when its picture was drawn, gets the panorama's badge.
+CellThumbnail& Finished(CellThumbnail& cell, const QString& path) {
+    if (!cell.fault.isFault() && cell.error.isEmpty() && IsPanorama(path))
+        DrawPanoramaBadge(cell.image);
+    return cell;
 }
 
 } // namespace
@@ -151,22 +194,23 @@ CellThumbnail MakeCellThumbnail(const QString& path, double thumbSize, const QSt
     // The cache holds photos upright: shown as stored, a HEIF or AVIF file (whose turn lies in
     // its container) is drawn from its embedded thumbnail as stored, and a photo turned by its
     // EXIF Orientation directly.
-    if (!upright && file.isFile() && !IsPanorama(path) && IsHeifFile(path)) {
+    if (!upright && file.isFile() && IsHeifFile(path)) {
         const Reduced stored = EmbeddedHeifThumbnail(
             path, ThumbnailCache::Pixels(ThumbnailCache::ClassFor(thumbSize - 20)), false);
         if (!stored.image.isNull()) {
             DrawReduced(cell.image, thumbSize, path, stored);
-            return cell;
+            return Finished(cell, path);
         }
     }
     const bool turnedPhoto = !upright && (IsHeifFile(path) || PictureOrientation::FromFile(path) !=
                                                                   ExifOrientation::Normal);
-    if (!file.isFile() || IsPanorama(path) || !cache.enabled() || turnedPhoto) {
-        // Placeholders and files the cache does not keep are drawn directly.
+    if (!file.isFile() || !cache.enabled() || turnedPhoto) {
+        // The placeholder and files the cache does not keep are drawn directly.
         KeptMessage message;
-        MakeThumbnail(path, cell.image, thumbSize, false, programFolder, message, upright);
+        MakeThumbnail(path, cell.image, thumbSize, false, programFolder, message, upright,
+                      &cell.fault);
         cell.error = message.text;
-        return cell;
+        return Finished(cell, path);
     }
 
     const qint64 mtime = file.lastModified().toSecsSinceEpoch();
@@ -177,15 +221,16 @@ CellThumbnail MakeCellThumbnail(const QString& path, double thumbSize, const QSt
         cell.fromCache = true;
         reduced.pictureSize = SizeShapedLike(reduced.pictureSize, reduced.image);
     } else {
-        if (cache.hasFailure(path, mtime))
+        if (cache.hasFailure(path, mtime, &cell.fault))
             return cell;
         reduced = Reduce(path, ThumbnailCache::Pixels(sizeClass));
         if (reduced.image.isNull()) {
-            cache.writeFailure(path, mtime);
+            cell.fault = reduced.fault;
+            cache.writeFailure(path, mtime, reduced.fault);
             return cell;
         }
         cache.write(path, mtime, sizeClass, reduced.image, reduced.pictureSize);
     }
     DrawReduced(cell.image, thumbSize, path, reduced);
-    return cell;
+    return Finished(cell, path);
 }

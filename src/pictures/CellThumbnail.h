@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictures/PictureFault.h"
+
 #include <QImage>
 #include <QString>
 
@@ -7,8 +9,9 @@ class ThumbnailCache;
 
 // What a thumbnail strip's cell shows for one path.
 struct CellThumbnail {
-    QImage image;  // ThumbSize (rounded up) square, grey with the picture centred on it
-    QString error; // the message MakeThumbnail would show, "" when none
+    QImage image;       // ThumbSize (rounded up) square, grey with the picture centred on it
+    QString error;      // the message MakeThumbnail would show, "" when none
+    PictureFault fault; // why the picture cannot be shown (a missing or undecodable file)
     bool fromCache = false;
 };
 
@@ -16,8 +19,9 @@ struct CellThumbnail {
 QImage GreyCellSquare(int side);
 
 // Draws the cell of path as MakeThumbnail draws it: the picture fitted and centred with its
-// margins, the placeholders for panoramas and missing files, a plain grey square for "" and
-// for files that cannot be decoded. The picture's reduced image is taken from cache when it
+// margins (a panorama to the square's width, with a badge that marks it), the placeholder for
+// missing files, a plain grey square for "" and for files that cannot be decoded, which get
+// their fault. The picture's reduced image is taken from cache when it
 // holds one for the file as it is now; otherwise it is decoded once, at the cache's size
 // class, and stored there for the next time (and for the other programs of the desktop).
 // With upright set a picture is shown as its EXIF Orientation says, and the cache holds it so;

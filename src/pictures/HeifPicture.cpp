@@ -9,9 +9,11 @@ QString Message(const heif_error& error) {
     return QString::fromUtf8(error.message ? error.message : "");
 }
 
-// Decodes one image of the file into Format_RGB32, with the container's transformations
-// unless asShown is clear.
-QString DecodeHandle(heif_image_handle* handle, QImage& image, bool asShown = true) {
+// Decodes one image of the file into Format_RGB32 (or with keepTransparency and an alpha
+// channel Format_ARGB32_Premultiplied), with the container's transformations unless asShown
+// is clear.
+QString DecodeHandle(heif_image_handle* handle, QImage& image, bool asShown = true,
+                     bool keepTransparency = false) {
     const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     heif_image* decoded = nullptr;
     heif_decoding_options* options = heif_decoding_options_alloc();
@@ -34,9 +36,13 @@ QString DecodeHandle(heif_image_handle* handle, QImage& image, bool asShown = tr
         const QImage wrapped(pixels, width, height, stride,
                              alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
         // Transparent parts come out black, as they would on the black surface.
-        image = alpha ? wrapped.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                            .convertToFormat(QImage::Format_RGB32)
-                      : wrapped.convertToFormat(QImage::Format_RGB32);
+        if (alpha && keepTransparency)
+            image = wrapped.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        else if (alpha)
+            image = wrapped.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                        .convertToFormat(QImage::Format_RGB32);
+        else
+            image = wrapped.convertToFormat(QImage::Format_RGB32);
         if (image.isNull())
             result = QStringLiteral("Not enough memory for the picture (%1 x %2 pixels)")
                          .arg(width)
@@ -84,10 +90,10 @@ HeifPicture::~HeifPicture() {
         heif_context_free(context_);
 }
 
-QString HeifPicture::decode(QImage& image, bool asShown) const {
+QString HeifPicture::decode(QImage& image, bool asShown, bool keepTransparency) const {
     if (!error_.isEmpty())
         return error_;
-    return DecodeHandle(primary_, image, asShown);
+    return DecodeHandle(primary_, image, asShown, keepTransparency);
 }
 
 QImage HeifPicture::thumbnail(const QSize& target, bool asShown) const {

@@ -33,10 +33,11 @@ public:
     // decoding allocates, so the size that memory limits must check.
     QSize codedSize() const { return codedSize_; }
 
-    // Decodes the picture into image (Format_RGB32, transparent parts black), as shown or,
-    // with asShown clear, as stored: at its coded size, without the container's crop, turn
-    // and mirror. Returns "" or the error.
-    QString decode(QImage& image, bool asShown = true) const;
+    // Decodes the picture into image (Format_RGB32, transparent parts black, or with
+    // keepTransparency Format_ARGB32_Premultiplied when it has transparent parts), as shown
+    // or, with asShown clear, as stored: at its coded size, without the container's crop,
+    // turn and mirror. Returns "" or the error.
+    QString decode(QImage& image, bool asShown = true, bool keepTransparency = false) const;
 
     // The smallest embedded thumbnail covering target in both directions (or the largest
     // when none does), decoded and shown as the picture is (as stored with asShown clear);

@@ -26,6 +26,52 @@ QString TooLargeError(const QSize& size) {
     return QStringLiteral("The picture is too large to load (%1 pixels)").arg(SizeText(size));
 }
 
+PictureFault TooLargeFault(const QSize& size) {
+    return {PictureFault::Kind::TooLarge,
+            QStringLiteral("Too large to show (%1 pixels)").arg(SizeText(size))};
+}
+
+PictureFault NoMemoryFault(const QSize& size) {
+    return {PictureFault::Kind::TooLarge,
+            QStringLiteral("Not enough memory for it (%1 pixels)").arg(SizeText(size))};
+}
+
+// What a message of ours gives in its closing parentheses ("The picture cannot be read
+// (Invalid input)" gives "Invalid input"), or the whole message.
+QString Cause(const QString& message) {
+    const qsizetype open = message.indexOf(QLatin1String(" ("));
+    if (open < 0 || !message.endsWith(QLatin1Char(')')))
+        return message;
+    return message.mid(open + 2, message.size() - open - 3);
+}
+
+// A picture of that type that cannot be decoded. A decoder's cause may name the function
+// that met it ("tjDecompressHeader3(): Invalid JPEG file structure"): the user gets the
+// cause alone.
+PictureFault Damaged(const QString& type, QString cause) {
+    const qsizetype call = cause.indexOf(QLatin1String("(): "));
+    if (call > 0 && !cause.left(call).contains(QLatin1Char(' ')))
+        cause = cause.mid(call + 4);
+    return {PictureFault::Kind::Damaged, cause.isEmpty()
+                                             ? QStringLiteral("Damaged %1").arg(type)
+                                             : QStringLiteral("Damaged %1: %2").arg(type, cause)};
+}
+
+// The name of a type Qt's readers know, as the user knows it.
+QString QtTypeName(const QByteArray& format) {
+    if (format == "webp")
+        return QStringLiteral("WebP");
+    if (format == "tif")
+        return QStringLiteral("TIFF");
+    return QString::fromLatin1(format).toUpper();
+}
+
+// HEIF or AVIF, by the brand the file's type box names first.
+QString HeifTypeName(const QByteArray& bytes) {
+    const QByteArray brand = bytes.mid(8, 4);
+    return brand == "avif" || brand == "avis" ? QStringLiteral("AVIF") : QStringLiteral("HEIF");
+}
+
 // The resolution in a JPEG's JFIF header in dots per metre, or 0 when the file gives none
 // (no JFIF segment, or density as an aspect ratio only).
 void JfifDensity(const QByteArray& bytes, double& x, double& y) {
@@ -65,29 +111,45 @@ PictureDecoder::~PictureDecoder() {
         tjDestroy(jpeg_);
 }
 
+PictureInfo& PictureDecoder::refuse(PictureInfo& info, const QString& error, PictureFault fault) {
+    info.error = error;
+    info.fault = fault_ = std::move(fault);
+    return info;
+}
+
 PictureInfo PictureDecoder::open(const QString& path) {
     opened_ = false;
     pending_ = QImage();
+    fault_ = PictureFault();
     PictureInfo info;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        info.error = QStringLiteral("Cannot open the file %1 (%2)").arg(path, file.errorString());
-        return info;
+        const QString error =
+            QStringLiteral("Cannot open the file %1 (%2)").arg(path, file.errorString());
+        if (!file.exists())
+            return refuse(info, error,
+                          {PictureFault::Kind::Missing, QStringLiteral("Missing file")});
+        return refuse(info, error,
+                      {PictureFault::Kind::Unreadable,
+                       QStringLiteral("Cannot be opened: %1").arg(file.errorString())});
     }
     const qint64 size = file.size();
     if (size <= 0) {
-        info.error = QStringLiteral("The file %1 is empty").arg(path);
-        return info;
+        return refuse(info, QStringLiteral("The file %1 is empty").arg(path),
+                      {PictureFault::Kind::Empty, QStringLiteral("Empty file")});
     }
     bytes_.resize(size); // keeps the capacity of earlier, larger files
     if (file.read(bytes_.data(), size) != size) {
-        info.error = QStringLiteral("Cannot read the file %1 (%2)").arg(path, file.errorString());
-        return info;
+        return refuse(info,
+                      QStringLiteral("Cannot read the file %1 (%2)").arg(path, file.errorString()),
+                      {PictureFault::Kind::Unreadable,
+                       QStringLiteral("Cannot be read: %1").arg(file.errorString())});
     }
     const auto* data = reinterpret_cast<const uchar*>(bytes_.constData());
     isJpeg_ = JpegMarkers::StartsLikeJpeg(bytes_);
     if (!isJpeg_) {
         info = HeifPicture::LooksLikeHeif(bytes_) ? openWithHeif() : openWithQt();
+        fault_ = info.fault;
         opened_ = info.ok();
         return info;
     }
@@ -99,19 +161,18 @@ PictureInfo PictureDecoder::open(const QString& path) {
                                       &height, &subsampling, &colourspace) == 0 ||
                   tjGetErrorCode(jpeg_) == TJERR_WARNING);
     if (!readable || width <= 0 || height <= 0) {
-        info.error = QStringLiteral("The picture's size cannot be read (%1)")
-                         .arg(QString::fromLocal8Bit(tjGetErrorStr2(jpeg_)));
-        return info;
+        const QString cause = QString::fromLocal8Bit(tjGetErrorStr2(jpeg_));
+        return refuse(info, QStringLiteral("The picture's size cannot be read (%1)").arg(cause),
+                      Damaged(QStringLiteral("JPEG"), cause));
     }
     info.pixelSize = pixelSize_ = QSize(width, height);
-    if (!PictureSizeAllowed(info.pixelSize)) {
-        info.error = TooLargeError(info.pixelSize);
-        return info;
-    }
+    if (!PictureSizeAllowed(info.pixelSize))
+        return refuse(info, TooLargeError(info.pixelSize), TooLargeFault(info.pixelSize));
     if (colourspace == TJCS_CMYK || colourspace == TJCS_YCCK) {
         // TurboJPEG cannot turn these into RGB; Qt's reader can.
         isJpeg_ = false;
         info = openWithQt();
+        fault_ = info.fault;
         opened_ = info.ok();
         return info;
     }
@@ -129,21 +190,26 @@ PictureInfo PictureDecoder::openWithQt() {
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
     const QSize size = reader.size();
+    // No reader knows the bytes: not a picture at all (text under a picture's name, say).
+    const QByteArray format = reader.format();
     if (!size.isValid() || size.isEmpty()) {
-        info.error = QStringLiteral("The picture cannot be read (%1)").arg(reader.errorString());
-        return info;
+        const QString error =
+            QStringLiteral("The picture cannot be read (%1)").arg(reader.errorString());
+        if (format.isEmpty() || reader.error() == QImageReader::UnsupportedFormatError)
+            return refuse(info, error,
+                          {PictureFault::Kind::NotAPicture, QStringLiteral("Not a picture")});
+        return refuse(info, error, Damaged(QtTypeName(format), reader.errorString()));
     }
     info.pixelSize = pixelSize_ = size;
-    if (!PictureSizeAllowed(size)) {
-        info.error = TooLargeError(size);
-        return info;
-    }
+    if (!PictureSizeAllowed(size))
+        return refuse(info, TooLargeError(size), TooLargeFault(size));
     // The header passed our own limit; let Qt allocate up to it (4 bytes a pixel, in MB).
     reader.setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)) + 1);
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
-        info.error = QStringLiteral("The picture cannot be decoded (%1)").arg(reader.errorString());
-        return info;
+        return refuse(
+            info, QStringLiteral("The picture cannot be decoded (%1)").arg(reader.errorString()),
+            Damaged(QtTypeName(format), reader.errorString()));
     }
     // Qt gives pictures without a resolution the default of a new image; those count as 96 dpi.
     const QImage fresh(1, 1, QImage::Format_RGB32);
@@ -153,43 +219,48 @@ PictureInfo PictureDecoder::openWithQt() {
         image.dotsPerMeterY() == fresh.dotsPerMeterY() ? 0.0 : double(image.dotsPerMeterY());
     info.pixelSize = pixelSize_ = image.size();
     info.physicalSize = PhysicalSizeOf(image.size(), dpmX, dpmY);
-    // Transparent parts come out black, as they would on the black surface.
+    // Transparent parts come out black, as they would on the black surface, unless they are
+    // kept for the strips.
     if (image.hasAlphaChannel())
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    pending_ = image.convertToFormat(QImage::Format_RGB32);
+    pending_ = keepTransparency_ && image.hasAlphaChannel()
+                   ? image
+                   : image.convertToFormat(QImage::Format_RGB32);
     if (pending_.isNull())
-        info.error = QStringLiteral("Not enough memory for the picture (%1 pixels)")
-                         .arg(SizeText(image.size()));
+        refuse(info,
+               QStringLiteral("Not enough memory for the picture (%1 pixels)")
+                   .arg(SizeText(image.size())),
+               NoMemoryFault(image.size()));
     return info;
 }
 
 PictureInfo PictureDecoder::openWithHeif() {
     PictureInfo info;
     const HeifPicture picture(bytes_);
-    if (!picture.error().isEmpty()) {
-        info.error = picture.error();
-        return info;
-    }
+    if (!picture.error().isEmpty())
+        return refuse(info, picture.error(), Damaged(HeifTypeName(bytes_), Cause(picture.error())));
     info.pixelSize = pixelSize_ = picture.size();
-    if (!PictureSizeAllowed(info.pixelSize)) {
-        info.error = TooLargeError(info.pixelSize);
-        return info;
+    if (!PictureSizeAllowed(info.pixelSize))
+        return refuse(info, TooLargeError(info.pixelSize), TooLargeFault(info.pixelSize));
+    if (!PictureSizeAllowed(picture.codedSize()))
+        return refuse(info, TooLargeError(picture.codedSize()), TooLargeFault(picture.codedSize()));
+    const QString error = picture.decode(pending_, containerTurns_, keepTransparency_);
+    if (!error.isEmpty()) {
+        if (error.startsWith(QLatin1String("Not enough memory")))
+            return refuse(info, error, NoMemoryFault(info.pixelSize));
+        return refuse(info, error, Damaged(HeifTypeName(bytes_), Cause(error)));
     }
-    if (!PictureSizeAllowed(picture.codedSize())) {
-        info.error = TooLargeError(picture.codedSize());
-        return info;
-    }
-    info.error = picture.decode(pending_, containerTurns_);
-    if (info.ok()) {
-        info.pixelSize = pixelSize_ = pending_.size();
-        info.physicalSize = PhysicalSizeOf(pending_.size(), 0, 0);
-    }
+    info.pixelSize = pixelSize_ = pending_.size();
+    info.physicalSize = PhysicalSizeOf(pending_.size(), 0, 0);
     return info;
 }
 
 QString PictureDecoder::decode(QImage& image, const QSize& target) {
-    if (!opened_)
+    if (!opened_) {
+        if (!fault_.isFault())
+            fault_ = {PictureFault::Kind::Unreadable, QStringLiteral("Not opened")};
         return QStringLiteral("No picture is open");
+    }
     opened_ = false;
     if (!isJpeg_) {
         image = std::move(pending_);
@@ -205,12 +276,15 @@ QString PictureDecoder::decodeJpeg(QImage& image, const QSize& target) {
         JpegMemory::Refusal(JpegMemory::DecodeBytes(ScanJpegHeader(bytes_), size, 4), pixelSize_);
     if (!noMemory.isEmpty()) {
         image = QImage();
+        fault_ = NoMemoryFault(pixelSize_);
         return noMemory;
     }
     if (image.size() != size || image.format() != QImage::Format_RGB32)
         image = QImage(size, QImage::Format_RGB32);
-    if (image.isNull())
+    if (image.isNull()) {
+        fault_ = NoMemoryFault(size);
         return QStringLiteral("Not enough memory for the picture (%1 pixels)").arg(SizeText(size));
+    }
     // BGRA in memory is 0xAARRGGBB on little-endian machines, QImage's RGB32 with alpha 0xFF.
     const int format = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TJPF_BGRA : TJPF_ARGB;
     const int result =
@@ -219,10 +293,10 @@ QString PictureDecoder::decodeJpeg(QImage& image, const QSize& target) {
                       int(image.bytesPerLine()), size.height(), format, TJFLAG_LIMITSCANS);
     // A warning (a damaged or truncated file) still leaves a picture worth showing.
     if (result != 0 && tjGetErrorCode(jpeg_) != TJERR_WARNING) {
-        const QString error = QStringLiteral("The picture cannot be decoded (%1)")
-                                  .arg(QString::fromLocal8Bit(tjGetErrorStr2(jpeg_)));
+        const QString cause = QString::fromLocal8Bit(tjGetErrorStr2(jpeg_));
         image = QImage();
-        return error;
+        fault_ = Damaged(QStringLiteral("JPEG"), cause);
+        return QStringLiteral("The picture cannot be decoded (%1)").arg(cause);
     }
     return QString();
 }
@@ -233,5 +307,10 @@ DecodedPicture PictureDecoder::load(const QString& path, const QSize& target) {
     result.pixelSize = info.pixelSize;
     result.physicalSize = info.physicalSize;
     result.error = info.ok() ? decode(result.image, target) : info.error;
+    if (result.error.isEmpty() && result.image.isNull()) {
+        result.error = QStringLiteral("The picture cannot be decoded");
+        fault_ = Damaged(QStringLiteral("picture"), QString());
+    }
+    result.fault = result.error.isEmpty() ? PictureFault() : fault_;
     return result;
 }

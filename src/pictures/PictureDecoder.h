@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictures/PictureFault.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -11,18 +13,21 @@
 struct PictureInfo {
     QSize pixelSize;
     QSizeF physicalSize;
-    QString error; // empty when the file was readable
+    QString error;      // empty when the file was readable
+    PictureFault fault; // why not, in the user's words
 
     bool ok() const { return error.isEmpty(); }
 };
 
 // A decoded picture: the pixels (Format_RGB32, possibly reduced, see PictureDecoder::decode)
-// with the file's real sizes, or the reason it could not be decoded.
+// with the file's real sizes, or the reason it could not be decoded: a failed load always
+// has an error and a fault, never just a null image.
 struct DecodedPicture {
     QImage image;
     QSize pixelSize;
     QSizeF physicalSize;
     QString error;
+    PictureFault fault;
 
     bool ok() const { return error.isEmpty() && !image.isNull(); }
 };
@@ -48,10 +53,18 @@ public:
     // mirror (the default), or as stored. Set before open().
     void setContainerTurns(bool apply) { containerTurns_ = apply; }
 
-    // Decodes the opened picture into image (Format_RGB32), reusing image's memory when it
-    // already has the right size and is not shared. A JPEG is decoded at the smallest of the
-    // scales 1/2, 1/4, 1/8 whose result still covers target in both directions; an empty
-    // target, or one at least the picture's size, decodes the full size. Returns "" or the
+    // Whether a picture with transparent parts keeps them (Format_ARGB32_Premultiplied), for
+    // the strips, which show them on a checker; by default they come out black, as the show
+    // puts them on its black screen. Set before open().
+    void setKeepTransparency(bool keep) { keepTransparency_ = keep; }
+
+    // Why the last open() or decode() failed; no fault after a success.
+    const PictureFault& fault() const { return fault_; }
+
+    // Decodes the opened picture into image (Format_RGB32, see setKeepTransparency), reusing
+    // image's memory when it already has the right size and is not shared. A JPEG is decoded at the
+    // smallest of the scales 1/2, 1/4, 1/8 whose result still covers target in both directions; an
+    // empty target, or one at least the picture's size, decodes the full size. Returns "" or the
     // error.
     QString decode(QImage& image, const QSize& target = QSize());
 
@@ -62,6 +75,8 @@ private:
     QString decodeJpeg(QImage& image, const QSize& target);
     PictureInfo openWithQt();
     PictureInfo openWithHeif();
+    // Sets the error and the fault of info (and the decoder's fault); returns info.
+    PictureInfo& refuse(PictureInfo& info, const QString& error, PictureFault fault);
 
     void* jpeg_ = nullptr; // tjhandle
     QByteArray bytes_;     // the opened file
@@ -70,6 +85,8 @@ private:
     QImage pending_; // a picture that is not a JPEG, decoded by open()
     bool opened_ = false;
     bool containerTurns_ = true;
+    bool keepTransparency_ = false;
+    PictureFault fault_;
 };
 
 // Physical size in hundredths of a millimetre of a picture with the given resolution in

@@ -34,6 +34,8 @@ public:
     // The last picture's size in pixels and in hundredths of a millimetre, as placed.
     QSize PixelSize() const { return pixelSize_; }
     QSizeF PhysicalSize() const { return physicalSize_; }
+    // Why the last call failed, in the user's words.
+    const PictureFault& Fault() const { return decoder_.fault(); }
 
     QSize ScreenSize() const { return screen_; }
     void SetScreenSize(const QSize& screenSize);

@@ -45,15 +45,25 @@ ThumbnailPlacement PlaceThumbnail(const QSize& picture, double thumbSize) {
 
 namespace {
 
-// The file to draw for path: a placeholder for panoramas and missing files, else path.
+// The file to draw for path: a placeholder for missing files, else path.
 QString ChooseFile(const QString& path, const QString& programFolder) {
     if (path.isEmpty())
         return QString();
     if (!QFileInfo::exists(path))
         return Text::JoinPath(programFolder, QStringLiteral("missing.gif"));
-    if (IsPanorama(path))
-        return Text::JoinPath(programFolder, QStringLiteral("panorama.gif"));
     return path;
+}
+
+void SetFault(PictureFault* fault, const PictureFault& why) {
+    if (fault)
+        *fault = why;
+}
+
+// Draws picture into rect, on the checker where it has transparent parts.
+void DrawPicture(QPainter& painter, const QRectF& rect, const QImage& picture) {
+    if (picture.hasAlphaChannel())
+        PaintTransparencyChecker(painter, rect);
+    painter.drawImage(rect, picture);
 }
 
 // Starts drawing on target; a surface that cannot be drawn on is a failure.
@@ -64,9 +74,11 @@ void BeginPainting(QPainter& painter, QImage& target) {
 }
 
 // A JPEG: a thumbnail of exactly the size needed, upright when asked, then turned when asked.
-void DrawJpeg(const QString& file, QImage& target, double thumbSize, bool rotate, bool upright) {
+void DrawJpeg(const QString& file, QImage& target, double thumbSize, bool rotate, bool upright,
+              PictureFault* fault) {
     JpegThumbnailer jpeg;
     PictureDecoder decoder;
+    decoder.setKeepTransparency(true);
     QSize picture;
     const bool fast = jpeg.open(file);
     if (fast) {
@@ -75,7 +87,7 @@ void DrawJpeg(const QString& file, QImage& target, double thumbSize, bool rotate
         // Not JPEG data after all (a PNG named .jpg, say): the general decoder reads it.
         const PictureInfo info = decoder.open(file);
         if (!info.ok())
-            return;
+            return SetFault(fault, info.fault);
         picture = info.pixelSize;
     }
     // The stored pixels are reduced first and turned upright afterwards, the cheap way round.
@@ -89,10 +101,10 @@ void DrawJpeg(const QString& file, QImage& target, double thumbSize, bool rotate
     if (thumb.isNull()) {
         // Non-JPEG data, and CMYK pictures, which the fast decoder cannot turn into RGB.
         if (fast && !decoder.open(file).ok())
-            return;
+            return SetFault(fault, decoder.fault());
         QImage decoded;
         if (!decoder.decode(decoded, size).isEmpty() || decoded.isNull())
-            return;
+            return SetFault(fault, decoder.fault());
         thumb = decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     thumb = ExifOrientation::Upright(thumb, orientation);
@@ -103,14 +115,17 @@ void DrawJpeg(const QString& file, QImage& target, double thumbSize, bool rotate
     }
     QPainter painter;
     BeginPainting(painter, target);
-    painter.drawImage(QRectF(place.x, place.y, place.tw, place.th), thumb);
+    DrawPicture(painter, QRectF(place.x, place.y, place.tw, place.th), thumb);
 }
 
 // Any other picture: the whole of it, upright when asked, scaled into the rounded rectangle.
-void DrawWhole(const QString& file, QImage& target, double thumbSize, bool upright) {
-    const DecodedPicture decoded = UprightDecoder().load(file, upright);
+void DrawWhole(const QString& file, QImage& target, double thumbSize, bool upright,
+               PictureFault* fault) {
+    UprightDecoder decoder;
+    decoder.setKeepTransparency(true);
+    const DecodedPicture decoded = decoder.load(file, upright);
     if (!decoded.ok())
-        return;
+        return SetFault(fault, decoded.fault);
     const Placement place = PlaceThumbnail(decoded.image.size(), thumbSize);
     const QRect rect(int(Text::RoundHalfEven(place.x)), int(Text::RoundHalfEven(place.y)), place.tw,
                      place.th);
@@ -118,21 +133,39 @@ void DrawWhole(const QString& file, QImage& target, double thumbSize, bool uprig
         return;
     QPainter painter;
     BeginPainting(painter, target);
-    painter.drawImage(rect, decoded.image);
+    DrawPicture(painter, rect, decoded.image);
 }
 
 } // namespace
 
+void PaintTransparencyChecker(QPainter& painter, const QRectF& rect) {
+    constexpr int Square = 6;
+    const QRect area = rect.toAlignedRect();
+    painter.save();
+    painter.setClipRect(rect);
+    painter.fillRect(area, QColor(255, 255, 255));
+    for (int y = area.top(); y <= area.bottom(); y += Square) {
+        for (int x = area.left() + ((y - area.top()) / Square % 2) * Square; x <= area.right();
+             x += 2 * Square)
+            painter.fillRect(QRect(x, y, Square, Square), QColor(214, 214, 214));
+    }
+    painter.restore();
+}
+
 void MakeThumbnail(const QString& path, QImage& target, double thumbSize, bool rotate,
-                   const QString& programFolder, Dialogs& dialogs, bool upright) {
+                   const QString& programFolder, Dialogs& dialogs, bool upright,
+                   PictureFault* fault) {
+    SetFault(fault, PictureFault());
     const QString file = ChooseFile(path, programFolder);
     if (file.isEmpty())
         return;
+    if (file != path)
+        SetFault(fault, {PictureFault::Kind::Missing, QStringLiteral("Missing file")});
     try {
         if (IsJpegFile(file))
-            DrawJpeg(file, target, thumbSize, rotate, upright);
+            DrawJpeg(file, target, thumbSize, rotate, upright, file == path ? fault : nullptr);
         else
-            DrawWhole(file, target, thumbSize, upright);
+            DrawWhole(file, target, thumbSize, upright, file == path ? fault : nullptr);
     } catch (const std::exception& failure) {
         dialogs.message(QStringLiteral("Error in loading thumbnail \r\n") + file +
                             QStringLiteral("\r\n") + QString::fromLocal8Bit(failure.what()),

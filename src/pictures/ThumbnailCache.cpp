@@ -20,9 +20,12 @@ const char* const UriKey = "Thumb::URI";
 const char* const MTimeKey = "Thumb::MTime";
 const char* const WidthKey = "Thumb::Image::Width";
 const char* const HeightKey = "Thumb::Image::Height";
+const char* const FaultKey = "Orrisdeck::Fault";
+const char* const ReasonKey = "Orrisdeck::Reason";
 
+// Entries of the first version carry no reason, so they are not read any more.
 QString FailFolder() {
-    return QStringLiteral("fail/orrisdeck-1");
+    return QStringLiteral("fail/orrisdeck-2");
 }
 
 quint32 BigEndian32(const char* bytes) {
@@ -173,21 +176,34 @@ bool ThumbnailCache::write(const QString& path, qint64 mtime, SizeClass sizeClas
                        {"Software", QStringLiteral("Orrisdeck")}});
 }
 
-bool ThumbnailCache::hasFailure(const QString& path, qint64 mtime) const {
+bool ThumbnailCache::hasFailure(const QString& path, qint64 mtime, PictureFault* fault) const {
     if (!enabled())
         return false;
     const QHash<QString, QString> texts = PngTextBeforePixels(ReadEntry(failurePath(path)));
-    return Matches(texts.value(QLatin1String(UriKey)), texts.value(QLatin1String(MTimeKey)), path,
-                   mtime);
+    if (!Matches(texts.value(QLatin1String(UriKey)), texts.value(QLatin1String(MTimeKey)), path,
+                 mtime))
+        return false;
+    const PictureFault recorded(PictureFault::KindNamed(texts.value(QLatin1String(FaultKey))),
+                                texts.value(QLatin1String(ReasonKey)));
+    // An entry without its reason is as good as none: the picture is read again to find it.
+    if (!recorded.isFault() || recorded.reason.isEmpty())
+        return false;
+    if (fault)
+        *fault = recorded;
+    return true;
 }
 
-void ThumbnailCache::writeFailure(const QString& path, qint64 mtime) const {
-    if (!enabled())
+void ThumbnailCache::writeFailure(const QString& path, qint64 mtime,
+                                  const PictureFault& fault) const {
+    if (!enabled() || !fault.isFault())
         return;
     QImage entry(1, 1, QImage::Format_ARGB32);
     entry.fill(Qt::transparent);
     writeEntry(failurePath(path), entry,
-               {{UriKey, FileUri(path)}, {MTimeKey, QString::number(mtime)}});
+               {{UriKey, FileUri(path)},
+                {MTimeKey, QString::number(mtime)},
+                {FaultKey, fault.kindName()},
+                {ReasonKey, fault.reason}});
 }
 
 void ThumbnailCache::remove(const QString& path) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictures/PictureFault.h"
+
 #include <QImage>
 #include <QPair>
 #include <QSize>
@@ -11,7 +13,7 @@
 // most 256), named by the MD5 of the picture's file URI, carrying the URI and the picture's
 // modification time (Thumb::URI, Thumb::MTime). An entry whose time differs from the file's
 // is out of date. Pictures that cannot be read get an entry under fail/orrisdeck-<version>,
-// so that they are not decoded again until they change.
+// with the reason, so that they are not decoded again until they change.
 //
 // Safe to use from several threads at once: every call works on files only, and entries are
 // written to a temporary file beside the target and renamed over it. Failing to write is
@@ -44,9 +46,10 @@ public:
     bool write(const QString& path, qint64 mtime, SizeClass sizeClass, const QImage& reduced,
                const QSize& pictureSize) const;
 
-    // Whether path is recorded as unreadable at this mtime; recording it.
-    bool hasFailure(const QString& path, qint64 mtime) const;
-    void writeFailure(const QString& path, qint64 mtime) const;
+    // Whether path is recorded as unreadable at this mtime, and why (into fault); recording
+    // it with its fault.
+    bool hasFailure(const QString& path, qint64 mtime, PictureFault* fault = nullptr) const;
+    void writeFailure(const QString& path, qint64 mtime, const PictureFault& fault) const;
 
     // Removes every entry of path (both classes and the failure), after the file changed.
     void remove(const QString& path) const;

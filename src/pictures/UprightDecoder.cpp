@@ -26,5 +26,10 @@ DecodedPicture UprightDecoder::load(const QString& path, bool upright, const QSi
     result.pixelSize = info.pixelSize;
     result.physicalSize = info.physicalSize;
     result.error = info.ok() ? decode(result.image, target) : info.error;
+    if (result.error.isEmpty() && result.image.isNull())
+        result.error = QStringLiteral("The picture cannot be decoded");
+    result.fault = result.error.isEmpty() ? PictureFault() : decoder_.fault();
+    if (!result.error.isEmpty() && !result.fault.isFault())
+        result.fault = {PictureFault::Kind::Damaged, QStringLiteral("Damaged picture")};
     return result;
 }

@@ -23,6 +23,11 @@ public:
     // The Orientation applied to the opened picture (1 when upright is clear).
     int orientation() const { return orientation_; }
 
+    // Why the last open() or decode() failed (PictureDecoder::fault).
+    const PictureFault& fault() const { return decoder_.fault(); }
+    // See PictureDecoder::setKeepTransparency.
+    void setKeepTransparency(bool keep) { decoder_.setKeepTransparency(keep); }
+
 private:
     PictureDecoder decoder_;
     int orientation_ = 1;

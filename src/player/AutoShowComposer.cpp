@@ -29,6 +29,10 @@ bool AutoShowComposer::planNext(const RenderedSlide* rendered) {
     timing.plan = PlanSlide(show_, slot, settings_);
     if (!QFileInfo(timing.plan.path).isFile()) {
         endReason_ = MissingPictureMessage(timing.plan.path);
+        endSlot_ = slot;
+        endFault_ = QFileInfo::exists(timing.plan.path)
+                        ? PictureFault(PictureFault::Kind::NotAFile, QStringLiteral("Not a file"))
+                        : PictureFault(PictureFault::Kind::Missing, QStringLiteral("Missing file"));
         ended_ = true;
         return false;
     }
@@ -39,6 +43,10 @@ bool AutoShowComposer::planNext(const RenderedSlide* rendered) {
     }
     if (!rendered->ok()) {
         endReason_ = rendered->error;
+        endSlot_ = slot;
+        endFault_ = rendered->fault.isFault()
+                        ? rendered->fault
+                        : PictureFault(PictureFault::Kind::Damaged, rendered->error);
         ended_ = true;
         return false;
     }

@@ -35,6 +35,10 @@ public:
     QVector<SoundCue> soundCues();
     // Why the show ended early (a missing or damaged picture); "" at a normal end.
     QString endReason() const { return endReason_; }
+    // The slot whose picture ended the show early, -1 at a normal end (known once the show
+    // was laid out to its end), and why in the user's words.
+    int endSlot() const { return endSlot_; }
+    const PictureFault& endFault() const { return endFault_; }
     // Every slide's times, and how long each one's moving parts take (LayOutShow lays the
     // show out again from them for other display times). May decode pictures to find out.
     QVector<SlideSpan> timeline();
@@ -55,6 +59,8 @@ private:
     bool ended_ = false;
     bool soundPlaying_ = false;
     QString endReason_;
+    int endSlot_ = -1;
+    PictureFault endFault_;
 
     int current_ = -1; // the slide whose stage is built
     std::unique_ptr<SlideStage> stage_;

@@ -30,6 +30,7 @@ RenderedSlide RenderSlide(const RenderRequest& request) {
     PictureScaler scaler(request.screen, messages);
     if (!scaler.LoadandScalePic(request.path, request.fillScreen, request.upright)) {
         slide.error = messages.text;
+        slide.fault = scaler.Fault();
         return slide;
     }
     slide.placedRect = scaler.PlacedRect();

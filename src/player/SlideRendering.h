@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictures/PictureFault.h"
+
 #include <QImage>
 #include <QObject>
 #include <QRectF>
@@ -20,7 +22,8 @@ struct RenderedSlide {
     QRectF placedRect;    // where the picture lies on the screen
     QSize pixelSize;
     QSizeF physicalSize;
-    QString error; // "" or the reason the picture could not be shown
+    QString error;      // "" or the message saying the picture could not be shown
+    PictureFault fault; // and why, in the user's words
 
     bool ok() const { return error.isEmpty(); }
 };

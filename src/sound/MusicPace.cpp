@@ -9,6 +9,7 @@
 #include "player/AutoShowComposer.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -35,6 +36,37 @@ QString MotionKey(const Slideshow& show, const ShowSettings& settings) {
         parts << slide.Name << slide.Zoom << slide.Transition;
     }
     return parts.join(QChar(0x1f));
+}
+
+// The file at path as it is now: its time and size, "" when there is none.
+QString FileStamp(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.exists())
+        return QString();
+    return QString::number(file.lastModified().toMSecsSinceEpoch()) + QLatin1Char(' ') +
+           QString::number(file.size());
+}
+
+// What a measure of the slides found: their motions and where the show stops early.
+struct Measured {
+    QVector<SlideMotion> motions;
+    int stopSlot = -1;
+    PictureFault stopFault;
+    QString stopPath;
+    QString stopStamp;
+};
+
+Measured Measure(const Slideshow& show, const ShowSettings& settings) {
+    AutoShowComposer composer(show, settings);
+    Measured measured;
+    measured.motions = composer.motions();
+    measured.stopSlot = composer.endSlot();
+    if (measured.stopSlot >= 0) {
+        measured.stopFault = composer.endFault();
+        measured.stopPath = show.slides.at(measured.stopSlot).Name;
+        measured.stopStamp = FileStamp(measured.stopPath);
+    }
+    return measured;
 }
 
 // What the layout depends on besides the motions: display times and sound positions.
@@ -68,6 +100,11 @@ MusicPace::MusicPace(Slideshow& slideshow, ControlStates& states, Dialogs& dialo
     result_ = new QLabel;
     result_->setObjectName(QStringLiteral("lblPace"));
     result_->setWordWrap(true);
+    stop_ = new QLabel;
+    stop_->setObjectName(QStringLiteral("lblShowStop"));
+    stop_->setWordWrap(true);
+    stop_->setStyleSheet(QStringLiteral("color: #a00000"));
+    stop_->hide();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(fit);
     buttons->addWidget(snap);
@@ -76,6 +113,7 @@ MusicPace::MusicPace(Slideshow& slideshow, ControlStates& states, Dialogs& dialo
     auto* layout = new QVBoxLayout(widget_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
+    layout->addWidget(stop_);
     layout->addLayout(buttons);
     layout->addWidget(result_);
 
@@ -102,7 +140,19 @@ bool MusicPace::eventFilter(QObject* watched, QEvent* event) {
 bool MusicPace::ready() const {
     const bool soundKnown = slideshow_.SoundFile.isEmpty() || sound_;
     return soundKnown && measuringKey_.isEmpty() &&
-           motionKey_ == MotionKey(slideshow_, settings_());
+           motionKey_ == MotionKey(slideshow_, settings_()) && !stopFileChanged();
+}
+
+bool MusicPace::stopFileChanged() const {
+    return stopSlot_ >= 0 && FileStamp(stopPath_) != stopStamp_;
+}
+
+QString MusicPace::stopMessage() const {
+    if (stopSlot_ < 0)
+        return QString();
+    return tr("Slide %1 cannot be shown (%2): the show ends there")
+        .arg(stopSlot_ + 1)
+        .arg(stopFault_.reason);
 }
 
 void MusicPace::follow() {
@@ -128,19 +178,25 @@ void MusicPace::followSound() {
 
 void MusicPace::followSlides(const ShowSettings& settings) {
     const QString key = MotionKey(slideshow_, settings);
-    if (key != motionKey_ && measuringKey_.isEmpty()) {
+    if ((key != motionKey_ || stopFileChanged()) && measuringKey_.isEmpty()) {
         // Measuring may decode every picture: a worker does it on its own copies, one
         // measure at a time, so that edits in quick succession do not queue a measure each.
         // An answer for slides edited meanwhile is kept for what it measured, and follow()
         // then starts the measure of the slides as they are now.
         measuringKey_ = key;
-        RunOffThread<QVector<SlideMotion>>(
-            this,
-            [show = slideshow_, settings] { return AutoShowComposer(show, settings).motions(); },
-            [this, key](QVector<SlideMotion> motions) {
+        RunOffThread<Measured>(
+            this, [show = slideshow_, settings] { return Measure(show, settings); },
+            [this, key](Measured measured) {
                 measuringKey_.clear();
                 motionKey_ = key;
-                motions_ = std::move(motions);
+                motions_ = std::move(measured.motions);
+                stopSlot_ = measured.stopSlot;
+                stopFault_ = measured.stopFault;
+                stopPath_ = measured.stopPath;
+                stopStamp_ = measured.stopStamp;
+                view_->setStop(stopSlot_);
+                stop_->setText(stopMessage());
+                stop_->setVisible(stopSlot_ >= 0);
                 layoutKey_.clear();
                 follow();
             });
@@ -163,9 +219,13 @@ bool MusicPace::prepared(const QString& title) {
         missing = sound_->error;
     else if (!ready())
         missing = tr("The slides are still being measured. Try again in a moment.");
+    else
+        missing = stopMessage();
     if (missing.isEmpty())
         return true;
-    dialogs_.message(missing, title, Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+    dialogs_.message(missing, title, Dialogs::Buttons::Ok,
+                     stopSlot_ >= 0 && ready() ? Dialogs::Icon::Warning
+                                               : Dialogs::Icon::Information);
     return false;
 }
 

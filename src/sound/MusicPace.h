@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SoundAnalysis.h"
+#include "pictures/PictureFault.h"
 #include "player/ShowTimeline.h"
 
 #include <QObject>
@@ -23,6 +24,10 @@ struct PaceResult;
 // run on worker threads; the show is laid out again on the user-interface thread, which is
 // only arithmetic. While the page is shown it compares the slideshow with what it shows
 // every FollowIntervalMs, so it follows every edit, wherever it was made.
+//
+// A slide whose picture cannot be shown ends the show there: the tab marks it and says so,
+// and both commands refuse with that reason rather than pace part of the show. Deleting the
+// slot, or mending its file, is followed like any edit.
 class MusicPace : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +40,9 @@ public:
     SoundWaveView* view() const { return view_; }
     // The sound and the slides' motions are known for the slideshow as it is now.
     bool ready() const;
+    // "Slide 12 cannot be shown (Empty file): the show ends there", or "" when every slide up
+    // to the first empty slot can be shown.
+    QString stopMessage() const;
 
     void FitToSound();
     void SnapToBeats();
@@ -56,6 +64,8 @@ private:
     void apply(const PaceResult& result, const QString& title);
     void followSound();
     void followSlides(const ShowSettings& settings);
+    // Whether the file of the slide that ended the show changed since it was measured.
+    bool stopFileChanged() const;
 
     Slideshow& slideshow_;
     ControlStates& states_;
@@ -65,6 +75,7 @@ private:
     QWidget* widget_;
     SoundWaveView* view_;
     QLabel* result_;
+    QLabel* stop_;
     QProgressBar* busy_;
     QTimer* followTimer_;
 
@@ -73,4 +84,9 @@ private:
     QString motionKey_;    // what motions_ were measured for
     QString measuringKey_; // what is being measured; "" when nothing
     QString layoutKey_;    // what the view shows
+    // The slide that ended the measured show early (-1: none), why, and its file as it was.
+    int stopSlot_ = -1;
+    PictureFault stopFault_;
+    QString stopPath_;
+    QString stopStamp_;
 };

@@ -32,6 +32,13 @@ void SoundWaveView::setNote(const QString& note) {
     update();
 }
 
+void SoundWaveView::setStop(int slot) {
+    if (slot == stop_)
+        return;
+    stop_ = slot;
+    update();
+}
+
 double SoundWaveView::span() const {
     double end = spans_.isEmpty() ? 0.0 : spans_.last().end;
     for (const SoundPiece& piece : pieces_)
@@ -117,6 +124,25 @@ void SoundWaveView::paintEvent(QPaintEvent*) {
         if (room >= painter.fontMetrics().horizontalAdvance(number) + 2)
             painter.drawText(QRect(x + 2, 0, room, NumberBand), Qt::AlignLeft | Qt::AlignVCenter,
                              number);
+    }
+
+    // Where the show ends for a slide that cannot be shown: a red line with its number and a
+    // cross, kept inside the view at its right edge.
+    if (stop_ >= 0) {
+        const QColor red(200, 0, 0);
+        const int x = std::min(spans_.isEmpty() ? 0 : xAt(spans_.last().end), width() - 2);
+        painter.setPen(QPen(red, 2));
+        painter.drawLine(x, 0, x, height());
+        QFont bold = painter.font();
+        bold.setBold(true);
+        painter.setFont(bold);
+        const QString mark = QString::number(stop_ + 1) + QStringLiteral(" \u00d7");
+        const int markWidth = painter.fontMetrics().horizontalAdvance(mark) + 4;
+        const QRect box = x + markWidth + 2 <= width()
+                              ? QRect(x + 3, 0, markWidth, NumberBand)
+                              : QRect(x - markWidth - 3, 0, markWidth, NumberBand);
+        painter.fillRect(box, colours.base());
+        painter.drawText(box, Qt::AlignCenter, mark);
     }
 }
 

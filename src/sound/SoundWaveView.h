@@ -8,7 +8,8 @@
 
 // The slideshow's sound under its slides: the waveform along the show's time, as the show
 // plays the sound, a mark at each slide change with the slide numbers above, and the beats
-// as light ticks. A click on a slide's span asks for that slot.
+// as light ticks. A slide that cannot be shown, where the show ends, is marked in red at the
+// end of the slides. A click on a slide's span asks for that slot.
 class SoundWaveView : public QWidget {
     Q_OBJECT
 public:
@@ -19,8 +20,11 @@ public:
     void setTimeline(const QVector<SlideSpan>& spans);
     // A line shown in place of the waveform (no sound, being analysed, an error).
     void setNote(const QString& note);
+    // The slot whose picture cannot be shown, where the show ends; -1 for none.
+    void setStop(int slot);
     const QVector<SlideSpan>& timeline() const { return spans_; }
     const QString& note() const { return note_; }
+    int stop() const { return stop_; }
 
     // The horizontal position of show time t, and the slot whose span holds x (-1: none).
     int xAt(double t) const;
@@ -48,4 +52,5 @@ private:
     QVector<SlideSpan> spans_;
     QVector<SoundPiece> pieces_;
     QString note_;
+    int stop_ = -1;
 };

@@ -8,7 +8,7 @@ PREFIX=$WORK/prefix
 cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null || fail "cmake --install failed"
 
 for file in bin/orrisdeck share/orrisdeck/Orrisdeck.HLP share/orrisdeck/missing.gif \
-    share/orrisdeck/panorama.gif share/applications/org.orrisdeck.Orrisdeck.desktop \
+    share/applications/org.orrisdeck.Orrisdeck.desktop \
     share/icons/hicolor/scalable/apps/org.orrisdeck.Orrisdeck.svg \
     share/metainfo/org.orrisdeck.Orrisdeck.metainfo.xml; do
     [ -f "$PREFIX/$file" ] || fail "not installed: $file"

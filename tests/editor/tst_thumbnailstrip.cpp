@@ -6,6 +6,10 @@
 #include "editor/ThumbnailStrip.h"
 #include "pictures/CellThumbnail.h"
 #include "pictures/ThumbnailCache.h"
+#include "support/HeifFiles.h"
+#include "support/NoisePicture.h"
+#include "support/PictureTypeFiles.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -54,6 +58,8 @@ private slots:
     void listChangedBehindTheModelIsFollowed();
     void invalidatedPictureIsMadeAgain();
     void tooltipIsTheCaptionUnderThePointer();
+    void badFilesSayWhy_data();
+    void badFilesSayWhy();
     void dropsReportColumnAndSlot();
 
 private:
@@ -249,6 +255,95 @@ void TestThumbnailStrip::tooltipIsTheCaptionUnderThePointer() {
     // Right of the last column: nothing.
     QTest::mouseMove(strip.viewport(), QPoint(5 * Cell + 10, 40));
     QTRY_COMPARE(strip.toolTip(), QString());
+}
+
+void TestThumbnailStrip::badFilesSayWhy_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("word");   // drawn on the cell; "" for none
+    QTest::addColumn<QString>("reason"); // the tooltip's second line starts so
+    QImage photo(160, 120, QImage::Format_RGB32);
+    photo.fill(QColor(30, 120, 200));
+    const QByteArray heic = HeifFile{}.encode(photo);
+    const QByteArray png = PictureTypeFiles::Encode(NoisePicture(QSize(200, 150), 7), "png");
+    const QByteArray jpeg = PictureTypeFiles::Encode(photo, "jpg");
+    QByteArray hugePng = png;
+    qToBigEndian<quint32>(30000, hugePng.data() + 16); // IHDR width and height, CRC mended
+    qToBigEndian<quint32>(30000, hugePng.data() + 20);
+    qToBigEndian<quint32>(
+        quint32(crc32(0, reinterpret_cast<const Bytef*>(hugePng.constData() + 12), 17)),
+        hugePng.data() + 29);
+
+    QTest::newRow("0-byte HEIC") << "IMG_0012.heic" << QByteArray() << "Empty"
+                                 << "Empty file";
+    QTest::newRow("HEIF cut after its type box") << "IMG_0013.heic" << heic.left(32) << "Damaged"
+                                                 << "Damaged HEIF: ";
+    QTest::newRow("HEIF cut in its pixels")
+        << "IMG_0014.heic" << heic.left(heic.size() - 200) << "Damaged"
+        << "Damaged HEIF: ";
+    QTest::newRow("truncated PNG") << "scan.png" << png.left(png.size() / 2) << "Damaged"
+                                   << "Damaged PNG: ";
+    QTest::newRow("text file named .jpg")
+        << "notes.jpg" << QByteArray("shopping: milk, bread\n") << "Not a picture"
+        << "Not a picture";
+    QTest::newRow("JPEG cut in its header") << "cut.jpg" << jpeg.left(100) << "Damaged"
+                                            << "Damaged JPEG: ";
+    QTest::newRow("PNG claiming 30000 x 30000") << "huge.png" << hugePng << "Too large"
+                                                << "Too large to show (30000 x 30000 pixels)";
+    QTest::newRow("missing file") << "gone.jpg" << QByteArray() << ""
+                                  << "Missing file";
+}
+
+// A cell whose picture cannot be shown says why in its tooltip and, but for the missing file
+// (whose placeholder says it), in a word drawn on its grey square; from the desktop's cache's
+// failure entry the next time too.
+void TestThumbnailStrip::badFilesSayWhy() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, word);
+    QFETCH(QString, reason);
+    if (bytes.isEmpty() && word == QLatin1String("Damaged"))
+        QSKIP("libheif has no HEIF encoder here");
+    const QString path = dir_->filePath(name);
+    if (name != QLatin1String("gone.jpg"))
+        QVERIFY(WriteBytes(path, bytes));
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            loader_->forgetAll(); // the second time from the cache's failure entry
+        SourceStripModel model;
+        model.setSourceList({pictures_[6], path}); // a blue picture, then the bad file
+        ThumbnailStrip strip(model, *loader_, Cell);
+        strip.resize(8 * Cell + 4, 160);
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        QTRY_VERIFY(AllMade(model, 0, 2));
+        const QString tip = strip.cellToolTip(1);
+        QVERIFY2(tip.startsWith(name + QLatin1Char('\n') + reason), qPrintable(tip));
+        QVERIFY2(tip.size() > name.size() + 1 + 4, qPrintable(tip));
+        QCOMPARE(strip.cellToolTip(0), QStringLiteral("p6.jpg")); // a good picture: its name
+        QCOMPARE(model.cell(1).fault.word(), word.isEmpty() ? QStringLiteral("Missing") : word);
+
+        // The pointer over the cell shows the same (moved: a pointer left where it stood
+        // moves nothing).
+        QTest::mouseMove(strip.viewport(), QPoint(Cell + 10 + pass, 40));
+        QTRY_COMPARE(strip.toolTip(), tip);
+
+        // The word in dark red on the grey square; none on the good picture's cell.
+        const QImage shown = strip.viewport()->grab().toImage();
+        const auto reddish = [&](int column) {
+            int count = 0;
+            for (int y = 10; y < Cell - 20; ++y)
+                for (int x = column * Cell + 8; x < (column + 1) * Cell - 8; ++x) {
+                    const QColor c = shown.pixelColor(x, y);
+                    count += c.red() > c.green() + 40 && c.red() > c.blue() + 40 && c.red() < 200;
+                }
+            return count;
+        };
+        QCOMPARE(reddish(0), 0);
+        if (word.isEmpty())
+            continue;
+        QVERIFY2(reddish(1) > 20, qPrintable(QString::number(reddish(1))));
+    }
 }
 
 void TestThumbnailStrip::dropsReportColumnAndSlot() {

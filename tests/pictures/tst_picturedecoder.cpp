@@ -5,6 +5,7 @@
 #include "pictures/CellThumbnail.h"
 #include "pictures/PictureDecoder.h"
 #include "pictures/ThumbnailCache.h"
+#include "support/NoisePicture.h"
 #include "support/PeakMemory.h"
 #include "support/PictureTypeFiles.h"
 #include "support/TestFiles.h"
@@ -232,6 +233,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("reason"); // the fault's reason starts so
         const QByteArray jpeg = [] {
             QByteArray bytes;
             QBuffer buffer(&bytes);
@@ -239,19 +241,30 @@ private slots:
             Solid(QSize(64, 48)).save(&buffer, "JPG", 30);
             return bytes;
         }();
-        QTest::newRow("missing") << "none.jpg" << QByteArray() << "Cannot open the file";
-        QTest::newRow("empty") << "empty.jpg" << QByteArray("") << "is empty";
+        QTest::newRow("missing") << "none.jpg" << QByteArray() << "Cannot open the file"
+                                 << "Missing file";
+        QTest::newRow("empty") << "empty.jpg" << QByteArray("") << "is empty"
+                               << "Empty file";
         QTest::newRow("garbage") << "garbage.jpg" << QByteArray(5000, '\x5a')
-                                 << "The picture cannot be read";
+                                 << "The picture cannot be read"
+                                 << "Not a picture";
         QTest::newRow("jpeg cut in its header")
-            << "cut.jpg" << jpeg.left(100) << "The picture's size cannot be read";
-        QTest::newRow("jpeg signature only") << "sig.jpg" << QByteArray("\xFF\xD8\xFF\xE0", 4)
-                                             << "The picture's size cannot be read";
+            << "cut.jpg" << jpeg.left(100) << "The picture's size cannot be read"
+            << "Damaged JPEG: ";
+        QTest::newRow("jpeg signature only")
+            << "sig.jpg" << QByteArray("\xFF\xD8\xFF\xE0", 4) << "The picture's size cannot be read"
+            << "Damaged JPEG: ";
+        QTest::newRow("png cut in its pixels")
+            << "cut.png"
+            << PictureTypeFiles::Encode(NoisePicture(QSize(120, 90), 3), "png").left(2000)
+            << "The picture cannot be decoded"
+            << "Damaged PNG: ";
     }
     void refusesUnreadableFiles() {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(QString, error);
+        QFETCH(QString, reason);
         if (name != QLatin1String("none.jpg"))
             QVERIFY(WriteBytes(path(name), content));
         PictureDecoder decoder;
@@ -259,6 +272,11 @@ private slots:
         QVERIFY(!picture.ok());
         QVERIFY(picture.image.isNull());
         QVERIFY2(picture.error.contains(error), qPrintable(picture.error));
+        // And why in the user's words, longer than the bare type when a cause follows.
+        QVERIFY2(picture.fault.reason.startsWith(reason), qPrintable(picture.fault.reason));
+        QVERIFY(reason.endsWith(QLatin1Char(' ')) ? picture.fault.reason.size() > reason.size()
+                                                  : picture.fault.reason == reason);
+        QCOMPARE(decoder.fault(), picture.fault);
     }
 
     void refusesHugeHeaderBeforeDecoding_data() {

@@ -196,9 +196,9 @@ void TestThumbnail::placeholders_data() {
     QTest::addColumn<bool>("create");
     QTest::addColumn<QString>("shownAs"); // "self", or the placeholder drawn instead
     QTest::newRow("twelve characters is not a panorama") << "panorama.jpg" << true << "self";
-    QTest::newRow("longer name starting panorama")
-        << "Panorama of the bay.jpg" << true << "panorama.gif";
-    QTest::newRow("panorama bitmap") << "PANORAMA_lake.bmp" << true << "panorama.gif";
+    // A panorama is drawn as itself (its cell marks it as a panorama).
+    QTest::newRow("longer name starting panorama") << "Panorama of the bay.jpg" << true << "self";
+    QTest::newRow("panorama bitmap") << "PANORAMA_lake.bmp" << true << "self";
     QTest::newRow("missing file") << "gone.jpg" << false << "missing.gif";
     QTest::newRow("missing panorama") << "panorama of nothing.jpg" << false << "missing.gif";
 }
@@ -214,8 +214,13 @@ void TestThumbnail::placeholders() {
                              name.endsWith(QStringLiteral("bmp")) ? "BMP" : "JPG"));
 
     const QImage target = draw(path);
+    // "self": drawn as the same picture under a name that is no panorama's.
+    const QString copy = dir_.filePath(QStringLiteral("copy of ") + name);
+    QFile::remove(copy);
+    if (create)
+        QVERIFY(QFile::copy(path, copy));
     const QString expectedFile = shownAs == QStringLiteral("self")
-                                     ? path
+                                     ? copy
                                      : QStringLiteral(ORRISDECK_PROGRAM_DIR "/") + shownAs;
     const QImage expected = draw(expectedFile);
     QVERIFY(!AllGrey(expected)); // the placeholder ships and decodes
@@ -231,7 +236,7 @@ void TestThumbnail::missingPlaceholderLeavesGrey() {
     QVERIFY(WritePicture(panorama, Marked(QSize(400, 100)), "JPG"));
 
     QVERIFY(AllGrey(draw(dir_.filePath(QStringLiteral("gone.jpg")), 100, false, emptyFolder)));
-    QVERIFY(AllGrey(draw(panorama, 100, false, emptyFolder)));
+    QVERIFY(!AllGrey(draw(panorama, 100, false, emptyFolder))); // needs no placeholder
     QVERIFY(AllGrey(draw(QString())));
     QVERIFY(dialogs_.shown.isEmpty());
 }

@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -58,6 +59,9 @@ private slots:
     void unreadablePictureGetsFailureEntry_data();
     void unreadablePictureGetsFailureEntry();
     void placeholdersAreNotStored();
+    void panoramaCellShowsThePanorama_data();
+    void panoramaCellShowsThePanorama();
+    void transparencyShowsAChecker();
     void unwritableCacheIsSilent();
     void removeDropsEveryEntry();
 
@@ -268,22 +272,41 @@ void TestThumbnailCache::orientedPhotoAsMakeThumbnail() {
 
 void TestThumbnailCache::unreadablePictureGetsFailureEntry_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("text named jpg") << QByteArray("not a picture at all");
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("jpeg header only") << QByteArray("\xFF\xD8\xFF\xE0", 4);
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("text named jpg") << QByteArray("not a picture at all") << "Not a picture";
+    QTest::newRow("empty file") << QByteArray() << "Empty file";
+    QTest::newRow("jpeg header only") << QByteArray("\xFF\xD8\xFF\xE0", 4) << "Damaged JPEG: ";
 }
 
+// The failure entry keeps the reason: the next cell, made from the entry without reading
+// the picture, says the same.
 void TestThumbnailCache::unreadablePictureGetsFailureEntry() {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
     const QString path = pictures_ + QStringLiteral("/bad.jpg");
     QVERIFY(WriteBytes(path, bytes));
     const ThumbnailCache cache(root_);
     const CellThumbnail cell = MakeCellThumbnail(path, 100, ProgramFolder, cache);
     QCOMPARE(cell.image, GreyCellSquare(100));
     QVERIFY(cell.error.isEmpty());
-    QVERIFY(cache.hasFailure(path, MTime(path)));
+    QVERIFY2(cell.fault.reason.startsWith(reason), qPrintable(cell.fault.reason));
+    PictureFault recorded;
+    QVERIFY(cache.hasFailure(path, MTime(path), &recorded));
+    QCOMPARE(recorded, cell.fault);
     QVERIFY(!cache.hasFailure(path, MTime(path) + 1));
     QVERIFY(!QFile::exists(cache.entryPath(path, ThumbnailCache::SizeClass::Normal)));
+    // Read from the entry: a picture now at that path (same time) is not looked at.
+    QImage good(40, 30, QImage::Format_RGB32);
+    good.fill(Qt::blue);
+    const QDateTime time = QFileInfo(path).lastModified();
+    QVERIFY(good.save(path, "jpg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite) &&
+            file.setFileTime(time, QFileDevice::FileModificationTime));
+    file.close();
+    const CellThumbnail again = MakeCellThumbnail(path, 100, ProgramFolder, cache);
+    QCOMPARE(again.fault, cell.fault);
+    QCOMPARE(again.image, GreyCellSquare(100));
 }
 
 void TestThumbnailCache::placeholdersAreNotStored() {
@@ -293,6 +316,69 @@ void TestThumbnailCache::placeholdersAreNotStored() {
     QVERIFY(!PictureArea(cell.image).isEmpty()); // the missing-picture placeholder
     QCOMPARE(MakeCellThumbnail(QString(), 100, ProgramFolder, cache).image, GreyCellSquare(100));
     QVERIFY(!QFileInfo::exists(root_));
+}
+
+void TestThumbnailCache::panoramaCellShowsThePanorama_data() {
+    QTest::addColumn<bool>("cached");
+    QTest::newRow("through the cache") << true;
+    QTest::newRow("drawn directly") << false;
+}
+
+// A panorama's cell is the panorama reduced to the square's width (red at its left end,
+// blue at its right), marked with a dark badge, not a stock picture.
+void TestThumbnailCache::panoramaCellShowsThePanorama() {
+    QFETCH(bool, cached);
+    const QString path = pictures_ + QStringLiteral("/Panorama of the bay.jpg");
+    QImage wide(2400, 600, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    QPainter(&wide).fillRect(QRect(1200, 0, 1200, 600), Qt::blue);
+    QVERIFY(wide.save(path, "jpg", 95));
+    const ThumbnailCache cache(cached ? root_ : QString());
+    const CellThumbnail cell = MakeCellThumbnail(path, 120, ProgramFolder, cache);
+    QVERIFY(!cell.fault.isFault());
+    QCOMPARE(QFile::exists(cache.entryPath(path, ThumbnailCache::SizeClass::Normal)), cached);
+
+    // 100 x 25 pixels in the middle of the square, the ends in their colours.
+    const auto near = [](QRgb pixel, QRgb wanted) {
+        return std::abs(qRed(pixel) - qRed(wanted)) < 40 &&
+               std::abs(qGreen(pixel) - qGreen(wanted)) < 40 &&
+               std::abs(qBlue(pixel) - qBlue(wanted)) < 40;
+    };
+    QVERIFY(near(cell.image.pixel(14, 60), qRgb(255, 0, 0)));
+    QVERIFY(near(cell.image.pixel(105, 60), qRgb(0, 0, 255)));
+    QCOMPARE(cell.image.pixel(60, 44), qRgb(192, 192, 192)); // above the band: grey
+    QCOMPARE(cell.image.pixel(60, 76), qRgb(192, 192, 192)); // below it
+    // The badge: dark, in the top right corner.
+    const QRgb badge = cell.image.pixel(120 - 8, 6);
+    QVERIFY2(qGray(badge) < 80, qPrintable(QString::number(badge, 16)));
+    // An ordinary picture of the same shape has no badge.
+    const QString plain = pictures_ + QStringLiteral("/bay.jpg");
+    QVERIFY(wide.save(plain, "jpg", 95));
+    QCOMPARE(MakeCellThumbnail(plain, 120, ProgramFolder, cache).image.pixel(120 - 8, 6),
+             qRgb(192, 192, 192));
+}
+
+// The strips show a picture's transparent parts on a light checker, not black.
+void TestThumbnailCache::transparencyShowsAChecker() {
+    QImage picture(200, 200, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter(&picture).fillRect(QRect(100, 0, 100, 200), Qt::blue);
+    const QString path = pictures_ + QStringLiteral("/logo.png");
+    QVERIFY(picture.save(path, "png"));
+    for (const QString& root : {root_, QString()}) {
+        const ThumbnailCache cache(root);
+        for (int pass = 0; pass < 2; ++pass) { // made, then read back from the cache
+            const CellThumbnail cell = MakeCellThumbnail(path, 100, ProgramFolder, cache);
+            QVERIFY(!cell.fault.isFault());
+            QSet<QRgb> left;
+            for (int y = 12; y < 88; ++y)
+                for (int x = 12; x < 48; ++x)
+                    left << cell.image.pixel(x, y);
+            QVERIFY2(!left.contains(qRgb(0, 0, 0)), qPrintable(root));
+            QVERIFY2(left.contains(qRgb(255, 255, 255)) && left.size() >= 2, qPrintable(root));
+            QCOMPARE(cell.image.pixel(75, 50), qRgb(0, 0, 255));
+        }
+    }
 }
 
 void TestThumbnailCache::unwritableCacheIsSilent() {
@@ -314,7 +400,7 @@ void TestThumbnailCache::removeDropsEveryEntry() {
     const ThumbnailCache cache(root_);
     MakeCellThumbnail(path, 100, ProgramFolder, cache);
     MakeCellThumbnail(path, 200, ProgramFolder, cache);
-    cache.writeFailure(path, 1);
+    cache.writeFailure(path, 1, {PictureFault::Kind::Damaged, QStringLiteral("Damaged JPEG")});
     QVERIFY(QFile::exists(cache.entryPath(path, ThumbnailCache::SizeClass::Large)));
     cache.remove(path);
     QVERIFY(!QFile::exists(cache.entryPath(path, ThumbnailCache::SizeClass::Normal)));

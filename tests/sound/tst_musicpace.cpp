@@ -57,6 +57,7 @@ struct Window : FakeContext {
         QTest::mouseClick(form.findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
     }
     QString result() const { return form.findChild<QLabel*>(QStringLiteral("lblPace"))->text(); }
+    QLabel* stopLabel() const { return form.findChild<QLabel*>(QStringLiteral("lblShowStop")); }
     bool saveEnabled() const {
         return form.findChild<QAction*>(QStringLiteral("menuSaveslideshow"))->isEnabled();
     }
@@ -69,6 +70,8 @@ class TestMusicPace : public QObject {
 private slots:
     void marksFollowEditsAndSelect();
     void commandsMarkChangedOrSayWhy();
+    void unshowableSlideEndsTheShowThere_data();
+    void unshowableSlideEndsTheShowThere();
     void analysisIsKeptPerFile();
 };
 
@@ -130,6 +133,60 @@ void TestMusicPace::commandsMarkChangedOrSayWhy() {
                                            "Browse first.")));
     QCOMPARE(w.form.slideshow().slides, snapped.slides);
     QVERIFY(!w.form.slideshow().SlideshowChanged);
+}
+
+void TestMusicPace::unshowableSlideEndsTheShowThere_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("0-byte HEIC") << "IMG_0012.heic" << QByteArray() << "Empty file";
+    QTest::newRow("text named .jpg")
+        << "notes.jpg" << QByteArray("not a picture") << "Not a picture";
+    QTest::newRow("missing") << "gone.jpg" << QByteArray() << "Missing file";
+}
+
+// The third slide cannot be shown: the tab marks it and says so, both commands refuse with
+// that reason and change nothing, and once the slot is deleted the whole show is measured
+// and paced again.
+void TestMusicPace::unshowableSlideEndsTheShowThere() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    Window w;
+    Slideshow& show = w.form.slideshow();
+    w.open();
+    show.slides[2].Name = w.dir.filePath(name);
+    if (name != QLatin1String("gone.jpg"))
+        QVERIFY(WriteBytes(show.slides[2].Name, bytes));
+    QTRY_VERIFY_WITH_TIMEOUT(w.pace().ready(), 20000);
+    QTRY_COMPARE(w.view().stop(), 2);
+    const QString message =
+        QStringLiteral("Slide 3 cannot be shown (%1): the show ends there").arg(reason);
+    QCOMPARE(w.view().timeline().size(), 2);
+    QVERIFY(w.stopLabel()->isVisible());
+    QCOMPARE(w.stopLabel()->text(), message);
+
+    const QVector<Slide> before = show.slides;
+    w.click("btnFitToSound");
+    w.click("btnSnapToBeats");
+    QCOMPARE(w.dialogs.messages(), QStringList(2, message));
+    QCOMPARE(w.dialogs.shown.first().icon, Dialogs::Icon::Warning);
+    QCOMPARE(show.slides, before);
+    QVERIFY(!show.SlideshowChanged);
+
+    // The slot deleted: the four slides' show (now three) is measured again and fitted whole.
+    show.slides.removeAt(2);
+    QTRY_VERIFY_WITH_TIMEOUT(w.pace().ready(), 20000);
+    QCOMPARE(w.view().stop(), -1);
+    QVERIFY(!w.stopLabel()->isVisible());
+    QCOMPARE(w.view().timeline().size(), 3);
+    w.click("btnFitToSound");
+    QCOMPARE(w.dialogs.shown.size(), 2);
+    QVERIFY2(w.result().startsWith(QStringLiteral("The show now ends with the sound")),
+             qPrintable(w.result()));
+    // The first slide keeps its 3 s; the other two share the rest of the 20 s evenly.
+    QCOMPARE(show.slides[1].Time, show.slides[2].Time);
+    QTRY_VERIFY(std::abs(w.view().timeline().last().end - 20.0) < 0.001);
 }
 
 void TestMusicPace::analysisIsKeptPerFile() {
