@@ -12,7 +12,8 @@ SHOWS=$WORK/shows
 PICS=$WORK/pics
 export XDG_CACHE_HOME=$WORK/cache
 mkdir -p "$SHOTS" "$SHOWS" "$PICS"
-write_settings "ssaddr=$SHOWS" "pixfldr=$PICS"
+# The warning about a screen above 1024 x 768 was answered once already.
+write_settings "ssaddr=$SHOWS" "pixfldr=$PICS" "largescreens=1920x1080"
 
 # Listed panoramas first, then by name: the columns of the source strip.
 convert -size 1200x300 xc:red -size 1200x300 xc:blue +append "$PICS/Panorama of the bay.jpg"
@@ -60,8 +61,9 @@ until_shown() {
 
 # count_colour X Y W H COLOUR FUZZ: how many pixels of the screen's region are near COLOUR.
 count_colour() {
-    convert "$SCREEN" -crop "${3}x${4}+${1}+${2}" +repage -fuzz "$6" -fill black \
-        +opaque "$5" -fill white -opaque "$5" -format '%[fx:int(mean * w * h + 0.5)]\n' info:
+    convert "$SCREEN" -crop "${3}x${4}+${1}+${2}" +repage -fuzz "$6" -fill '#ff00fe' \
+        -opaque "$5" -fuzz 0 -fill black +opaque '#ff00fe' -fill white -opaque '#ff00fe' \
+        -format '%[fx:int(mean * w * h + 0.5)]\n' info:
 }
 
 # words_shown TOP CELL: every bad cell of the strip whose cells start at TOP shows its word
@@ -118,7 +120,9 @@ run() {
     [ "$(count_colour "$logo" $((top + 20)) $((cell / 3)) $((cell / 2)) black 10%)" -eq 0 ] ||
         fail "the logo's transparent half is black"
 
-    # The pointer resting on the cut HEIF: its tooltip says why.
+    # The pointer resting on the cut HEIF: its tooltip says why (tooltips show in the active
+    # window, which the folder picker was).
+    activate ORRISDECK
     read -r wx wy <<<"$(window_origin)"
     local px=$((wx + 5 + CUT_HEIF * cell + cell / 2)) py=$((wy + middle))
     xdotool mousemove "$px" "$py"
