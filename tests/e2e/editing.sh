@@ -121,10 +121,11 @@ tab SoundFile
 click_at 59 137
 type_into "Sound file" "$SOUND"
 xdotool key Return
-sleep 1.5
+gone "Sound file" || fail "the sound file box did not close"
 click_slot 2
 tab Sound
 click_at 389 193
+# Time passes on purpose: the sound plays for a while before its position is taken.
 sleep 1.6
 click_at 389 143
 click_slot 3
@@ -138,18 +139,14 @@ tab Picture
 click_at 513 201
 wait_for_window "Orrisdeck show" || fail "Set Zoom did not open the player"
 show_window=$(find_window "Orrisdeck show")
-sleep 1.5
-xdotool mousemove 300 200
-sleep 0.2
-xdotool click 3
-sleep 1
+c=${colours[0]}
+wait_until "the first slide in the player" pixel_near 512 384 $((16#${c:0:2})) $((16#${c:2:2})) $((16#${c:4:2}))
+xdotool mousemove 300 200 click 3
 shot editing-setzoom
 xdotool key --window "$show_window" Escape
-sleep 0.5
 xdotool key --window "$show_window" Escape
 wait_for_window ORRISDECK || fail "two Exits did not return from Set Zoom"
-sleep 0.5
-find_window "Orrisdeck show" >/dev/null && fail "the player is still shown after Set Zoom"
+gone "Orrisdeck show" || fail "the player is still shown after Set Zoom"
 activate ORRISDECK
 click_slot 0
 tab Picture
@@ -190,9 +187,9 @@ wait_for_window ORRISDECK || fail "the main window did not come back"
 activate ORRISDECK
 # The slideshow list offers the saved slideshow.
 click_at 373 38
-sleep 0.5
+wait_for_popup "the list of slideshows"
 xdotool key Home Return
-sleep 2
+wait_until "the reopened slideshow's last slot" slot_shows 6 "${colours[4]}"
 shot editing-reopened
 click_slot 0
 tab Picture

@@ -156,27 +156,31 @@ activate() {
     wait_until "$1 to take the keyboard after a click" has_focus "$1"
 }
 
-# shown_of_type TYPES: the ids of the shown top-level windows whose window type (as Qt
-# marks it for a window manager) is one of TYPES, a pattern like "POPUP_MENU|COMBO".
-shown_of_type() {
-    local window
+# overrides: a line "id types" for each shown window that the window manager is to leave
+# alone: the pop-up windows of menus and combo boxes, tooltips, and the picture that follows
+# the mouse during a drag. The types are those Qt marks the window with, such as
+# _NET_WM_WINDOW_TYPE_TOOLTIP.
+overrides() {
+    local window info
     for window in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print $1}'); do
-        xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null |
-            grep -qE "_NET_WM_WINDOW_TYPE_($1)\b" || continue
-        xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$window"
+        info=$(xwininfo -id "$window" 2>/dev/null) || continue
+        grep -q 'Map State: IsViewable' <<<"$info" && grep -q 'Override Redirect State: yes' <<<"$info" ||
+            continue
+        echo "$window $(xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | cut -d= -f2 | tr -d ' ')"
     done
     return 0
 }
 
-# popups: the ids of the shown pop-up windows: menus and the lists of combo boxes.
-popups() { shown_of_type 'DROPDOWN_MENU|POPUP_MENU|COMBO'; }
-
-# dragging, not_dragging: whether the picture dragged with the mouse is shown.
-dragging() { [ -n "$(shown_of_type DND)" ]; }
-not_dragging() { [ -z "$(shown_of_type DND)" ]; }
-
+# popups: the ids of the shown pop-up windows (menus, the lists of combo boxes): those left
+# alone by the window manager that are not tooltips.
+popups() { overrides | grep -v '_NET_WM_WINDOW_TYPE_TOOLTIP' | cut -d' ' -f1; }
 has_popup() { [ -n "$(popups)" ]; }
 no_popup() { [ -z "$(popups)" ]; }
+
+# dragging, not_dragging: whether the picture dragged with the mouse is shown (a frameless
+# tooltip window, which Qt marks as one to override).
+dragging() { overrides | grep 'TOOLTIP' | grep -q '_KDE_NET_WM_WINDOW_TYPE_OVERRIDE'; }
+not_dragging() { ! dragging; }
 
 # wait_for_popup WHAT: waits (bounded) until a pop-up window is shown.
 wait_for_popup() {
@@ -251,6 +255,26 @@ answer() {
 }
 box_answered() { ended "$1" || no_window Orrisdeck; }
 
+# user_time TITLE: the X server's time of the last key or button press that the program of
+# the window of that title has taken in it (Qt keeps it in the window's _NET_WM_USER_TIME).
+user_time() {
+    local window
+    window=$(find_window "$1") || return 0
+    xprop -id "$window" _NET_WM_USER_TIME 2>/dev/null | awk '/CARDINAL/ {print $3}'
+}
+user_time_not() { [ "$(user_time "$1")" != "$2" ]; }
+
+# taken TITLE COMMAND...: runs COMMAND, which presses a key or a mouse button in the window of
+# that title (an xdotool call), and waits (bounded) until the program has taken the press, so
+# that a screenshot taken next shows its effect.
+taken() {
+    local title=$1 before
+    shift
+    before=$(user_time "$title")
+    "$@"
+    wait_until "$title to take: $*" user_time_not "$title" "$before"
+}
+
 # screen_pixel X Y: the screen's pixel as "red green blue", each 0 to 255.
 screen_pixel() {
     import -window root -crop "1x1+$1+$2" -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]\n' info: 2>/dev/null
@@ -315,8 +339,9 @@ slot_still() {
 }
 
 # wait_for_still SLOT: waits (bounded) until the slot began and its transition, zoom or pan
-# has ended and its last frame was drawn: the slide stands still on the screen. (A slide
-# that never moves, cut in without a zoom, logs no rest: wait for its pixels instead.)
+# has ended and its last frame was drawn: the slide stands still on the screen. A slide that
+# never moved (the first one, or one cut in without a zoom) logs no rest: wait for its
+# pixels instead.
 wait_for_still() {
     wait_for_slide "$1"
     poll "$WAIT" slot_still "$1" ||

@@ -131,8 +131,8 @@ for i in "${!names[@]}"; do
     # Looked for while the slide is due on screen: it shows for 7 seconds.
     poll 6 slide_seen "$i" ||
         fail "slide $i (${names[i]}) shows $r,$g,$b and $dr,$dg,$db, not #${colours[i]} and dark"
-    # Once the fade has ended: the screenshot to look at.
-    wait_for_still "$i"
+    # Once the fade has ended: the screenshot to look at (the first slide is shown at once).
+    [ "$i" -eq 0 ] || wait_for_still "$i"
     shot "types-show-$i"
 done
 # At its end the show returns to the editor.

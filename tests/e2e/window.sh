@@ -66,14 +66,12 @@ for size in 1024x768 800x600; do
         wait_for_window Options || fail "Options did not open"
         click_in Options 353 90
         accept_folder "Select the folder for your slideshows"
-        # The keys go to the window holding the keyboard: Options, once the picker closed.
-        wait_for_keyboard Options
+        # The keys go to the window holding the keyboard: Options takes it back with a click
+        # once the picker closed.
         click_in Options 187 24
+        wait_for_keyboard Options
         click_in Options 46 147
-        wait_until "the click on the keys list to be taken" window_changed Options "$keys_tab"
-        keys_chosen=$(window_hash Options)
-        xdotool key F5
-        wait_until "F5 to be captured in the keys list" window_changed Options "$keys_chosen"
+        taken Options xdotool key F5
         shot "options-keys-$size"
         click_in Options 278 298
         gone Options || fail "OK did not close Options"
