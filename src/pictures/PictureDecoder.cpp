@@ -1,13 +1,17 @@
 #include "PictureDecoder.h"
 
 #include "HeifPicture.h"
+#include "PictureChunks.h"
 #include "jpeg/JpegMarkers.h"
 #include "jpeg/JpegMemory.h"
 #include "jpeg/JpegScale.h"
 #include "platform/ImageLimits.h"
+#include "platform/RegularFile.h"
+#include "platform/Text.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QtEndian>
 #include <cstring>
@@ -122,32 +126,41 @@ PictureInfo PictureDecoder::open(const QString& path) {
     pending_ = QImage();
     fault_ = PictureFault();
     PictureInfo info;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QString error =
-            QStringLiteral("Cannot open the file %1 (%2)").arg(path, file.errorString());
-        if (!file.exists())
+    const QString name = Text::ElidedName(path);
+    QFile file;
+    QString reason;
+    if (!RegularFile::OpenForReading(file, path, &reason)) {
+        if (reason == RegularFile::NotAFileReason())
+            return refuse(info, QStringLiteral("%1 %2").arg(name, reason),
+                          {PictureFault::Kind::NotAFile, QStringLiteral("Not a file")});
+        const QString error = QStringLiteral("Cannot open the file %1 (%2)").arg(name, reason);
+        if (!QFileInfo::exists(path))
             return refuse(info, error,
                           {PictureFault::Kind::Missing, QStringLiteral("Missing file")});
-        return refuse(info, error,
-                      {PictureFault::Kind::Unreadable,
-                       QStringLiteral("Cannot be opened: %1").arg(file.errorString())});
+        return refuse(
+            info, error,
+            {PictureFault::Kind::Unreadable, QStringLiteral("Cannot be opened: %1").arg(reason)});
     }
     const qint64 size = file.size();
     if (size <= 0) {
-        return refuse(info, QStringLiteral("The file %1 is empty").arg(path),
+        return refuse(info, QStringLiteral("The file %1 is empty").arg(name),
                       {PictureFault::Kind::Empty, QStringLiteral("Empty file")});
     }
     bytes_.resize(size); // keeps the capacity of earlier, larger files
     if (file.read(bytes_.data(), size) != size) {
         return refuse(info,
-                      QStringLiteral("Cannot read the file %1 (%2)").arg(path, file.errorString()),
+                      QStringLiteral("Cannot read the file %1 (%2)").arg(name, file.errorString()),
                       {PictureFault::Kind::Unreadable,
                        QStringLiteral("Cannot be read: %1").arg(file.errorString())});
     }
     const auto* data = reinterpret_cast<const uchar*>(bytes_.constData());
     isJpeg_ = JpegMarkers::StartsLikeJpeg(bytes_);
     if (!isJpeg_) {
+        // Sizes in the file are checked before any reader trusts them.
+        const QString lie = PictureChunks::SizeRefusal(bytes_);
+        if (!lie.isEmpty())
+            return refuse(info, QStringLiteral("The picture cannot be read (%1)").arg(lie),
+                          {PictureFault::Kind::Damaged, lie});
         info = HeifPicture::LooksLikeHeif(bytes_) ? openWithHeif() : openWithQt();
         fault_ = info.fault;
         opened_ = info.ok();

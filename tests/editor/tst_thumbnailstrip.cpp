@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -290,6 +291,13 @@ void TestThumbnailStrip::badFilesSayWhy_data() {
                                             << "Damaged JPEG: ";
     QTest::newRow("PNG claiming 30000 x 30000") << "huge.png" << hugePng << "Too large"
                                                 << "Too large to show (30000 x 30000 pixels)";
+    QByteArray lyingPng = PictureTypeFiles::WithPngChunk(PictureTypeFiles::Encode(photo, "png"),
+                                                         "tEXt", QByteArray("Comment\0hi", 10));
+    qToBigEndian<quint32>(0x7FFFFFF0, lyingPng.data() + 33); // the text chunk claims 2 GB
+    QTest::newRow("PNG whose chunk claims 2 GB") << "lying.png" << lyingPng << "Damaged"
+                                                 << "Damaged PNG: chunk longer than the file";
+    QTest::newRow("named pipe") << "pipe.jpg" << QByteArray() << "Not a file"
+                                << "Not a file";
     QTest::newRow("missing file") << "gone.jpg" << QByteArray() << ""
                                   << "Missing file";
 }
@@ -305,7 +313,9 @@ void TestThumbnailStrip::badFilesSayWhy() {
     if (bytes.isEmpty() && word == QLatin1String("Damaged"))
         QSKIP("libheif has no HEIF encoder here");
     const QString path = dir_->filePath(name);
-    if (name != QLatin1String("gone.jpg"))
+    if (name == QLatin1String("pipe.jpg"))
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (name != QLatin1String("gone.jpg"))
         QVERIFY(WriteBytes(path, bytes));
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1)
