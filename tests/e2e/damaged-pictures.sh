@@ -3,8 +3,8 @@
 # HEIC, a HEIF cut short, a PNG cut in half and a text file named .jpg leave grey cells with
 # a word in dark red, and the pointer over one shows why; a panorama's cell shows the
 # panorama, and a transparent logo shows on a checker. At 1920 x 1080 a slideshow with the
-# 0-byte HEIC as its third slide says on the Sound File tab that the show ends there, and
-# "Fit to sound" refuses with that reason. Screenshots go to $ORRISDECK_SHOTS when set.
+# 0-byte HEIC as its third slide marks on the Sound File tab where the show ends, and "Fit to
+# sound" refuses with that reason. Screenshots go to $ORRISDECK_SHOTS when set.
 source "$(dirname "$0")/lib.bash"
 
 SHOTS=${ORRISDECK_SHOTS:-$WORK/shots}
@@ -45,21 +45,14 @@ gst-launch-1.0 -q audiotestsrc num-buffers=100 samplesperbuffer=4410 wave=ticks 
 
 SCREEN=$WORK/screen.png
 shot() { cp "$SCREEN" "$SHOTS/$1.png"; }
-grab() { import -window root "$SCREEN"; }
 
-# until SECONDS COMMAND...: grabs the screen and runs COMMAND every 0.1 s until it succeeds,
-# for at most SECONDS.
-until_shown() {
-    local i
-    for i in $(seq 1 $(($1 * 10))); do
-        grab
-        "${@:2}" && return 0
-        sleep 0.1
-    done
-    return 1
+# seen CHECK ARGS...: grabs the screen, then runs CHECK on it.
+seen() {
+    import -window root "$SCREEN" && "$@"
 }
 
-# count_colour X Y W H COLOUR FUZZ: how many pixels of the screen's region are near COLOUR.
+# count_colour X Y W H COLOUR FUZZ: how many pixels of the grabbed screen's region are near
+# COLOUR (counted against a marker colour, so that black and white count too).
 count_colour() {
     convert "$SCREEN" -crop "${3}x${4}+${1}+${2}" +repage -fuzz "$6" -fill '#ff00fe' \
         -opaque "$5" -fuzz 0 -fill black +opaque '#ff00fe' -fill white -opaque '#ff00fe' \
@@ -76,9 +69,15 @@ words_shown() {
     done
 }
 
-# tooltip_shown X Y: a tooltip's light yellow lies just below the point.
+# tooltip_shown: a tooltip window is shown (not the picture of a drag, which Qt also marks as
+# a tooltip).
 tooltip_shown() {
-    [ "$(count_colour "$1" "$(($2 + 10))" 200 60 '#ffffdc' 4%)" -gt 200 ]
+    overrides | grep 'TOOLTIP' | grep -vq '_KDE_NET_WM_WINDOW_TYPE_OVERRIDE'
+}
+
+# stop_shown: the Sound File tab's red line under the waveform (the slide where the show ends).
+stop_shown() {
+    [ "$(count_colour 0 80 1900 500 '#a00000' 10%)" -gt 30 ]
 }
 
 # window_origin: "x y" of the main window's top left corner.
@@ -102,7 +101,7 @@ run() {
     accept_folder "Select the folder containing your pictures"
 
     local top=$((height - strip + 2))
-    until_shown 20 words_shown "$top" "$cell" || fail "the bad cells show no word at ${width}"
+    wait_until "the bad cells to show their words at ${width}" seen words_shown "$top" "$cell"
     shot "damaged-${width}-strip"
 
     # The panorama's cell: red at the band's left end, blue at its right, not a stock icon.
@@ -127,7 +126,8 @@ run() {
     local px=$((wx + 5 + CUT_HEIF * cell + cell / 2)) py=$((wy + middle))
     xdotool mousemove "$px" "$py"
     xdotool mousemove $((px + 2)) $((py + 1))
-    until_shown 10 tooltip_shown "$px" "$py" || fail "no tooltip over the cut HEIF at ${width}"
+    wait_until "a tooltip over the cut HEIF at ${width}" tooltip_shown
+    import -window root "$SCREEN"
     shot "damaged-${width}-tooltip"
 
     kill "$program"
@@ -136,4 +136,28 @@ run() {
 
 run 1920 1080 238 265
 run 800 600 98 125
+
+# The slideshow whose third slide is the 0-byte HEIC, opened on the command line without
+# playing: the Sound File tab names the slide where the show ends, and Fit to sound refuses.
+start_screen 1920x1080
+start_program "Broken,x"
+program=$APP_PID
+wait_for_window ORRISDECK || fail "the main window did not appear"
+activate ORRISDECK
+read -r wx wy <<<"$(window_origin)"
+xdotool mousemove $((wx + 304)) $((wy + 63)) click 1 # the "Sound File" tab
+wait_until "the Sound File tab to mark the slide that cannot be shown" seen stop_shown
+shot damaged-soundfile
+stop="Slide 3 cannot be shown (Empty file): the show ends there"
+xdotool key alt+t # "Fit to sound"
+wait_for_message "$stop" || fail "Fit to sound did not refuse with \"$stop\""
+wait_for_window "Fit to sound" || fail "no message box from Fit to sound"
+import -window root "$SCREEN"
+shot damaged-fit-refused
+activate "Fit to sound"
+xdotool key Return
+gone "Fit to sound" || fail "the message box did not close"
+grep -q "b-empty.heic#3#" "$SHOWS/Broken.ssh" || fail "the slideshow file changed"
+kill "$program"
+wait_for_exit "$program" || fail "the program did not end"
 echo "damaged pictures: PASS"
