@@ -69,10 +69,10 @@ words_shown() {
     done
 }
 
-# tooltip_shown: a tooltip window is shown (not the picture of a drag, which Qt also marks as
-# a tooltip).
+# tooltip_shown: a tooltip window is shown (nothing is dragged here, whose picture Qt would
+# mark the same way).
 tooltip_shown() {
-    overrides | grep 'TOOLTIP' | grep -vq '_KDE_NET_WM_WINDOW_TYPE_OVERRIDE'
+    overrides | grep -q '_NET_WM_WINDOW_TYPE_TOOLTIP'
 }
 
 # stop_shown: the Sound File tab's red line under the waveform (the slide where the show ends).
