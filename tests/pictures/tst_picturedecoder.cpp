@@ -268,7 +268,7 @@ private slots:
         QTest::newRow("png cut in its pixels")
             << "cut.png"
             << PictureTypeFiles::Encode(NoisePicture(QSize(120, 90), 3), "png").left(2000)
-            << "The picture cannot be decoded"
+            << "The picture cannot be read"
             << "Damaged PNG: ";
     }
     void refusesUnreadableFiles() {
