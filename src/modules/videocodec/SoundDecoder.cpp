@@ -1,6 +1,8 @@
 #include "SoundDecoder.h"
 
 #include "GstSupport.h"
+#include "platform/RegularFile.h"
+#include "platform/Text.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -28,8 +30,12 @@ QString BusError(GstElement* pipeline) {
 } // namespace
 
 bool StreamSoundFile(const QString& path, SoundReceiver& receiver, QString* error) {
-    if (!QFileInfo(path).isFile()) {
-        *error = QStringLiteral("The sound file %1 cannot be found.").arg(path);
+    const QString refusal = RegularFile::Refusal(path);
+    if (!refusal.isEmpty()) {
+        *error =
+            refusal == RegularFile::NotAFileReason()
+                ? QStringLiteral("The sound file %1 %2.").arg(Text::ElidedName(path), refusal)
+                : QStringLiteral("The sound file %1 cannot be found.").arg(Text::ElidedName(path));
         return false;
     }
     const QString missing =
@@ -84,8 +90,10 @@ bool StreamSoundFile(const QString& path, SoundReceiver& receiver, QString* erro
     gst_object_unref(sink);
     gst_object_unref(pipeline);
     if (!failure.isEmpty() || received == 0) {
-        *error = QStringLiteral("The sound file %1 cannot be decoded%2.")
-                     .arg(path, failure.isEmpty() ? QString() : QStringLiteral(": ") + failure);
+        *error = Text::Sentence(
+            QStringLiteral("The sound file %1 cannot be decoded%2")
+                .arg(Text::ElidedName(path),
+                     failure.isEmpty() ? QString() : QStringLiteral(": ") + failure));
         return false;
     }
     return true;
