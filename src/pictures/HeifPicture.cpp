@@ -144,7 +144,9 @@ QImage HeifPicture::thumbnail(const QSize& target, bool asShown) const {
     }
     QImage image;
     if (chosen) {
-        if (!DecodeHandle(chosen, image, asShown).isEmpty())
+        // The coded stream may decode larger than the thumbnail's header says.
+        if (!DecodeHandle(chosen, image, asShown).isEmpty() ||
+            Pixels(image.size()) > Pixels(codedSize_))
             image = QImage();
         heif_image_handle_release(chosen);
     }
