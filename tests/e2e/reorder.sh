@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Reordering slides by dragging them along the slideshow strip, at 1920 x 1080 and 800 x 600:
+# a slideshow of ten pictures is opened, the first slide is dragged (press, move in steps,
+# release) to between the third and the fourth, the drop mark showing there, and the
+# slideshow saved; then Ctrl+Z takes the move back and the file saved again holds the first
+# order, and Ctrl+Shift+Z makes the move once more. Every field of
+# the moved slide goes with it. Screenshots go to $ORRISDECK_SHOTS when set.
+source "$(dirname "$0")/lib.bash"
+
+SHOTS=${ORRISDECK_SHOTS:-$WORK/shots}
+SHOWS=$WORK/shows
+PICS=$WORK/pics
+mkdir -p "$SHOTS" "$SHOWS" "$PICS"
+export XDG_CACHE_HOME=$WORK/cache
+write_settings "ssaddr=$SHOWS"
+
+# Ten pictures of colours that are neither the strip's yellow nor its drop mark's navy.
+colours=(c03030 30a030 3050c0 c07020 9030b0 20a0a0 808080 e08090 604020 a0c060)
+{
+    printf '2\r\n9,3,3\r\n\r\n'
+    for i in "${!colours[@]}"; do
+        convert -size 320x240 "xc:#${colours[i]}" "$PICS/p$i.jpg"
+        printf '%s#%d#30,%d,%d#Fade#spare%d#\r\n' "$PICS/p$i.jpg" $((i + 2)) $((100 + i)) $((50 + i)) "$i"
+    done
+} >"$SHOWS/Trip.ssh"
+
+shot() { import -window root "$SHOTS/$1.png"; }
+
+# The order of the pictures in the saved slideshow, as "p0 p1 ...".
+saved_order() {
+    tail -n +4 "$SHOWS/Trip.ssh" | sed 's/#.*//; s/.*\///; s/\.jpg//' | tr -d '\r' | xargs
+}
+
+# wait_for_messages TEXT N: waits (at most 10 s) until TEXT was shown N times.
+wait_for_messages() {
+    local i
+    for i in $(seq 1 100); do
+        [ "$(grep -cF -- "$1" "$ORRISDECK_MESSAGE_LOG" 2>/dev/null || true)" -ge "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+SAVES=0
+save() {
+    SAVES=$((SAVES + 1))
+    xdotool key ctrl+s
+    wait_for_messages "Slideshow saved" "$SAVES" || fail "not saved ($1)"
+    answer "$APP_PID" Return
+}
+
+# The selected cell (yellow) on the screen: prints its left, top, width and height.
+yellow_box() {
+    import -window root "$WORK/probe.png"
+    convert "$WORK/probe.png" -fill black +opaque '#ffff00' -format '%@' info: |
+        sed 's/[x+]/ /g' | awk '{print $3, $4, $1, $2}'
+}
+
+# wait_for_colour HEX X0 Y0 W H: waits (at most 5 s) until a pixel of that colour shows in
+# the box; prints how many.
+wait_for_colour() {
+    local i n
+    for i in $(seq 1 50); do
+        import -window root "$WORK/probe.png"
+        n=$(convert "$WORK/probe.png" -crop "$4x$5+$2+$3" +repage -fill black +opaque "#$1" \
+            -fill white -opaque "#$1" -format '%[fx:int(mean*w*h+0.5)]' info:)
+        [ "$n" -gt 0 ] && { echo "$n"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+run_at() {
+    local size=$1 tag=$2 first
+    start_screen "$size"
+    start_program "Trip,x"
+    wait_for_window ORRISDECK || fail "the main window did not appear at $size"
+    activate ORRISDECK
+    # The first slot is selected once the strip is filled: its yellow cell gives the strip's
+    # place.
+    local left=0 top=0 cell=0 height=0 i
+    for i in $(seq 1 50); do
+        read -r left top cell height < <(yellow_box)
+        [ "${cell:-0}" -gt 20 ] && break
+        sleep 0.1
+    done
+    [ "${cell:-0}" -gt 20 ] || fail "no selected cell on the strip at $size"
+    # The yellow box leaves out the cell's grid line on the right.
+    cell=$((cell + 1))
+    local y=$((top + height / 2)) x0=$((left + cell / 2))
+    shot "reorder-$tag-opened"
+    [ "$(saved_order)" = "p0 p1 p2 p3 p4 p5 p6 p7 p8 p9" ] || fail "unexpected start: $(saved_order)"
+
+    # The first slide to the gap after the third: pressed, moved in steps, released.
+    local gap_x=$((left + 3 * cell + 2)) x
+    xdotool mousemove "$x0" "$y" mousedown 1
+    for x in $(seq $((x0 + 8)) 16 "$gap_x") "$gap_x"; do
+        xdotool mousemove "$x" "$y"
+    done
+    wait_for_colour 000080 "$((gap_x - 8))" "$top" 16 "$height" >/dev/null ||
+        fail "no drop mark between the cells at $size"
+    shot "reorder-$tag-dragging"
+    xdotool mouseup 1
+    save "the move at $size"
+    shot "reorder-$tag-moved"
+    first=$(saved_order)
+    [ "$first" = "p1 p2 p0 p3 p4 p5 p6 p7 p8 p9" ] || fail "after the drag at $size: $first"
+    grep -q "p0.jpg#2#30,100,50#Fade#spare0#" "$SHOWS/Trip.ssh" ||
+        fail "the moved slide lost its fields at $size: $(cat "$SHOWS/Trip.ssh")"
+
+    activate ORRISDECK
+    xdotool key ctrl+z
+    save "the undo at $size"
+    shot "reorder-$tag-undone"
+    [ "$(saved_order)" = "p0 p1 p2 p3 p4 p5 p6 p7 p8 p9" ] || fail "after undo at $size: $(saved_order)"
+
+    activate ORRISDECK
+    xdotool key ctrl+shift+z
+    save "the redo at $size"
+    [ "$(saved_order)" = "p1 p2 p0 p3 p4 p5 p6 p7 p8 p9" ] || fail "after redo at $size: $(saved_order)"
+
+    # Saved as it stands: the program closes without a question.
+    activate ORRISDECK
+    xdotool key ctrl+q
+    wait_for_exit "$APP_PID" || fail "the program did not close at $size"
+    # Back to the first order for the next screen size.
+    {
+        printf '2\r\n9,3,3\r\n\r\n'
+        for i in "${!colours[@]}"; do
+            printf '%s#%d#30,%d,%d#Fade#spare%d#\r\n' "$PICS/p$i.jpg" $((i + 2)) $((100 + i)) $((50 + i)) "$i"
+        done
+    } >"$SHOWS/Trip.ssh"
+}
+
+run_at 1920x1080 fullhd
+run_at 800x600 small
+echo "reorder by dragging, undo and redo: PASS"
