@@ -73,6 +73,11 @@ SlideshowHistory::SlideshowHistory(Slideshow& slideshow, ControlStates& states, 
     Reset();
 }
 
+SlideshowHistory::~SlideshowHistory() {
+    // The stack empties itself on the way out; the window's controls may be gone by then.
+    stack_.disconnect(this);
+}
+
 SlideshowHistory* SlideshowHistory::Of(const QObject* window) {
     if (window == nullptr)
         return nullptr;

@@ -26,6 +26,7 @@ public:
     enum class Join { Own, ShowRun };
 
     SlideshowHistory(Slideshow& slideshow, ControlStates& states, QWidget* window);
+    ~SlideshowHistory() override;
 
     // The history kept for window's slideshow; nullptr when it keeps none.
     static SlideshowHistory* Of(const QObject* window);

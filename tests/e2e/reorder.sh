@@ -12,7 +12,8 @@ SHOWS=$WORK/shows
 PICS=$WORK/pics
 mkdir -p "$SHOTS" "$SHOWS" "$PICS"
 export XDG_CACHE_HOME=$WORK/cache
-write_settings "ssaddr=$SHOWS"
+# 1920 x 1080 was accepted before: no warning about the screen size.
+write_settings "ssaddr=$SHOWS" "largescreens=1920x1080"
 
 # Ten pictures of colours that are neither the strip's yellow nor its drop mark's navy.
 colours=(c03030 30a030 3050c0 c07020 9030b0 20a0a0 808080 e08090 604020 a0c060)
@@ -49,11 +50,12 @@ save() {
     answer "$APP_PID" Return
 }
 
-# The selected cell (yellow) on the screen: prints its left, top, width and height.
-yellow_box() {
+# colour_box HEX: the box of the pixels of about that colour on the screen: prints its
+# centre's x and y, its top and its height.
+colour_box() {
     import -window root "$WORK/probe.png"
-    convert "$WORK/probe.png" -fill black +opaque '#ffff00' -format '%@' info: |
-        sed 's/[x+]/ /g' | awk '{print $3, $4, $1, $2}'
+    convert "$WORK/probe.png" -fuzz 8% -fill black +opaque "#$1" -format '%@' info: 2>/dev/null |
+        sed 's/[x+]/ /g' | awk '$1 > 0 {print $3 + int($1 / 2), $4 + int($2 / 2), $4, $2}'
 }
 
 # wait_for_colour HEX X0 Y0 W H: waits (at most 5 s) until a pixel of that colour shows in
@@ -76,18 +78,16 @@ run_at() {
     start_program "Trip,x"
     wait_for_window ORRISDECK || fail "the main window did not appear at $size"
     activate ORRISDECK
-    # The first slot is selected once the strip is filled: its yellow cell gives the strip's
-    # place.
-    local left=0 top=0 cell=0 height=0 i
-    for i in $(seq 1 50); do
-        read -r left top cell height < <(yellow_box)
-        [ "${cell:-0}" -gt 20 ] && break
+    # The cells of the first two slides, told by their colours, give the strip's place.
+    local x0=0 y=0 top=0 height=0 x1=0 i
+    for i in $(seq 1 100); do
+        read -r x0 y top height < <(colour_box "${colours[0]}") || true
+        read -r x1 _ < <(colour_box "${colours[1]}") || true
+        [ "${x0:-0}" -gt 0 ] && [ "${x1:-0}" -gt "${x0:-0}" ] && break
         sleep 0.1
     done
-    [ "${cell:-0}" -gt 20 ] || fail "no selected cell on the strip at $size"
-    # The yellow box leaves out the cell's grid line on the right.
-    cell=$((cell + 1))
-    local y=$((top + height / 2)) x0=$((left + cell / 2))
+    [ "${x1:-0}" -gt "${x0:-0}" ] && [ "${x0:-0}" -gt 0 ] || fail "the slides' cells did not show at $size"
+    local cell=$((x1 - x0)) left=$((x0 - (x1 - x0) / 2))
     shot "reorder-$tag-opened"
     [ "$(saved_order)" = "p0 p1 p2 p3 p4 p5 p6 p7 p8 p9" ] || fail "unexpected start: $(saved_order)"
 

@@ -308,10 +308,15 @@ private slots:
         mime.setData(ThumbnailStrip::SlotColumnsMime, ThumbnailStrip::SlotColumnsData(dragged));
         // Just right of the line between the cells before and after gap.
         const QPointF at(gap * h.slideStrip()->cellPixels() + 3, 10);
-        QDropEvent drop(at, Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton,
-                        copy ? Qt::ControlModifier : Qt::NoModifier);
+        const Qt::KeyboardModifiers keys = copy ? Qt::ControlModifier : Qt::NoModifier;
+        QDragEnterEvent enter(at.toPoint(), Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton,
+                              keys);
+        QApplication::sendEvent(h.slideStrip()->viewport(), &enter);
+        QCOMPARE(enter.dropAction(), copy ? Qt::CopyAction : Qt::MoveAction);
+        QDropEvent drop(at, Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton, keys);
         QCOMPARE(h.slideStrip()->gapAt(at.toPoint()), gap);
         QApplication::sendEvent(h.slideStrip()->viewport(), &drop);
+        QVERIFY(drop.isAccepted());
 
         QCOMPARE(h.show().slides.size(), expected.size());
         for (int slot = 0; slot < expected.size(); ++slot) {
@@ -325,6 +330,30 @@ private slots:
         QVERIFY(h.show().SlideshowChanged);
         h.window.findChild<QAction*>("menuUndo")->trigger();
         QCOMPARE(h.show().slides, before);
+    }
+
+    // A drag held at the right end of the strip scrolls it on, and stops when it leaves.
+    void dragAtTheEndScrolls() {
+        Harness h;
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        h.fill(QStringList(30, "/p/A.jpg"));
+        ThumbnailStrip* strip = h.slideStrip();
+        QMimeData mime;
+        mime.setData(ThumbnailStrip::SlotColumnsMime, ThumbnailStrip::SlotColumnsData({0}));
+        const QPoint end(strip->viewport()->width() - 2, 10);
+        QDragEnterEvent enter(end, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip->viewport(), &enter);
+        QDragMoveEvent move(end, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip->viewport(), &move);
+        QVERIFY(move.isAccepted());
+        QCOMPARE(move.dropAction(), Qt::MoveAction);
+        QTRY_VERIFY(strip->firstVisibleColumn() >= 2);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(strip->viewport(), &leave);
+        const int stopped = strip->firstVisibleColumn();
+        QTest::qWait(600);
+        QCOMPARE(strip->firstVisibleColumn(), stopped);
     }
 
     void doubleClickAsksForThePreview() {
