@@ -17,13 +17,21 @@ write_settings "ssaddr=$SHOWS" "largescreens=1920x1080"
 
 # Ten pictures of colours that are neither the strip's yellow nor its drop mark's navy.
 colours=(c03030 30a030 3050c0 c07020 9030b0 20a0a0 808080 e08090 604020 a0c060)
-{
-    printf '2\r\n9,3,3\r\n\r\n'
-    for i in "${!colours[@]}"; do
-        convert -size 320x240 "xc:#${colours[i]}" "$PICS/p$i.jpg"
-        printf '%s#%d#30,%d,%d#Fade#spare%d#\r\n' "$PICS/p$i.jpg" $((i + 2)) $((100 + i)) $((50 + i)) "$i"
-    done
-} >"$SHOWS/Trip.ssh"
+for i in "${!colours[@]}"; do
+    convert -size 320x240 "xc:#${colours[i]}" "$PICS/p$i.jpg"
+done
+# The slideshow of the ten, each slide with a display time, zoom, transition and spare of its
+# own.
+write_trip() {
+    local i
+    {
+        printf '2\r\n9,3,3\r\n\r\n'
+        for i in "${!colours[@]}"; do
+            printf '%s#%d#30,%d,%d#Fade#spare%d#\r\n' "$PICS/p$i.jpg" $((i + 2)) $((100 + i)) \
+                $((50 + i)) "$i"
+        done
+    } >"$SHOWS/Trip.ssh"
+}
 
 shot() { import -window root "$SHOTS/$1.png"; }
 
@@ -32,21 +40,16 @@ saved_order() {
     tail -n +4 "$SHOWS/Trip.ssh" | sed 's/#.*//; s/.*\///; s/\.jpg//' | tr -d '\r' | xargs
 }
 
-# wait_for_messages TEXT N: waits (at most 10 s) until TEXT was shown N times.
-wait_for_messages() {
-    local i
-    for i in $(seq 1 100); do
-        [ "$(grep -cF -- "$1" "$ORRISDECK_MESSAGE_LOG" 2>/dev/null || true)" -ge "$2" ] && return 0
-        sleep 0.1
-    done
-    return 1
+# saved_times N: whether "Slideshow saved" was shown N times.
+saved_times() {
+    [ "$(grep -cF "Slideshow saved" "$ORRISDECK_MESSAGE_LOG" 2>/dev/null || true)" -ge "$1" ]
 }
 
 SAVES=0
 save() {
     SAVES=$((SAVES + 1))
     xdotool key ctrl+s
-    wait_for_messages "Slideshow saved" "$SAVES" || fail "not saved ($1)"
+    wait_until "the slideshow to be saved ($1)" saved_times "$SAVES"
     answer "$APP_PID" Return
 }
 
@@ -58,18 +61,17 @@ colour_box() {
         sed 's/[x+]/ /g' | awk '$1 > 0 {print $3 + int($1 / 2), $4 + int($2 / 2), $4, $2}'
 }
 
-# wait_for_colour HEX X0 Y0 W H: waits (at most 5 s) until a pixel of that colour shows in
-# the box; prints how many.
-wait_for_colour() {
-    local i n
-    for i in $(seq 1 50); do
-        import -window root "$WORK/probe.png"
-        n=$(convert "$WORK/probe.png" -crop "$4x$5+$2+$3" +repage -fill black +opaque "#$1" \
-            -fill white -opaque "#$1" -format '%[fx:int(mean*w*h+0.5)]' info:)
-        [ "$n" -gt 0 ] && { echo "$n"; return 0; }
-        sleep 0.1
-    done
-    return 1
+# cells_found: whether the cells of the first two slides show, told by their colours; sets
+# X0 and X1 (their centres), Y, TOP and HEIGHT (of the first one's picture).
+cells_found() {
+    read -r X0 Y TOP HEIGHT < <(colour_box "${colours[0]}") || return 1
+    read -r X1 _ < <(colour_box "${colours[1]}") || return 1
+    [ "$X0" -gt 0 ] && [ "$X1" -gt "$X0" ]
+}
+
+# drop_mark_at X: whether the drop mark (navy) shows within a few pixels of X on the strip.
+drop_mark_at() {
+    [ "$(colour_count $(($1 - 8)) "$TOP" 16 "$HEIGHT" '#000080')" -gt 0 ]
 }
 
 run_at() {
@@ -78,16 +80,8 @@ run_at() {
     start_program "Trip,x"
     wait_for_window ORRISDECK || fail "the main window did not appear at $size"
     activate ORRISDECK
-    # The cells of the first two slides, told by their colours, give the strip's place.
-    local x0=0 y=0 top=0 height=0 x1=0 i
-    for i in $(seq 1 100); do
-        read -r x0 y top height < <(colour_box "${colours[0]}") || true
-        read -r x1 _ < <(colour_box "${colours[1]}") || true
-        [ "${x0:-0}" -gt 0 ] && [ "${x1:-0}" -gt "${x0:-0}" ] && break
-        sleep 0.1
-    done
-    [ "${x1:-0}" -gt "${x0:-0}" ] && [ "${x0:-0}" -gt 0 ] || fail "the slides' cells did not show at $size"
-    local cell=$((x1 - x0)) left=$((x0 - (x1 - x0) / 2))
+    wait_until "the slides' cells to show at $size" cells_found
+    local cell=$((X1 - X0)) left=$((X0 - (X1 - X0) / 2)) y=$Y x0=$X0
     shot "reorder-$tag-opened"
     [ "$(saved_order)" = "p0 p1 p2 p3 p4 p5 p6 p7 p8 p9" ] || fail "unexpected start: $(saved_order)"
 
@@ -97,8 +91,7 @@ run_at() {
     for x in $(seq $((x0 + 8)) 16 "$gap_x") "$gap_x"; do
         xdotool mousemove "$x" "$y"
     done
-    wait_for_colour 000080 "$((gap_x - 8))" "$top" 16 "$height" >/dev/null ||
-        fail "no drop mark between the cells at $size"
+    wait_until "the drop mark between the third and fourth cells at $size" drop_mark_at "$gap_x"
     shot "reorder-$tag-dragging"
     xdotool mouseup 1
     save "the move at $size"
@@ -123,15 +116,10 @@ run_at() {
     activate ORRISDECK
     xdotool key ctrl+q
     wait_for_exit "$APP_PID" || fail "the program did not close at $size"
-    # Back to the first order for the next screen size.
-    {
-        printf '2\r\n9,3,3\r\n\r\n'
-        for i in "${!colours[@]}"; do
-            printf '%s#%d#30,%d,%d#Fade#spare%d#\r\n' "$PICS/p$i.jpg" $((i + 2)) $((100 + i)) $((50 + i)) "$i"
-        done
-    } >"$SHOWS/Trip.ssh"
 }
 
+write_trip
 run_at 1920x1080 fullhd
+write_trip
 run_at 800x600 small
 echo "reorder by dragging, undo and redo: PASS"
