@@ -42,7 +42,9 @@ saved_order() {
 
 # saved_times N: whether "Slideshow saved" was shown N times.
 saved_times() {
-    [ "$(grep -cF "Slideshow saved" "$ORRISDECK_MESSAGE_LOG" 2>/dev/null || true)" -ge "$1" ]
+    local shown
+    shown=$(grep -cF "Slideshow saved" "$ORRISDECK_MESSAGE_LOG" 2>/dev/null) || shown=0
+    [ "${shown:-0}" -ge "$1" ]
 }
 
 SAVES=0
