@@ -59,9 +59,7 @@ shot music-fitted
 
 # Saved (a slideshow opened from the command line keeps its name); the video is made from
 # the saved file.
-xdotool key alt+f
-sleep 0.4
-xdotool key s
+menu ORRISDECK f s
 wait_for_message "Slideshow saved" || fail "not saved"
 answer "$APP_PID" Return
 grep -q "lime.jpg#2#" "$SHOWS/Demo.ssh" && fail "the display times did not change: $(cat "$SHOWS/Demo.ssh")"
