@@ -13,14 +13,14 @@ SHOWS=$WORK/shows
 PICS=$WORK/pics
 export HOME=$WORK/home
 mkdir -p "$SHOTS" "$SHOWS" "$PICS" "$HOME"
-write_settings "ssaddr=$SHOWS" "largescreens=1920x1080"
+write_settings "ssaddr=$SHOWS" "largescreens=\"1920x1080;1280x720\""
 export ORRISDECK_FRAME_LOG=$WORK/frames.log
 
 # A grey picture with a red dot of radius 40 at (2400, 1200). Filling 1920 x 1080 it lies
 # at x 240, 1440 wide: the dot at (1104, 432) on that screen.
 convert -size 4000x3000 "xc:#5a5a5a" -fill red -draw "circle 2400,1200 2440,1200" \
     "$PICS/dot.jpg"
-# A panorama: a gradient, then 2000 columns of magenta and the last 100 white.
+# A panorama: a gradient, then 1900 columns of magenta and the last 100 white.
 convert -size 3000x10000 gradient:navy-gold -rotate 90 \
     \( -size 1900x3000 xc:magenta \) \( -size 100x3000 xc:white \) +append \
     "$PICS/panorama-coast.jpg"
@@ -32,25 +32,20 @@ printf '2\r\n9,3,10\r\n\r\n%s#8####\r\n' "$PICS/dot.jpg" >"$SHOWS/Zoom.ssh"
 printf '2\r\n9,3,3\r\n\r\n%s#####\r\n%s#3####\r\n' "$PICS/panorama-coast.jpg" \
     "$PICS/red.jpg" >"$SHOWS/Pan.ssh"
 
+# click_at DX DY: clicks inside the main window. Clicks reach the program in the order sent;
+# only the new window Set Zoom opens is waited for.
 click_at() {
     local window x y
     window=$(find_window ORRISDECK) || fail "no main window"
     x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
     y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
     xdotool mousemove $((x + $1)) $((y + $2)) click 1
-    sleep 0.4
 }
 
-# still_after_moving: waits (bounded) until the frame log says the picture stands still
-# after something moved (the zoom's end).
-still_after_moving() {
-    local i
-    for i in $(seq 1 300); do
-        awk '/^frame/ {moved = 1} /^still/ && moved {found = 1} END {exit !found}' \
-            "$ORRISDECK_FRAME_LOG" 2>/dev/null && return 0
-        sleep 0.05
-    done
-    fail "the zoom did not end: $(grep -v '^frame' "$ORRISDECK_FRAME_LOG" 2>&1)"
+# zoomed_in X Y: whether the red dot covers the screen's point X Y and the frame log says
+# that the first slot's zoom came to rest and was drawn.
+zoomed_in() {
+    pixel_near "$1" "$2" 255 0 0 60 && slot_still 0
 }
 
 # dot_in_middle PNG WIDTH HEIGHT: the red dot's centre lies within 1 % of the picture's
@@ -74,23 +69,20 @@ start_screen 1920x1080
 start_program "Zoom,x"
 wait_for_window ORRISDECK || fail "the main window did not appear"
 activate ORRISDECK
-click_at "$PICTURE_TAB_X" "$PICTURE_TAB_Y"
-click_at "$SET_ZOOM_X" "$SET_ZOOM_Y"
+click_at 124 646 # slot 1
+click_at 115 63  # the "Picture" tab
+click_at 513 201 # "Set Zoom"
 wait_for_window "Orrisdeck show" || fail "Set Zoom did not open the player"
-wait_for_slide 0
 show_window=$(find_window "Orrisdeck show")
-xdotool mousemove 1104 432
-sleep 0.2
-xdotool click 3
-still_after_moving
+wait_for_pixel 1104 432 255 0 0 "the dot in the player"
+xdotool mousemove 1104 432 click 3
+poll 10 zoomed_in 960 540 || { grep -v "^frame" "$ORRISDECK_FRAME_LOG"; tail -3 "$ORRISDECK_FRAME_LOG"; screen_pixel 960 540; fail "the zoom into the dot at 1920 x 1080"; }
 import -window root "$SHOTS/zoom-set-1920.png"
 dot_in_middle "$SHOTS/zoom-set-1920.png" 1920 1080
 xdotool key --window "$show_window" Escape
-sleep 0.3
 xdotool key --window "$show_window" Escape
 gone "Orrisdeck show" || fail "two Exits did not return from Set Zoom"
-activate ORRISDECK
-xdotool key ctrl+s
+menu ORRISDECK f s
 wait_for_message "Slideshow saved" || fail "not saved"
 answer "$APP_PID" Return
 grep -qF "dot.jpg#8#50, 1104, 432###" "$SHOWS/Zoom.ssh" || fail "zoom point: $(cat "$SHOWS/Zoom.ssh")"
@@ -103,13 +95,14 @@ start_screen 1280x720
 rm -f "$ORRISDECK_FRAME_LOG" "$ORRISDECK_MESSAGE_LOG"
 start_program "Zoom,a"
 wait_for_slide 0
-still_after_moving
+wait_until "the zoom into the dot at 1280 x 720" zoomed_in 640 360
 import -window root "$SHOTS/zoom-show-1280.png"
 dot_in_middle "$SHOTS/zoom-show-1280.png" 1280 720
+wait_for_show_end 0
+kill "$APP_PID"
+wait_for_exit "$APP_PID" || fail "the program did not end"
 
 # 3. The 1280 x 720 video: its last frame ends on the dot too.
-wait_for_exit "$APP_PID" || true
-kill "$APP_PID" 2>/dev/null || true
 "$PROGRAM" --export-video Zoom "$WORK/zoom.mp4" 1280x720 2>"$WORK/cli.log" \
     || fail "--export-video failed: $(cat "$WORK/cli.log")"
 ffmpeg -v error -sseof -0.5 -i "$WORK/zoom.mp4" -frames:v 1 "$SHOTS/zoom-video-1280.png" \
