@@ -291,6 +291,20 @@ pixel_near() {
         [ $((b > $5 ? b - $5 : $5 - b)) -le "$tolerance" ]
 }
 
+# colour_count X Y WIDTH HEIGHT COLOUR: how many pixels of that rectangle of the screen are
+# near COLOUR (a name or #rrggbb).
+colour_count() {
+    import -window root -crop "${3}x${4}+$1+$2" miff:- 2>/dev/null |
+        convert - +repage -fuzz 8% -fill black +opaque "$5" -fill white -opaque "$5" \
+            -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null
+}
+
+# region_plain X Y WIDTH HEIGHT: whether that rectangle of the screen is all of one colour.
+region_plain() {
+    [ "$(import -window root -crop "${3}x${4}+$1+$2" miff:- 2>/dev/null |
+        convert - -format '%k' info: 2>/dev/null)" = 1 ]
+}
+
 # wait_for_pixel X Y R G B WHAT: waits (bounded) until the screen's pixel is near that colour.
 wait_for_pixel() {
     wait_until "$6 (the pixel at $1,$2 to be near $3 $4 $5, it is $(screen_pixel "$1" "$2"))" \
