@@ -126,7 +126,8 @@ bool SlideshowHistory::atSavedState() const {
            slideshow_.SoundFile == saved_.SoundFile &&
            slideshow_.defaultDisplayTimeIndex == saved_.defaultDisplayTimeIndex &&
            slideshow_.fadeRate == saved_.fadeRate && slideshow_.wipeRate == saved_.wipeRate &&
-           slideshow_.zoomSpeed == saved_.zoomSpeed &&
+           slideshow_.zoomSpeed == saved_.zoomSpeed && slideshow_.zoomScreen == saved_.zoomScreen &&
+           slideshow_.otherShowLines == saved_.otherShowLines &&
            slideshow_.ExportedSlideshow == saved_.ExportedSlideshow;
 }
 
