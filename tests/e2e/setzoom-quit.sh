@@ -32,12 +32,17 @@ window_origin() {
     window=$(find_window "$1") || fail "no window titled $1"
     xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
 }
-# click_at DX DY: a click at an offset inside the main window.
-click_at() {
+# at DX DY: the screen position of an offset inside the main window.
+at() {
     local x y
     read -r x y < <(window_origin ORRISDECK)
-    xdotool mousemove $((x + $1)) $((y + $2)) click 1
-    sleep 0.4
+    echo $((x + $1)) $((y + $2))
+}
+# click_at DX DY: a click at an offset inside the main window, once the window took it.
+click_at() {
+    local x y
+    read -r x y < <(at "$1" "$2")
+    taken ORRISDECK xdotool mousemove "$x" "$y" click 1
 }
 shot() { import -window root "$SHOTS/$1.png"; }
 
@@ -60,10 +65,13 @@ run_at() {
     fi
     wait_for_window ORRISDECK || fail "the main window did not show at $size"
     activate ORRISDECK
-    # Open Trip from the slideshow list, select its first slot, the Picture tab.
-    click_at "$2" "$3"
+    # Open Trip from the slideshow list, select its first slot, the Picture tab; the slot
+    # shows its picture (red at the top of the big one).
+    local x y
+    read -r x y < <(at "$2" "$3")
+    click_combo "$x" "$y" "the slideshow list"
     xdotool key Home Return
-    sleep 1
+    wait_for_no_popup "the slideshow list"
     click_at "$4" "$5"
     click_at "$6" "$7"
     shot "setzoom-$tag-editor"
@@ -77,22 +85,16 @@ run_at() {
     show_window=$(find_window "Orrisdeck show")
     local w=${size%x*} h=${size#*x}
     xdotool mousemove $((w / 3)) $((h / 3)) click 3
-    sleep 0.5
     shot "setzoom-$tag-zoom"
     xdotool key --window "$show_window" Prior
     wait_for_slide 1
-    xdotool key --window "$show_window" Escape
-    sleep 0.3
-    xdotool key --window "$show_window" Escape
+    xdotool key --window "$show_window" Escape Escape
     wait_for_window ORRISDECK || fail "two Exits did not return from Set Zoom at $size"
 
     # Closing asks; Cancel keeps the program open, the slideshow as it was.
-    activate ORRISDECK
-    xdotool key alt+f
-    sleep 0.4
-    xdotool key x
+    menu ORRISDECK f x
     wait_for_message "Save slideshow?" || fail "closing with changes did not ask at $size"
-    sleep 0.5
+    wait_for_window "SLIDESHOW CHANGED" || fail "the question was not shown at $size"
     shot "setzoom-$tag-quit-question"
     # Cancel is the box's last button, at its bottom right.
     local question bx by bw bh
@@ -106,8 +108,7 @@ run_at() {
     shot "setzoom-$tag-after-cancel"
 
     # Saved: the zoom point is there, the times and transitions are not touched.
-    activate ORRISDECK
-    xdotool key ctrl+s
+    menu ORRISDECK f s
     wait_for_message "Slideshow saved" || fail "not saved at $size"
     answer "$APP_PID" Return
     local file=$SHOWS/Trip.ssh line1 line2 line3
@@ -119,10 +120,7 @@ run_at() {
     [ "$line2" = "${SLIDES[1]}" ] || fail "the next slide changed at $size: $line2"
     [ "$line3" = "${SLIDES[2]}" ] || fail "a slide not reached changed at $size: $line3"
 
-    activate ORRISDECK
-    xdotool key alt+f
-    sleep 0.4
-    xdotool key x
+    menu ORRISDECK f x
     wait_for_exit "$APP_PID" || fail "the program did not end at $size"
     echo "$size: $line1"
 }
