@@ -55,6 +55,7 @@ SlidePlan PlanSlide(const Slideshow& show, int slot, const ShowSettings& setting
         plan.preZoomDelay =
             int(std::clamp<long long>(Text::RoundHalfEven(delay), 0, (long long)MaxDisplaySeconds));
         plan.zoomPoint = QPointF(zoom.x, zoom.y);
+        plan.zoomScreen = show.zoomScreen;
     }
 
     if (show.SoundFile.isEmpty()) {
