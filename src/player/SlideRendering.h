@@ -22,8 +22,9 @@ struct RenderedSlide {
     QRectF placedRect;    // where the picture lies on the screen
     QSize pixelSize;
     QSizeF physicalSize;
-    QString error;      // "" or the message saying the picture could not be shown
-    PictureFault fault; // and why, in the user's words
+    QString error;            // "" or the message saying the picture could not be shown
+    PictureFault fault;       // and why, in the user's words
+    double renderSeconds = 0; // how long the rendering took (elapsed, on its worker)
 
     bool ok() const { return error.isEmpty(); }
 };

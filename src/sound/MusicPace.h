@@ -84,6 +84,7 @@ private:
     QString motionKey_;    // what motions_ were measured for
     QString measuringKey_; // what is being measured; "" when nothing
     QString layoutKey_;    // what the view shows
+    QString resultKey_;    // the slideshow that the last command's message speaks of
     // The slide that ended the measured show early (-1: none), why, and its file as it was.
     int stopSlot_ = -1;
     PictureFault stopFault_;
