@@ -6,6 +6,7 @@
 #include "VersionForm.h"
 #include "platform/AppContext.h"
 #include "platform/Dialogs.h"
+#include "platform/Text.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -26,8 +27,8 @@ void HelpMenu::ShowHelpContents() {
     if (help_ == nullptr)
         help_ = new HelpWindow(&window_);
     if (!help_->ShowContents(context_.helpFile))
-        context_.dialogs.message(QStringLiteral("Cannot open the help file '") + context_.helpFile +
-                                     QLatin1Char('\''),
+        context_.dialogs.message(QStringLiteral("Cannot open the help file '") +
+                                     Text::ElidedName(context_.helpFile) + QLatin1Char('\''),
                                  QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
 }
 

@@ -59,7 +59,7 @@ void SlideshowLibrary::SetupSSList() {
     // still offered for saving before the next one replaces it or the program closes.
     if (listing.unreadable)
         context_.dialogs.message(QStringLiteral("Cannot read the slideshows folder '") +
-                                     context_.slideshowFolder + QLatin1Char('\''),
+                                     Text::ElidedName(context_.slideshowFolder) + QLatin1Char('\''),
                                  QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
 }
 

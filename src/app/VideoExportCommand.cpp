@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/QSettingsStore.h"
 #include "platform/SettingsTable.h"
+#include "platform/Text.h"
 #include "video/ExportPace.h"
 #include "video/ShowFrameSource.h"
 #include "video/VideoExport.h"
@@ -79,8 +80,8 @@ VideoExportCommand ParseVideoExportCommand(const QStringList& arguments) {
     }
     VideoFormat format;
     if (!VideoFormatOfFile(command.file, &format))
-        command.error =
-            QStringLiteral("The video file must end in .mp4 or .webm: %1").arg(command.file);
+        command.error = QStringLiteral("The video file must end in .mp4 or .webm: %1")
+                            .arg(Text::ElidedName(command.file));
     else if (command.size.width() < 16 || command.size.height() < 16 ||
              command.size.width() > 7680 || command.size.height() > 4320 ||
              command.size.width() % 2 || command.size.height() % 2)
@@ -122,7 +123,8 @@ int RunVideoExportCommand(int argc, char* argv[]) {
     const QString folder = stored.text(Setting::SlideshowFolder);
     const ReadOutcome outcome = SetupSlideshow(show, folder, command.name, dialogs);
     if (outcome.result != ReadOutcome::Result::Read) {
-        Print(QStringLiteral("The slideshow %1 cannot be exported.").arg(command.name));
+        Print(QStringLiteral("The slideshow %1 cannot be exported.")
+                  .arg(Text::ElidedName(command.name)));
         return ExportNoSlideshow;
     }
 
@@ -137,7 +139,8 @@ int RunVideoExportCommand(int argc, char* argv[]) {
     std::signal(SIGINT, Interrupt);
     std::signal(SIGTERM, Interrupt);
     ExportPace pace;
-    Print(QStringLiteral("Exporting %1 to %2").arg(command.name, command.file));
+    Print(QStringLiteral("Exporting %1 to %2")
+              .arg(Text::ElidedName(command.name), Text::ElidedName(command.file)));
     const VideoExportResult result =
         VideoExport(request, ShowFrames(show, showSettings))
             .run(interrupted, [&](qint64 done, qint64 total) {
@@ -156,7 +159,7 @@ int RunVideoExportCommand(int argc, char* argv[]) {
     switch (result.outcome) {
     case VideoExportResult::Outcome::Complete:
         Print(QStringLiteral("Video written: %1 (%2 frames, %3 seconds)")
-                  .arg(command.file)
+                  .arg(Text::ElidedName(command.file))
                   .arg(result.frames)
                   .arg(result.seconds, 0, 'f', 2));
         return ExportDone;

@@ -16,7 +16,8 @@ bool Rename(const QString& from, const QString& to, QString* error) {
         return true;
     if (error)
         *error = QStringLiteral("cannot rename %1 to %2: %3")
-                     .arg(from, to, QString::fromLocal8Bit(std::strerror(errno)));
+                     .arg(Text::ElidedName(from), Text::ElidedName(to),
+                          QString::fromLocal8Bit(std::strerror(errno)));
     return false;
 }
 
@@ -59,7 +60,7 @@ bool ExportSwap::begin(QString* error) {
     recover();
     if (QDir().mkdir(build_))
         return true;
-    *error = QStringLiteral("cannot create the folder %1").arg(build_);
+    *error = QStringLiteral("cannot create the folder %1").arg(Text::ElidedName(build_));
     return false;
 }
 
@@ -78,7 +79,7 @@ bool ExportSwap::commit(QString* error) {
     const QFileInfo target(target_);
     const bool hadExport = target.exists() || target.isSymLink();
     if (hadExport && !target.isDir()) {
-        *error = QStringLiteral("%1 is not a folder").arg(target_);
+        *error = QStringLiteral("%1 is not a folder").arg(Text::ElidedName(target_));
         return false;
     }
     if (hadExport && !Rename(target_, previous_, error))

@@ -30,7 +30,7 @@ bool IsUnsafe(const QString& name) {
 
 QString UnsafeNameMessage(const QString& name) {
     return QStringLiteral("The slideshow name \"%1\" cannot contain \"/\", \"\\\" or \"..\"")
-        .arg(name);
+        .arg(Text::ElidedName(name));
 }
 
 } // namespace SlideshowNames

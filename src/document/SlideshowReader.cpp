@@ -3,6 +3,7 @@
 #include "SlideshowNames.h"
 #include "SlideshowText.h"
 #include "platform/Dialogs.h"
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 
 #include <QFile>
@@ -27,7 +28,7 @@ bool HasLeadingNumber(const QString& text) {
 
 bool ReadDisplayTime(const QString& line, Slideshow& show, QString* error) {
     if (!HasLeadingNumber(line)) {
-        *error = QStringLiteral("line 1 is not a number: \"%1\"").arg(line);
+        *error = QStringLiteral("line 1 is not a number: \"%1\"").arg(Text::ElidedName(line));
         return false;
     }
     const double number = Text::LeadingNumber(line);
@@ -53,7 +54,8 @@ bool ReadSpeeds(const QString& line, Slideshow& show, QString* error) {
         long long value = 0;
         if (!part.trimmed().isEmpty()) {
             if (!HasLeadingNumber(part)) {
-                *error = QStringLiteral("line 2 is not numbers: \"%1\"").arg(line);
+                *error =
+                    QStringLiteral("line 2 is not numbers: \"%1\"").arg(Text::ElidedName(line));
                 return false;
             }
             value = Text::RoundHalfEven(Text::LeadingNumber(part));
@@ -78,7 +80,8 @@ bool InExportFolder(const QString& exportFolder, const QString& stored, QString*
                     QString* error) {
     const QString name = Text::FileNameOf(stored);
     if (name == QLatin1String("..") || name == QLatin1String(".")) {
-        *error = QStringLiteral("the file name \"%1\" leads outside the export folder").arg(stored);
+        *error = QStringLiteral("the file name \"%1\" leads outside the export folder")
+                     .arg(Text::ElidedName(stored));
         return false;
     }
     *path = name.isEmpty() ? QString() : Text::JoinPath(exportFolder, name);
@@ -139,14 +142,41 @@ bool ReadSlideshowLines(const QStringList& lines, const QString& exportFolder, S
 
 namespace {
 
-// The lines of the slideshow file at path; false with error set when it cannot be read.
+// The lines of the slideshow file at path; false with error set when it cannot be read or
+// a line is longer than MaxLineBytes. The file is read a block at a time and each line's
+// length checked as it comes, so a hostile line is refused after reading little more than
+// the bound, never held whole.
 bool ReadFileLines(const QString& path, QStringList* lines, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+    QFile file;
+    if (!RegularFile::OpenForReading(file, path, error))
         return false;
+    constexpr qint64 BlockBytes = 256 * 1024;
+    QByteArray bytes;
+    qint64 lineBytes = 0;
+    qint64 lineNumber = 1;
+    bool afterCr = false;
+    for (;;) {
+        const QByteArray block = file.read(BlockBytes);
+        if (block.isEmpty())
+            break;
+        for (const char c : block) {
+            if (c == '\n' && afterCr) { // the second half of a CR LF
+                afterCr = false;
+                continue;
+            }
+            afterCr = c == '\r';
+            if (c == '\r' || c == '\n') {
+                ++lineNumber;
+                lineBytes = 0;
+            } else if (++lineBytes > SlideshowText::MaxLineBytes) {
+                *error = QStringLiteral("line %1 is longer than %2 bytes")
+                             .arg(lineNumber)
+                             .arg(SlideshowText::MaxLineBytes);
+                return false;
+            }
+        }
+        bytes += block;
     }
-    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         *error = file.errorString();
         return false;
@@ -171,7 +201,7 @@ ReadOutcome SetupSlideshow(Slideshow& show, const QString& slideshowFolder, cons
     const QString path = SlideshowFilePath(slideshowFolder, name);
     if (!QFileInfo(path).isFile()) {
         outcome.result = ReadOutcome::Result::NotFound;
-        dialogs.message(QStringLiteral("Cannot find slideshow:- ") + name);
+        dialogs.message(QStringLiteral("Cannot find slideshow:- ") + Text::ElidedName(name));
         return outcome;
     }
 

@@ -11,6 +11,10 @@ namespace SlideshowText {
 
 QString Decode(const QByteArray& bytes);
 
+// The longest line a slideshow file may hold, in bytes: far beyond any real slot line, and a
+// bound on what a hostile file can make the reader hold.
+constexpr qint64 MaxLineBytes = 64 * 1024;
+
 // The lines of text. A line end at the very end does not start another line.
 QStringList SplitLines(const QString& text);
 

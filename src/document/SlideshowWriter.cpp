@@ -5,6 +5,7 @@
 #include "ExportSwap.h"
 #include "SlideshowNames.h"
 #include "SlideshowText.h"
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 
 #include <QDir>
@@ -73,7 +74,14 @@ bool WriteSlideshow(const Slideshow& show, const QString& slideshowFolder, const
         }
         // The sound file goes along too, also when the slideshow came from an export
         // folder, under its own name there.
-        if (QFileInfo(show.SoundFile).isFile()) {
+        const QString soundRefusal =
+            show.SoundFile.isEmpty() ? QString() : RegularFile::Refusal(show.SoundFile);
+        if (soundRefusal == RegularFile::NotAFileReason()) {
+            *error = QStringLiteral("the sound file %1 %2")
+                         .arg(Text::ElidedName(show.SoundFile), soundRefusal);
+            return false;
+        }
+        if (!show.SoundFile.isEmpty() && soundRefusal.isEmpty()) {
             names.keepResident(show.SoundFile);
             soundLine = names.nameFor(show.SoundFile);
             if (!CopyInto(show.SoundFile, build, soundLine, error))

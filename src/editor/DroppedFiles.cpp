@@ -1,6 +1,8 @@
 #include "DroppedFiles.h"
 
 #include "pictures/PictureNames.h"
+#include "platform/RegularFile.h"
+#include "platform/Text.h"
 
 #include <QFileInfo>
 
@@ -32,16 +34,19 @@ DroppedFiles SortDroppedFiles(const QList<QUrl>& urls) {
     files.pictures.reserve(urls.size());
     for (const QUrl& url : urls) {
         if (!url.isLocalFile()) {
-            files.refused << QStringLiteral("%1 (not a local file)").arg(url.toDisplayString());
+            files.refused << QStringLiteral("%1 (not a local file)")
+                                 .arg(Text::ElidedName(url.toDisplayString()));
             continue;
         }
         const QString path = url.toLocalFile();
         const QFileInfo info(path);
-        const QString name = info.fileName().isEmpty() ? path : info.fileName();
+        const QString name = Text::ElidedName(info.fileName().isEmpty() ? path : info.fileName());
         if (info.isDir())
             files.refused << QStringLiteral("%1 (a folder)").arg(name);
-        else if (!info.isFile())
+        else if (!info.exists())
             files.refused << QStringLiteral("%1 (not found)").arg(name);
+        else if (!RegularFile::Refusal(path).isEmpty())
+            files.refused << QStringLiteral("%1 (%2)").arg(name, RegularFile::NotAFileReason());
         else if (!IsPictureFile(path))
             files.refused << QStringLiteral("%1 (not a picture)").arg(name);
         else

@@ -6,6 +6,7 @@
 #include "ThumbnailStrip.h"
 #include "pictures/RotatePicture.h"
 #include "platform/ControlStates.h"
+#include "platform/RegularFile.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
@@ -21,8 +22,8 @@ QByteArray FileStamp(const QString& path) {
     const QFileInfo info(path);
     QByteArray stamp = QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' ' +
                        QByteArray::number(info.size());
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (RegularFile::OpenForReading(file, path)) {
         QCryptographicHash hash(QCryptographicHash::Sha1);
         hash.addData(&file);
         stamp += ' ' + hash.result();

@@ -197,10 +197,11 @@ void SoundSync::SetupSoundControls() {
         }
         // A file the player cannot read (not sound, damaged, empty) has no length: keep
         // nothing of it, so no position is ever worked out against a length of 0.
-        dialogs_.message(QStringLiteral("Sound file '") + path +
+        dialogs_.message(QStringLiteral("Sound file '") + Text::ElidedName(path) +
                          QStringLiteral("' cannot be played"));
     } else if (!path.isEmpty()) {
-        dialogs_.message(QStringLiteral("Sound file '") + path + QStringLiteral("' not found"));
+        dialogs_.message(QStringLiteral("Sound file '") + Text::ElidedName(path) +
+                         QStringLiteral("' not found"));
     }
     slideshow_.SoundFile.clear();
     soundDuration_ = 0.0;

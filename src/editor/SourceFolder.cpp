@@ -56,7 +56,7 @@ void SourceFolder::SetupList(const QString& folder) {
         return;
     }
     if (!info.isReadable() || !info.isExecutable()) {
-        context_.dialogs.message(QStringLiteral("Folder '") + folder +
+        context_.dialogs.message(QStringLiteral("Folder '") + Text::ElidedName(folder) +
                                      QStringLiteral("' cannot be read"),
                                  QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         endListing(true);
@@ -95,7 +95,7 @@ void SourceFolder::listStep() {
 void SourceFolder::finishListing() {
     panel_.hideProgress();
     if (files_ == 0) {
-        context_.dialogs.message(QStringLiteral("Folder '") + folder_ +
+        context_.dialogs.message(QStringLiteral("Folder '") + Text::ElidedName(folder_) +
                                      QStringLiteral("' is empty"),
                                  QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         endListing(true);
@@ -106,7 +106,7 @@ void SourceFolder::finishListing() {
         paths.append(Text::JoinPath(folder_, name));
     names_.clear();
     if (paths.isEmpty()) {
-        context_.dialogs.message(QStringLiteral("Folder '") + folder_ +
+        context_.dialogs.message(QStringLiteral("Folder '") + Text::ElidedName(folder_) +
                                      QStringLiteral("' does not contain any picture files"),
                                  QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
     }

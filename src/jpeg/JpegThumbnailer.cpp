@@ -5,6 +5,7 @@
 #include "jpeg/JpegMemory.h"
 #include "jpeg/JpegScale.h"
 #include "platform/ImageLimits.h"
+#include "platform/RegularFile.h"
 
 #include <cmath>
 #include <memory>
@@ -100,7 +101,7 @@ bool JpegThumbnailer::open(const QString& path) {
     embeddedOffset_ = -1;
     embeddedLength_ = 0;
     usedEmbedded_ = false;
-    if (!file_.open(QIODevice::ReadOnly) || file_.size() <= 0)
+    if (!RegularFile::OpenForReading(file_, path) || file_.size() <= 0)
         return false;
 
     length_ = qsizetype(file_.size());

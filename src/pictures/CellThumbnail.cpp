@@ -10,6 +10,7 @@
 #include "pictures/ThumbnailCache.h"
 #include "platform/ImageLimits.h"
 #include "platform/KeptMessage.h"
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 
 #include <QFile>
@@ -57,8 +58,8 @@ QSize SizeShapedLike(const QSize& size, const QImage& image) {
 // picture; null otherwise. Shown as libheif shows the picture, with the container's turn,
 // or with asShown clear as stored.
 Reduced EmbeddedHeifThumbnail(const QString& path, int longSide, bool asShown = true) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+    QFile file;
+    if (!RegularFile::OpenForReading(file, path) || file.size() <= 0)
         return Reduced();
     const uchar* mapped = file.map(0, file.size());
     const QByteArray bytes =

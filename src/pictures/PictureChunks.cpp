@@ -1,5 +1,7 @@
 #include "PictureChunks.h"
 
+#include "jpeg/TiffReader.h"
+
 #include <QtEndian>
 #include <cstring>
 
@@ -39,6 +41,80 @@ bool Carried(const Chunk& chunk) {
     return ancillary && safeToCopy && !TypeIs(chunk, "pHYs");
 }
 
+// The bytes of one value of a TIFF field type; 0 for types this walk does not know.
+qint64 TiffTypeSize(quint32 type) {
+    switch (type) {
+    case 1:
+    case 2:
+    case 6:
+    case 7:
+        return 1; // BYTE, ASCII, SBYTE, UNDEFINED
+    case 3:
+    case 8:
+        return 2; // SHORT, SSHORT
+    case 4:
+    case 9:
+    case 11:
+    case 13:
+        return 4; // LONG, SLONG, FLOAT, IFD
+    case 5:
+    case 10:
+    case 12:
+        return 8; // RATIONAL, SRATIONAL, DOUBLE
+    default:
+        return 0;
+    }
+}
+
+// The index-th value of an offsets or byte counts field (SHORT or LONG), or -1.
+qint64 TiffArrayValue(const TiffReader& tiff, qsizetype entry, quint32 index) {
+    const quint32 type = tiff.type(entry);
+    const qint64 size = TiffTypeSize(type);
+    if (type != 3 && type != 4)
+        return -1;
+    const qint64 bytes = size * tiff.count(entry);
+    const qint64 at = bytes <= 4 ? entry + 8 : qint64(tiff.u32(entry + 8));
+    if (!tiff.has(at + size * index, size))
+        return -1;
+    return type == 3 ? tiff.u16(at + size * index) : tiff.u32(at + size * index);
+}
+
+QString TiffSizeRefusal(const QByteArray& bytes) {
+    const QString pastTheEnd = QStringLiteral("Damaged TIFF: offset past the end of the file");
+    const TiffReader tiff(Bytes(bytes), bytes.size());
+    const TiffReader::Ifd first = tiff.ifd0();
+    if (!first.ok())
+        return pastTheEnd;
+    const qsizetype link = first.entry(first.count);
+    if (tiff.has(link, 4) && tiff.u32(link) != 0 && !tiff.has(tiff.u32(link), 2))
+        return pastTheEnd;
+    // Every value stored outside its entry lies in the file, and so does every strip or tile
+    // the picture's offsets and byte counts describe.
+    for (const TiffReader::Ifd& ifd : {first, tiff.ifd1()}) {
+        for (qsizetype i = 0; ifd.ok() && i < ifd.count; ++i) {
+            const qsizetype entry = ifd.entry(i);
+            const qint64 size = TiffTypeSize(tiff.type(entry)) * tiff.count(entry);
+            if (size > 4 && !tiff.has(tiff.u32(entry + 8), size))
+                return pastTheEnd;
+        }
+        for (const auto& [offsetsTag, countsTag] :
+             {std::pair<quint16, quint16>{273, 279}, std::pair<quint16, quint16>{324, 325}}) {
+            const qsizetype offsets = tiff.find(ifd, offsetsTag);
+            const qsizetype counts = tiff.find(ifd, countsTag);
+            if (offsets < 0 || counts < 0)
+                continue;
+            const quint32 n = qMin(tiff.count(offsets), tiff.count(counts));
+            for (quint32 k = 0; k < n; ++k) {
+                const qint64 at = TiffArrayValue(tiff, offsets, k);
+                const qint64 length = TiffArrayValue(tiff, counts, k);
+                if (at < 0 || length < 0 || !tiff.has(at, length))
+                    return pastTheEnd;
+            }
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 bool IsPng(const QByteArray& bytes) {
@@ -54,15 +130,24 @@ bool IsTiff(const QByteArray& bytes) {
     return bytes.startsWith(QByteArray("II*\0", 4)) || bytes.startsWith(QByteArray("MM\0*", 4));
 }
 
-bool WalkPng(const QByteArray& bytes, QList<Chunk>* chunks) {
+namespace {
+
+// How a walk of a file's chunks ended.
+enum class WalkEnd {
+    Complete,     // at its end chunk (PNG) or at the end its header gives (WebP)
+    CutShort,     // the bytes end first
+    ChunkTooLong, // a chunk claims more than the rest of the file
+    RiffTooLong,  // a WebP header claims more than the file
+};
+
+WalkEnd WalkPngChunks(const QByteArray& bytes, QList<Chunk>* chunks) {
     chunks->clear();
-    if (!IsPng(bytes))
-        return false;
     qsizetype at = PngSignatureSize;
-    while (bytes.size() - at >= 12) {
+    // A tail too short for a chunk's length and type claims nothing.
+    while (bytes.size() - at >= 8) {
         const quint32 length = qFromBigEndian<quint32>(Bytes(bytes) + at);
-        if (length > quint32(bytes.size() - at - 12))
-            return false;
+        if (qint64(length) + 12 > qint64(bytes.size() - at))
+            return WalkEnd::ChunkTooLong;
         Chunk chunk;
         chunk.type = bytes.mid(at + 4, 4);
         chunk.start = at;
@@ -72,23 +157,21 @@ bool WalkPng(const QByteArray& bytes, QList<Chunk>* chunks) {
         chunks->append(chunk);
         at += chunk.size;
         if (TypeIs(chunk, "IEND"))
-            return true;
+            return WalkEnd::Complete;
     }
-    return false;
+    return WalkEnd::CutShort;
 }
 
-bool WalkWebp(const QByteArray& bytes, QList<Chunk>* chunks) {
+WalkEnd WalkWebpChunks(const QByteArray& bytes, QList<Chunk>* chunks) {
     chunks->clear();
-    if (!IsWebp(bytes))
-        return false;
     const qint64 end = qint64(qFromLittleEndian<quint32>(Bytes(bytes) + 4)) + 8;
     if (end > bytes.size())
-        return false;
+        return WalkEnd::RiffTooLong;
     qsizetype at = WebpHeaderSize;
     while (end - at >= 8) {
         const quint32 length = qFromLittleEndian<quint32>(Bytes(bytes) + at + 4);
         if (length > quint64(end - at - 8))
-            return false;
+            return WalkEnd::ChunkTooLong;
         Chunk chunk;
         chunk.type = bytes.mid(at, 4);
         chunk.start = at;
@@ -98,7 +181,38 @@ bool WalkWebp(const QByteArray& bytes, QList<Chunk>* chunks) {
         chunks->append(chunk);
         at += chunk.size;
     }
-    return at == end;
+    return at == end ? WalkEnd::Complete : WalkEnd::CutShort;
+}
+
+} // namespace
+
+bool WalkPng(const QByteArray& bytes, QList<Chunk>* chunks) {
+    chunks->clear();
+    return IsPng(bytes) && WalkPngChunks(bytes, chunks) == WalkEnd::Complete;
+}
+
+bool WalkWebp(const QByteArray& bytes, QList<Chunk>* chunks) {
+    chunks->clear();
+    return IsWebp(bytes) && WalkWebpChunks(bytes, chunks) == WalkEnd::Complete;
+}
+
+QString SizeRefusal(const QByteArray& bytes) {
+    QList<Chunk> chunks;
+    const bool png = IsPng(bytes);
+    if (png || IsWebp(bytes)) {
+        const QString type = png ? QStringLiteral("PNG") : QStringLiteral("WebP");
+        switch (png ? WalkPngChunks(bytes, &chunks) : WalkWebpChunks(bytes, &chunks)) {
+        case WalkEnd::ChunkTooLong:
+            return QStringLiteral("Damaged %1: chunk longer than the file").arg(type);
+        case WalkEnd::RiffTooLong:
+            return QStringLiteral("Damaged WebP: RIFF size larger than the file");
+        case WalkEnd::Complete:
+        case WalkEnd::CutShort:
+            break;
+        }
+        return QString();
+    }
+    return IsTiff(bytes) ? TiffSizeRefusal(bytes) : QString();
 }
 
 WebpCoding WebpCodingOf(const QByteArray& bytes) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 // The chunk structure of PNG and WebP files, and the EXIF block that PNG, WebP and TIFF files
 // carry. Every offset is checked against the data, which may be damaged or cut short.
@@ -27,6 +28,13 @@ bool WalkPng(const QByteArray& bytes, QList<Chunk>* chunks);
 // The chunks of a WebP file (each padded to an even size). False when the file is not a
 // WebP, a chunk runs past the end, or the file ends before the size its header gives.
 bool WalkWebp(const QByteArray& bytes, QList<Chunk>* chunks);
+
+// Why a PNG, WebP or TIFF file must not be handed to a reader: a chunk, a RIFF size or an
+// offset that claims more than the file holds ("Damaged PNG: chunk longer than the file").
+// Readers trust such sizes and allocate them before they read (a 117-byte PNG whose text
+// chunk claims 2 GB makes the PNG library allocate 2 GB), so they are checked against the
+// file first. "" when every size fits, and for every other type.
+QString SizeRefusal(const QByteArray& bytes);
 
 // How a WebP file holds its picture, from one walk of its chunks: damaged (it does not walk),
 // an animation ("ANIM" or "ANMF" chunks), one picture coded with loss ("VP8 ") or without

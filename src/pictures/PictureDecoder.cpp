@@ -1,10 +1,13 @@
 #include "PictureDecoder.h"
 
 #include "HeifPicture.h"
+#include "PictureChunks.h"
 #include "jpeg/JpegMarkers.h"
 #include "jpeg/JpegMemory.h"
 #include "jpeg/JpegScale.h"
 #include "platform/ImageLimits.h"
+#include "platform/RegularFile.h"
+#include "platform/Text.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -69,24 +72,34 @@ PictureInfo PictureDecoder::open(const QString& path) {
     opened_ = false;
     pending_ = QImage();
     PictureInfo info;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        info.error = QStringLiteral("Cannot open the file %1 (%2)").arg(path, file.errorString());
+    const QString name = Text::ElidedName(path);
+    QFile file;
+    QString reason;
+    if (!RegularFile::OpenForReading(file, path, &reason)) {
+        info.error = reason == RegularFile::NotAFileReason()
+                         ? QStringLiteral("%1 %2").arg(name, reason)
+                         : QStringLiteral("Cannot open the file %1 (%2)").arg(name, reason);
         return info;
     }
     const qint64 size = file.size();
     if (size <= 0) {
-        info.error = QStringLiteral("The file %1 is empty").arg(path);
+        info.error = QStringLiteral("The file %1 is empty").arg(name);
         return info;
     }
     bytes_.resize(size); // keeps the capacity of earlier, larger files
     if (file.read(bytes_.data(), size) != size) {
-        info.error = QStringLiteral("Cannot read the file %1 (%2)").arg(path, file.errorString());
+        info.error = QStringLiteral("Cannot read the file %1 (%2)").arg(name, file.errorString());
         return info;
     }
     const auto* data = reinterpret_cast<const uchar*>(bytes_.constData());
     isJpeg_ = JpegMarkers::StartsLikeJpeg(bytes_);
     if (!isJpeg_) {
+        // Sizes in the file are checked before any reader trusts them.
+        const QString lie = PictureChunks::SizeRefusal(bytes_);
+        if (!lie.isEmpty()) {
+            info.error = QStringLiteral("The picture cannot be read (%1)").arg(lie);
+            return info;
+        }
         info = HeifPicture::LooksLikeHeif(bytes_) ? openWithHeif() : openWithQt();
         opened_ = info.ok();
         return info;

@@ -3,9 +3,9 @@
 #include "jpeg/ExifOrientation.h"
 #include "jpeg/JpegMarkers.h"
 #include "pictures/PictureChunks.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace PictureOrientation {
 
@@ -18,11 +18,8 @@ int FromBytes(const QByteArray& bytes) {
 }
 
 int FromFile(const QString& path) {
-    // Only plain files: opening a named pipe would wait for a writer.
-    if (!QFileInfo(path).isFile())
-        return ExifOrientation::Normal;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+    QFile file;
+    if (!RegularFile::OpenForReading(file, path) || file.size() <= 0)
         return ExifOrientation::Normal;
     // Mapped, only the pages holding the chunk headers and the EXIF block are read from disk.
     if (const uchar* mapped = file.map(0, file.size()))

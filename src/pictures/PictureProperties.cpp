@@ -1,7 +1,9 @@
 #include "PictureProperties.h"
 
 #include "pictures/HeifPicture.h"
+#include "pictures/PictureChunks.h"
 #include "platform/Dialogs.h"
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 
 #include <QFile>
@@ -145,17 +147,19 @@ QString FormatValue(const QString& v, const PropertyRowSpec& row, const QLocale&
 // its container gives (libheif 1.15 reports no size before the container's turn that holds
 // for every file: its "ispe" getter already gives some files turned).
 QSize StoredPixelSize(const QString& path) {
-    const QSize size = PicturePixelSize(path);
-    if (!size.isEmpty())
-        return size;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
-        return size;
+    QFile file;
+    if (!RegularFile::OpenForReading(file, path) || file.size() <= 0)
+        return QSize(0, 0);
     const uchar* mapped = file.map(0, file.size());
     const QByteArray bytes =
         mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size())
                : file.readAll();
-    if (!HeifPicture::LooksLikeHeif(bytes))
+    // A size in the file that claims more than the file holds would make the reader
+    // allocate it just to tell the picture's size.
+    if (!PictureChunks::SizeRefusal(bytes).isEmpty())
+        return QSize(0, 0);
+    const QSize size = PicturePixelSize(path);
+    if (!size.isEmpty() || !HeifPicture::LooksLikeHeif(bytes))
         return size;
     const HeifPicture picture(bytes);
     return picture.error().isEmpty() ? picture.size() : size;
@@ -183,8 +187,8 @@ PropertyListing ShowPictureProperties(const QString& path, Dialogs& dialogs,
         try {
             listing.rows.last().value = FormatValue(PropertyValueText(*item), row, locale);
         } catch (const FormatError& error) {
-            dialogs.message(QStringLiteral("EXIF error in\r\n") + path + QStringLiteral("\r\n") +
-                            error.description);
+            dialogs.message(QStringLiteral("EXIF error in\r\n") + Text::ElidedName(path) +
+                            QStringLiteral("\r\n") + error.description);
             break;
         }
     }

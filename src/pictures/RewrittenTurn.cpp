@@ -33,6 +33,41 @@ QByteArray FormatOf(const QString& path) {
 const QString Damaged = QStringLiteral("The picture file is damaged or incomplete");
 const QString Animated = QStringLiteral("Animated pictures cannot be turned");
 
+// Whether a BMP file's header agrees with the file: the file size it gives, where its pixels
+// start, and, for uncompressed pixels, the rows its width, height and depth need. The reader
+// takes a file cut short or a header that lies for a picture with black or missing rows,
+// which a rewrite would then keep for good.
+bool BmpSizesMatch(const QByteArray& bytes) {
+    constexpr qint64 FileHeaderSize = 14;
+    if (bytes.size() < FileHeaderSize + 16 || !bytes.startsWith("BM"))
+        return false;
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const qint64 fileSize = qFromLittleEndian<quint32>(data + 2);
+    const qint64 pixelsAt = qFromLittleEndian<quint32>(data + 10);
+    const qint64 infoSize = qFromLittleEndian<quint32>(data + 14);
+    if (fileSize != bytes.size() || infoSize < 12 || FileHeaderSize + infoSize > pixelsAt ||
+        pixelsAt >= bytes.size())
+        return false;
+    qint64 width = 0, height = 0, depth = 0, compression = 0;
+    if (infoSize == 12) { // the old OS/2 header: 16-bit sizes, never compressed
+        width = qFromLittleEndian<quint16>(data + 18);
+        height = qFromLittleEndian<quint16>(data + 20);
+        depth = qFromLittleEndian<quint16>(data + 24);
+    } else {
+        if (bytes.size() < FileHeaderSize + 20)
+            return false;
+        width = qFromLittleEndian<qint32>(data + 18);
+        height = qAbs(qint64(qFromLittleEndian<qint32>(data + 22)));
+        depth = qFromLittleEndian<quint16>(data + 28);
+        compression = qFromLittleEndian<quint32>(data + 30);
+    }
+    constexpr qint64 Plain = 0, BitFields = 3, AlphaBitFields = 6;
+    if (compression != Plain && compression != BitFields && compression != AlphaBitFields)
+        return true; // run-length coded: as long as its codes say
+    const qint64 rowBytes = (width * depth + 31) / 32 * 4;
+    return width > 0 && depth > 0 && rowBytes * height <= bytes.size() - pixelsAt;
+}
+
 // Why the file's structure rules a rewrite out, "" when it does not: a file cut short or
 // damaged in its chunks, an animation, a WebP coded with loss.
 QString StructureRefusal(const QByteArray& bytes, const QByteArray& format) {
@@ -45,10 +80,8 @@ QString StructureRefusal(const QByteArray& bytes, const QByteArray& format) {
                 return Animated;
     } else if (format == "webp") {
         return WebpTurnRefusal(bytes);
-    } else if (format == "bmp") {
-        // The header's file size: the pixels of a cut-off file would be read as black.
-        if (bytes.size() < 6 || qFromLittleEndian<quint32>(bytes.constData() + 2) > bytes.size())
-            return Damaged;
+    } else if (format == "bmp" && !BmpSizesMatch(bytes)) {
+        return Damaged;
     }
     return QString();
 }
@@ -100,6 +133,10 @@ bool IsRewritableType(const QString& path) {
 RewrittenPicture TurnByRewriting(const QByteArray& original, const QString& path,
                                  bool counterClockwise) {
     RewrittenPicture result;
+    // Sizes in the file are checked before any reader trusts them.
+    result.error = PictureChunks::SizeRefusal(original);
+    if (!result.ok())
+        return result;
     const QByteArray format = FormatOf(path);
     QByteArray source = original;
     QBuffer buffer(&source);

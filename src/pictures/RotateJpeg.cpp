@@ -5,6 +5,7 @@
 #include "jpeg/JpegTransform.h"
 #include "pictures/PictureNames.h"
 #include "platform/Dialogs.h"
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 
 #include <QFile>
@@ -31,21 +32,26 @@ bool UserAcceptsQualityLoss(Dialogs& dialogs) {
 
 } // namespace
 
-void ReportRotateError(Dialogs& dialogs, const QString& description) {
-    dialogs.message(QStringLiteral("ERROR in subroutine:- RotateJPEG") + CrLf +
+void ReportRotateError(Dialogs& dialogs, const QString& description, const char* routine) {
+    dialogs.message(QStringLiteral("ERROR in subroutine:- ") + QLatin1String(routine) + CrLf +
                         QStringLiteral(" (") + description + QStringLiteral(")"),
-                    QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
+                    QLatin1String(TurnFailureTitle), Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }
 
-bool ReadForTurn(const QString& path, Dialogs& dialogs, QByteArray* bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportRotateError(dialogs, file.errorString());
+bool ReadForTurn(const QString& path, Dialogs& dialogs, QByteArray* bytes, const char* routine) {
+    QFile file;
+    QString reason;
+    if (!RegularFile::OpenForReading(file, path, &reason)) {
+        ReportRotateError(dialogs,
+                          reason == RegularFile::NotAFileReason()
+                              ? QStringLiteral("%1 %2").arg(Text::ElidedName(path), reason)
+                              : reason,
+                          routine);
         return false;
     }
     *bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        ReportRotateError(dialogs, file.errorString());
+        ReportRotateError(dialogs, file.errorString(), routine);
         return false;
     }
     return true;
@@ -78,7 +84,8 @@ void RotateJPEG(const QString& path, Dialogs& dialogs, bool upright) {
     const QString temporary =
         Text::JoinPath(QFileInfo(path).absolutePath(), QStringLiteral("rotated.tmp"));
     if (!RotatedFile::WriteTemporary(temporary, turned.data, &error)) {
-        dialogs.message(QStringLiteral("Failed to write file") + CrLf + path + CrLf + error,
+        dialogs.message(QStringLiteral("Failed to write file") + CrLf + Text::ElidedName(path) +
+                            CrLf + error,
                         QStringLiteral("File error"), Dialogs::Buttons::Ok, Dialogs::Icon::None);
         return;
     }

@@ -15,10 +15,16 @@ class Dialogs;
 // Orientation tag is kept, so other programs see the same turn.
 void RotateJPEG(const QString& path, Dialogs& dialogs, bool upright = false);
 
-// Reports a failed turn through dialogs as "ERROR in subroutine:- RotateJPEG" with the
-// description under it.
-void ReportRotateError(Dialogs& dialogs, const QString& description);
+// The title of every message about a failed turn.
+inline const char* const TurnFailureTitle = "Turn picture";
 
-// The whole file at path, read for a turn; false (reported through dialogs as a failed
-// turn) when it cannot be read.
-bool ReadForTurn(const QString& path, Dialogs& dialogs, QByteArray* bytes);
+// Reports a failed turn through dialogs, titled TurnFailureTitle: "ERROR in subroutine:- "
+// and the routine that failed (RotateJPEG for a JPEG, RotatePicture for the types turned by
+// rewriting) with the description under it.
+void ReportRotateError(Dialogs& dialogs, const QString& description,
+                       const char* routine = "RotateJPEG");
+
+// The whole file at path, read for a turn; false (reported through dialogs as a failed turn
+// of routine) when it cannot be read, or is not a regular file.
+bool ReadForTurn(const QString& path, Dialogs& dialogs, QByteArray* bytes,
+                 const char* routine = "RotateJPEG");

@@ -7,20 +7,22 @@
 #include "pictures/PictureChunks.h"
 #include "pictures/PictureNames.h"
 #include "pictures/PictureOrientation.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
+
+// The routine failures of a turn by rewriting are reported under.
+constexpr const char* Routine = "RotatePicture";
 
 // Why the WebP file at path cannot be turned, "" when it holds a single picture coded
 // without loss.
 QString WebpRefusal(const QString& path) {
-    QFile file(path);
+    QFile file;
     QByteArray bytes;
-    // Mapped, only the pages holding the chunk headers are read from disk. Only a plain
-    // file is opened: reading a pipe of that name would wait for a writer.
-    if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) && file.size() > 0) {
+    // Mapped, only the pages holding the chunk headers are read from disk.
+    if (RegularFile::OpenForReading(file, path) && file.size() > 0) {
         const uchar* mapped = file.map(0, file.size());
         bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
                                                  qsizetype(file.size()))
@@ -51,17 +53,17 @@ void RotatePicture(const QString& path, Dialogs& dialogs, bool upright) {
         return;
     }
     QByteArray original;
-    if (!ReadForTurn(path, dialogs, &original))
+    if (!ReadForTurn(path, dialogs, &original, Routine))
         return;
     // A mirror turns the direction of a turn round, as for a JPEG.
     const bool mirrored =
         upright && ExifOrientation::Mirrors(PictureOrientation::FromBytes(original));
     const RewrittenPicture turned = TurnByRewriting(original, path, mirrored);
     if (!turned.ok()) {
-        ReportRotateError(dialogs, turned.error);
+        ReportRotateError(dialogs, turned.error, Routine);
         return;
     }
     QString error;
     if (!RotatedFile::ReplacePicture(path, turned.data, &error))
-        ReportRotateError(dialogs, error);
+        ReportRotateError(dialogs, error, Routine);
 }

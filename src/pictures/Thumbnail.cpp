@@ -134,7 +134,7 @@ void MakeThumbnail(const QString& path, QImage& target, double thumbSize, bool r
         else
             DrawWhole(file, target, thumbSize, upright);
     } catch (const std::exception& failure) {
-        dialogs.message(QStringLiteral("Error in loading thumbnail \r\n") + file +
+        dialogs.message(QStringLiteral("Error in loading thumbnail \r\n") + Text::ElidedName(file) +
                             QStringLiteral("\r\n") + QString::fromLocal8Bit(failure.what()),
                         QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
     }

@@ -1,6 +1,8 @@
 #include "ThumbnailCache.h"
 
+#include "pictures/PictureChunks.h"
 #include "platform/CompleteWrite.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -91,11 +93,13 @@ bool Matches(const QString& uri, const QString& time, const QString& path, qint6
 }
 
 QByteArray ReadEntry(const QString& entry) {
-    QFile file(entry);
-    // An entry is a small picture; anything large is not one of them.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 4 * 1024 * 1024)
+    QFile file;
+    // An entry is a small picture; anything large is not one of them, and neither is one
+    // whose chunks claim more than it holds (other programs write this cache too).
+    if (!RegularFile::OpenForReading(file, entry) || file.size() > 4 * 1024 * 1024)
         return QByteArray();
-    return file.readAll();
+    const QByteArray png = file.readAll();
+    return PictureChunks::SizeRefusal(png).isEmpty() ? png : QByteArray();
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "PropertyItems.h"
 
 #include "platform/ProgramModules.h"
+#include "platform/RegularFile.h"
 
-#include <QFileInfo>
 #include <QImageReader>
 
 namespace {
@@ -15,8 +15,7 @@ using CopyMetadata = bool (*)(const QByteArray* from, QByteArray* to, QString* e
 } // namespace
 
 PropertyItems::PropertyItems(const QString& path) {
-    // Only plain files: a folder or a named pipe would fail or block the read.
-    if (!QFileInfo(path).isFile())
+    if (!RegularFile::Refusal(path).isEmpty())
         return;
     const auto read = ProgramModules::Load<ReadItems>(ProgramModules::Exif);
     if (read)
@@ -36,7 +35,7 @@ std::optional<PropertyItem> PropertyItems::item(quint16 tag) const {
 }
 
 QSize PicturePixelSize(const QString& path) {
-    if (!QFileInfo(path).isFile())
+    if (!RegularFile::Refusal(path).isEmpty())
         return QSize(0, 0);
     QImageReader reader(path);
     const QSize size = reader.size();

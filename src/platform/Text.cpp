@@ -103,6 +103,11 @@ QString FileNameOf(const QString& path) {
 }
 
 QString DecodeUtf8OrWindows1252(const QByteArray& bytes) {
+    static const QByteArray ByteOrderMark("\xEF\xBB\xBF");
+    if (bytes.startsWith(ByteOrderMark)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        return utf8.decode(QByteArrayView(bytes).sliced(ByteOrderMark.size()));
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError())

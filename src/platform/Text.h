@@ -25,9 +25,33 @@ bool EndsWithNoCase(const QString& text, const QString& suffix);
 // there is none). Both count as separators so that files written on Windows still open.
 QString FileNameOf(const QString& path);
 
-// Text from files written elsewhere: UTF-8 when the bytes are valid UTF-8 (a leading
-// byte-order mark is dropped), otherwise Windows-1252, which older Windows software wrote.
+// Text from files written elsewhere: UTF-8 when the bytes are valid UTF-8, otherwise
+// Windows-1252, which older Windows software wrote. A leading UTF-8 byte-order mark says the
+// text is UTF-8: it is dropped, and a bad sequence after it becomes a replacement character.
 QString DecodeUtf8OrWindows1252(const QByteArray& bytes);
+
+// A file or slideshow name as a message shows it: at most MaxShownNameLength characters of
+// it, followed by "…" when it is longer, so that a hostile name cannot flood a message.
+// Inline, so that the run-time modules use it too.
+constexpr int MaxShownNameLength = 200;
+inline QString ElidedName(const QString& name) {
+    if (name.size() <= MaxShownNameLength)
+        return name;
+    // A character outside the basic plane is not cut in two.
+    int keep = MaxShownNameLength;
+    if (name.at(keep - 1).isHighSurrogate())
+        --keep;
+    return name.left(keep) + QChar(0x2026);
+}
+
+// The text ending in one full stop: one is added unless it already ends in ".", "!", "?" or
+// "…" (reasons from libraries often bring their own).
+inline QString Sentence(QString text) {
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!')) &&
+        !text.endsWith(QLatin1Char('?')) && !text.endsWith(QChar(0x2026)))
+        text += QLatin1Char('.');
+    return text;
+}
 
 // Joins a folder and a name with one "/".
 QString JoinPath(const QString& folder, const QString& name);

@@ -25,7 +25,8 @@ QPointF StoredZoomPoint(const QString& zoom) {
 }
 
 QString MissingPictureMessage(const QString& path) {
-    return QStringLiteral("Picture file '") + path + QStringLiteral("' not found");
+    return QStringLiteral("Picture file '") + Text::ElidedName(path) +
+           QStringLiteral("' not found");
 }
 
 bool SlotHasPicture(const Slideshow& show, int slot) {

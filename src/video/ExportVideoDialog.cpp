@@ -2,6 +2,7 @@
 
 #include "VideoExportJob.h"
 #include "platform/Dialogs.h"
+#include "platform/Text.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -166,7 +167,7 @@ void ExportVideoDialog::startExport() {
         return;
     if (file_ != replaceConfirmed_ && QFileInfo::exists(file_) &&
         dialogs_.message(tr("%1 already exists.\nDo you want to replace it?")
-                             .arg(QDir::toNativeSeparators(file_)),
+                             .arg(Text::ElidedName(QDir::toNativeSeparators(file_))),
                          tr("Export video"), Dialogs::Buttons::YesNo,
                          Dialogs::Icon::Question) != Dialogs::Answer::Yes)
         return;
@@ -205,7 +206,7 @@ void ExportVideoDialog::exportFinished(const VideoExportResult& result) {
     if (result.outcome == VideoExportResult::Outcome::Complete) {
         progress_->setValue(1000);
         timeLeft_->setText(tr("Done"));
-        lines << tr("Video written: %1").arg(QDir::toNativeSeparators(file_));
+        lines << tr("Video written: %1").arg(Text::ElidedName(QDir::toNativeSeparators(file_)));
         lines += result.notes;
         dialogs_.message(lines.join(QLatin1Char('\n')), tr("Export video"), Dialogs::Buttons::Ok,
                          result.notes.isEmpty() ? Dialogs::Icon::Information

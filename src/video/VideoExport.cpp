@@ -2,6 +2,7 @@
 
 #include "SoundTrack.h"
 #include "VideoCodecs.h"
+#include "platform/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,7 +70,7 @@ VideoExportResult VideoExport::run(const std::atomic<bool>& cancel, const Progre
                            QStringLiteral(".XXXXXX.part"));
     if (!target.absoluteDir().exists() || !partial.open()) {
         return Failure(QStringLiteral("Cannot write the video in the folder %1: %2")
-                           .arg(QDir::toNativeSeparators(target.absolutePath()),
+                           .arg(Text::ElidedName(QDir::toNativeSeparators(target.absolutePath())),
                                 target.absoluteDir().exists() ? partial.errorString()
                                                               : QStringLiteral("no such folder")));
     }
@@ -82,8 +83,8 @@ VideoExportResult VideoExport::run(const std::atomic<bool>& cancel, const Progre
     if (total <= 0) {
         const QString reason = source->endReason();
         return Failure(
-            QStringLiteral("The slideshow has nothing to show%1")
-                .arg(reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason));
+            Text::Sentence(QStringLiteral("The slideshow has nothing to show%1")
+                               .arg(reason.isEmpty() ? QString() : QStringLiteral(": ") + reason)));
     }
 
     DecodedSound sound;
@@ -147,8 +148,9 @@ VideoExportResult VideoExport::run(const std::atomic<bool>& cancel, const Progre
     ::chmod(QFile::encodeName(partial.fileName()).constData(), NewFileMode());
     if (std::rename(QFile::encodeName(partial.fileName()).constData(),
                     QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        return Failure(QStringLiteral("The video cannot be saved as %1.")
-                           .arg(QDir::toNativeSeparators(target.absoluteFilePath())));
+        return Failure(
+            QStringLiteral("The video cannot be saved as %1.")
+                .arg(Text::ElidedName(QDir::toNativeSeparators(target.absoluteFilePath()))));
     }
     partial.setAutoRemove(false);
     const QString reason = source->endReason();

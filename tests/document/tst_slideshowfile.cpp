@@ -1,7 +1,9 @@
 #include "document/Slideshow.h"
 #include "document/SlideshowReader.h"
+#include "document/SlideshowText.h"
 #include "document/SlideshowWriter.h"
 #include "support/Fakes.h"
+#include "support/PeakMemory.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -39,6 +41,9 @@ private slots:
     void exportedSlideshowReadsFromItsFolder();
     void exportedNamesStayInTheirFolder();
     void missingSlideshow();
+    void longLinesAreRefused_data();
+    void longLinesAreRefused();
+    void messagesShowNamesShortened();
 
 private:
     // Reads a file made of bytes as the saved slideshow "Show".
@@ -304,6 +309,11 @@ void SlideshowFileTest::lineEndsAndEncodings_data() {
                                                   "3\r\n8,3,3\r\n/s.mp3\r\n") +
                                            cafe.toUtf8() + "#####\r\n/p/b.jpg#####\r\n"
                                     << cafe;
+    // The mark says UTF-8: a bad byte becomes a replacement character.
+    QTest::newRow("UTF-8 with BOM and a bad byte")
+        << QByteArray("\xEF\xBB\xBF"
+                      "3\r\n8,3,3\r\n/s.mp3\r\n/p/caf\xE9.jpg#####\r\n/p/b.jpg#####\r\n")
+        << QString::fromUtf8("/p/caf\xEF\xBF\xBD.jpg");
     // é is 0xE9 and € is 0x80 in Windows-1252; neither is valid UTF-8 on its own.
     QTest::newRow("Windows-1252") << QByteArray("3\r\n8,3,3\r\n/s.mp3\r\n/p/caf\xE9 \x80.jpg#####"
                                                 "\r\n/p/b.jpg#####\r\n")
@@ -385,6 +395,67 @@ void SlideshowFileTest::missingSlideshow() {
     QCOMPARE(dialogs_.messages(), (QStringList{"Cannot find slideshow:- Gone (EXP)",
                                                "Cannot find slideshow:- Holiday"}));
     QCOMPARE(show.slides.at(0).Name, QString("/p/kept.jpg"));
+}
+
+// A line longer than the bound is refused with its number, whatever ends the lines, and a
+// line of 100 MB is refused without being read into memory.
+void SlideshowFileTest::longLinesAreRefused_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<qint64>("nameBytes");
+    QTest::addColumn<QString>("failure"); // "" when the file reads
+    const QByteArray crLf("2\r\n9,3,3\r\n\r\n/p/a.jpg#####\r\n");
+    const qint64 bound = SlideshowText::MaxLineBytes;
+    QTest::newRow("slot line at the bound") << crLf << bound - 5 << "";
+    QTest::newRow("slot line one byte over")
+        << crLf << bound - 4 << QString("line 5 is longer than 65536 bytes");
+    QTest::newRow("CR only") << QByteArray("2\r9,3,3\r\r/p/a.jpg#####\r/p/b.jpg#####\r") << bound
+                             << QString("line 6 is longer than 65536 bytes");
+    QTest::newRow("sound line") << QByteArray("2\n9,3,3\n") << bound + 1
+                                << QString("line 3 is longer than 65536 bytes");
+    QTest::newRow("100 MB name") << crLf << qint64(100) * 1024 * 1024
+                                 << QString("line 5 is longer than 65536 bytes");
+}
+
+void SlideshowFileTest::longLinesAreRefused() {
+    QFETCH(QByteArray, head);
+    QFETCH(qint64, nameBytes);
+    QFETCH(QString, failure);
+    {
+        QFile file(dir_->filePath("Show.ssh"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(head);
+        const QByteArray block(1024 * 1024, 'n');
+        for (qint64 left = nameBytes; left > 0; left -= block.size())
+            QVERIFY(file.write(block.constData(), qMin<qint64>(left, block.size())) > 0);
+        file.write("#####\r\n");
+    }
+    Slideshow show;
+    const qint64 before = PeakMemory::Reset();
+    const ReadOutcome outcome = SetupSlideshow(show, dir_->path(), "Show", dialogs_);
+    const qint64 growth = PeakMemory::Peak() - before;
+    if (failure.isEmpty()) {
+        QCOMPARE(int(outcome.result), int(ReadOutcome::Result::Read));
+        QCOMPARE(qint64(show.slides.at(1).Name.size()), nameBytes);
+    } else {
+        QCOMPARE(int(outcome.result), int(ReadOutcome::Result::Failed));
+        QCOMPARE(dialogs_.messages(), QStringList{ErrorStart + failure + ")"});
+    }
+    QVERIFY2(growth < 16 * 1024 * 1024, qPrintable(QString::number(growth)));
+}
+
+// A name shown in a message is cut to 200 characters and "…".
+void SlideshowFileTest::messagesShowNamesShortened() {
+    const QString longName(5000, QLatin1Char('n'));
+    Slideshow show;
+    SetupSlideshow(show, dir_->path(), longName, dialogs_);
+    QCOMPARE(dialogs_.messages(),
+             QStringList{"Cannot find slideshow:- " + longName.left(200) + QChar(0x2026)});
+    dialogs_.shown.clear();
+    const QByteArray longLine(60000, 'x');
+    QVERIFY(WriteBytes(dir_->filePath("Show.ssh"), longLine + "\r\n9,3,3\r\n"));
+    SetupSlideshow(show, dir_->path(), "Show", dialogs_);
+    QCOMPARE(dialogs_.messages(), QStringList{ErrorStart + "line 1 is not a number: \"" +
+                                              QString(200, 'x') + QChar(0x2026) + "\")"});
 }
 
 QTEST_MAIN(SlideshowFileTest)

@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -43,6 +47,11 @@ private slots:
     void fileSizeLimitGivesTheSystemReason();
     void leftoversOfAnInterruptedExportAreCleared_data();
     void leftoversOfAnInterruptedExportAreCleared();
+    void exportRefusesWhatIsNotAFile_data();
+    void exportRefusesWhatIsNotAFile();
+    void exportKeepsThePermissionsOfItsSources_data();
+    void exportKeepsThePermissionsOfItsSources();
+    void exportFailureShowsALongNameShortened();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -495,6 +504,99 @@ void SlideshowSaverTest::leftoversOfAnInterruptedExportAreCleared() {
     QCOMPARE(ReadBytes(exportFolder + "/beach.jpg"), QByteArray("picture p/beach.jpg"));
     QCOMPARE(ReadBytes(exportFolder + "/notes.txt"), QByteArray("the user's own notes"));
     QCOMPARE(Snapshot(exportFolder).keys(), (QStringList{"Trip.ssh", "beach.jpg", "notes.txt"}));
+}
+
+// A named pipe, a device or a file of the kernel's under a picture's or the sound's name is
+// refused with its reason: the export neither waits for a writer nor copies an endless or
+// empty file, and says nothing of "Slideshow exported".
+void SlideshowSaverTest::exportRefusesWhatIsNotAFile_data() {
+    QTest::addColumn<QString>("source"); // "" for a named pipe
+    QTest::addColumn<bool>("asSound");
+    QTest::newRow("named pipe as a picture") << "" << false;
+    QTest::newRow("/dev/zero as a picture") << "/dev/zero" << false;
+    QTest::newRow("/proc/self/status as a picture") << "/proc/self/status" << false;
+    QTest::newRow("named pipe as the sound") << "" << true;
+    QTest::newRow("/dev/zero as the sound") << "/dev/zero" << true;
+}
+
+void SlideshowSaverTest::exportRefusesWhatIsNotAFile() {
+    QFETCH(QString, source);
+    QFETCH(bool, asSound);
+    QString odd = source;
+    if (source.isEmpty()) {
+        odd = path("pipe.jpg");
+        QCOMPARE(::mkfifo(QFile::encodeName(odd).constData(), 0600), 0);
+    }
+    Slideshow show;
+    show.slides[0].Name = picture("one/beach.jpg");
+    if (asSound)
+        show.SoundFile = odd;
+    else
+        show.slides[1].Name = odd;
+    const QMap<QString, QByteArray> before = Snapshot(folder());
+
+    struct Outcome {
+        std::atomic<bool> done{false};
+        bool written = true;
+    };
+    const auto outcome = std::make_shared<Outcome>();
+    std::thread([this, outcome, &show] {
+        outcome->written = save(show, "Trip", true).written;
+        outcome->done = true;
+    }).detach();
+    QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 20000);
+
+    QVERIFY(!outcome->written);
+    QCOMPARE(dialogs_.messages().size(), 1);
+    const QString message = dialogs_.messages().first();
+    QVERIFY2(message.startsWith(SaveError) && message.contains(odd + " is not a file"),
+             qPrintable(message));
+    QCOMPARE(Snapshot(folder()), before);
+    QVERIFY(!QFileInfo::exists(folder() + "/Trip"));
+}
+
+// A copy is never open to more people than its source: it keeps the source's mode, less
+// the umask.
+void SlideshowSaverTest::exportKeepsThePermissionsOfItsSources_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("private 0600") << 0600 << 022 << 0600;
+    QTest::newRow("shared 0644") << 0644 << 022 << 0644;
+    QTest::newRow("group 0640") << 0640 << 022 << 0640;
+    QTest::newRow("0644 under umask 077") << 0644 << 077 << 0600;
+}
+
+void SlideshowSaverTest::exportKeepsThePermissionsOfItsSources() {
+    QFETCH(int, mode);
+    QFETCH(int, mask);
+    QFETCH(int, expected);
+    Slideshow show;
+    show.slides[0].Name = picture("one/private.jpg");
+    show.SoundFile = picture("music/song.mp3");
+    for (const QString& file : {show.slides[0].Name, show.SoundFile})
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
+    const mode_t previous = ::umask(mode_t(mask));
+    const bool written = save(show, "Trip", true).written;
+    ::umask(previous);
+    QVERIFY(written);
+    for (const QString& copy : {QStringLiteral("private.jpg"), QStringLiteral("song.mp3")}) {
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(folder() + "/Trip/" + copy).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), expected);
+    }
+}
+
+// A picture named by a million characters does not put them all in the message.
+void SlideshowSaverTest::exportFailureShowsALongNameShortened() {
+    Slideshow show;
+    const QString longName = path(QString(1'000'000, QLatin1Char('n')) + ".jpg");
+    show.slides[0].Name = longName;
+    QVERIFY(!save(show, "Trip", true).written);
+    QCOMPARE(dialogs_.messages().size(), 1);
+    const QString message = dialogs_.messages().first();
+    QVERIFY2(message.startsWith(SaveError) && message.size() < 400, qPrintable(message.left(400)));
+    QVERIFY(message.contains(longName.left(200) + QChar(0x2026)));
 }
 
 QTEST_MAIN(SlideshowSaverTest)

@@ -49,7 +49,10 @@ at() {
     read -r x y < <(window_origin ORRISDECK)
     xdotool mousemove $((x + $1)) $((y + $2))
 }
-click_at() { at "$1" "$2"; xdotool click "${3:-1}"; sleep 0.4; }
+# click_at DX DY [BUTTON]: clicks there. Clicks and keys reach the program in the order sent,
+# so a key after a click acts on what the click chose; only new windows and work done
+# in the background are waited for.
+click_at() { at "$1" "$2"; xdotool click "${3:-1}"; }
 shot() { import -window root "$SHOTS/$1.png"; }
 
 # Cell centres inside the main window at 1024 x 768 (the strips are laid out from the
@@ -60,18 +63,27 @@ slide_cell() { echo $((4 + CELL * $1 + CELL / 2)) 500; }
 click_slot() { read -r x y < <(slide_cell "$1"); click_at "$x" "$y"; }
 tab() { case $1 in Picture) click_at 115 63 ;; Sound) click_at 180 63 ;; SoundFile) click_at 304 63 ;; esac; }
 
+# shows DX DY COLOUR: whether the point inside the main window shows the colour (hex RGB).
+shows() {
+    local x y
+    read -r x y < <(window_origin ORRISDECK)
+    pixel_near $((x + $1)) $((y + $2)) $((16#${3:0:2})) $((16#${3:2:2})) $((16#${3:4:2}))
+}
+# slot_shows SLOT COLOUR, source_shows CELL COLOUR: whether the cell's thumbnail is there.
+slot_shows() { local x y; read -r x y < <(slide_cell "$1"); shows "$x" "$y" "$2"; }
+source_shows() { local x y; read -r x y < <(source_cell "$1"); shows "$x" "$y" "$2"; }
+
 start_screen 1024x768
 start_program
 wait_for_window ORRISDECK || fail "the main window did not appear"
 activate ORRISDECK
-sleep 0.5
 
-# Open the source folder.
-xdotool key alt+f
-sleep 0.4
-xdotool key o
+# Open the source folder: its thumbnails are made in the background.
+menu ORRISDECK f o
 accept_folder "Select the folder containing your pictures"
-sleep 2
+for i in 0 1 2 3 4; do
+    wait_until "the thumbnail of p$((i + 1)).jpg in the source strip" source_shows "$i" "${colours[i]}"
+done
 shot editing-source
 
 # Drag the first source picture onto the first slot.
@@ -79,24 +91,20 @@ read -r sx sy < <(source_cell 0)
 read -r dx dy < <(slide_cell 0)
 at "$sx" "$sy"
 xdotool mousedown 1
-sleep 0.2
 at $((sx + 15)) $((sy - 15))
-sleep 0.2
+wait_until "the drag to start" dragging
 at "$dx" "$dy"
-sleep 0.3
 at $((dx + 2)) "$dy"
-sleep 0.3
 xdotool mouseup 1
-sleep 0.8
+wait_until "the drag to end" not_dragging
+wait_until "the dragged picture in slot 1" slot_shows 0 "${colours[0]}"
 
 # Append the second with a right-click, then add all five.
 read -r sx sy < <(source_cell 1)
 click_at "$sx" "$sy" 3
-activate ORRISDECK
-xdotool key alt+e
-sleep 0.4
-xdotool key a
-sleep 1.5
+wait_until "the appended picture in slot 2" slot_shows 1 "${colours[1]}"
+menu ORRISDECK e a
+wait_until "the last added picture in slot 7" slot_shows 6 "${colours[4]}"
 shot editing-added
 
 # Slot 2: 7 seconds and "Box Out", chosen with the keys in the two lists.
@@ -113,10 +121,11 @@ tab SoundFile
 click_at 59 137
 type_into "Sound file" "$SOUND"
 xdotool key Return
-sleep 1.5
+gone "Sound file" || fail "the sound file box did not close"
 click_slot 2
 tab Sound
 click_at 389 193
+# Time passes on purpose: the sound plays for a while before its position is taken.
 sleep 1.6
 click_at 389 143
 click_slot 3
@@ -130,18 +139,14 @@ tab Picture
 click_at 513 201
 wait_for_window "Orrisdeck show" || fail "Set Zoom did not open the player"
 show_window=$(find_window "Orrisdeck show")
-sleep 1.5
-xdotool mousemove 300 200
-sleep 0.2
-xdotool click 3
-sleep 1
+c=${colours[0]}
+wait_until "the first slide in the player" pixel_near 512 384 $((16#${c:0:2})) $((16#${c:2:2})) $((16#${c:4:2}))
+xdotool mousemove 300 200 click 3
 shot editing-setzoom
 xdotool key --window "$show_window" Escape
-sleep 0.5
 xdotool key --window "$show_window" Escape
 wait_for_window ORRISDECK || fail "two Exits did not return from Set Zoom"
-sleep 0.5
-find_window "Orrisdeck show" >/dev/null && fail "the player is still shown after Set Zoom"
+gone "Orrisdeck show" || fail "the player is still shown after Set Zoom"
 activate ORRISDECK
 click_slot 0
 tab Picture
@@ -150,9 +155,7 @@ xdotool key Down Down Return
 shot editing-zoom
 
 # Save under a name.
-xdotool key alt+f
-sleep 0.4
-xdotool key s
+menu ORRISDECK f s
 type_into "Slideshow Name" Composed
 xdotool key Return
 wait_for_message "Slideshow saved" || fail "not saved"
@@ -174,9 +177,7 @@ saved=$(md5sum <"$file")
 # Nothing changed since saving: leaving asks nothing.
 activate ORRISDECK
 first=$APP_PID
-xdotool key alt+f
-sleep 0.4
-xdotool key x
+menu ORRISDECK f x
 wait_for_exit "$first" || fail "the program did not end without a question"
 
 # Started again on the slideshow: every field is back, on screen and in a new save.
@@ -186,9 +187,9 @@ wait_for_window ORRISDECK || fail "the main window did not come back"
 activate ORRISDECK
 # The slideshow list offers the saved slideshow.
 click_at 373 38
-sleep 0.5
+wait_for_popup "the list of slideshows"
 xdotool key Home Return
-sleep 2
+wait_until "the reopened slideshow's last slot" slot_shows 6 "${colours[4]}"
 shot editing-reopened
 click_slot 0
 tab Picture
@@ -202,16 +203,11 @@ tab SoundFile
 shot editing-reopened-soundfile
 grep -qF "Sound file" "$ORRISDECK_MESSAGE_LOG" 2>/dev/null && fail "the sound file was refused"
 rm "$file"
-xdotool key alt+f
-sleep 0.4
-xdotool key s
+menu ORRISDECK f s
 wait_for_message "Slideshow saved" || fail "not saved again"
 answer "$APP_PID" Return
 [ "$(md5sum <"$file")" = "$saved" ] || fail "the slideshow read back differs: $(cat "$file")"
-activate ORRISDECK
-xdotool key alt+f
-sleep 0.4
-xdotool key x
+menu ORRISDECK f x
 wait_for_exit "$APP_PID" || fail "the program did not end after reopening"
 echo "position stored for slot 3: $position"
 echo "PASS"

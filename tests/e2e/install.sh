@@ -40,10 +40,7 @@ write_settings "ssaddr=$WORK/shows"
 start_screen 1024x768
 start_program
 wait_for_window ORRISDECK || fail "the installed program did not start"
-activate ORRISDECK
-xdotool key alt+h
-sleep 0.5
-xdotool key c
+menu ORRISDECK h c
 wait_for_window "Orrisdeck Help" || fail "the installed program did not open its help"
 [ ! -f "$ORRISDECK_MESSAGE_LOG" ] || fail "a message was shown"
 kill "$APP_PID"

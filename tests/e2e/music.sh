@@ -41,27 +41,33 @@ click_at() {
     x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
     y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
     xdotool mousemove $((x + $1)) $((y + $2)) click 1
-    sleep 0.4
 }
+
+# The window fills the screen from its top left corner. The sound is read and the slides
+# measured on worker threads; until both are done the tab shows no ticks of the sound and a
+# busy bar right of "Snap to beats".
+sound_drawn() { [ "$(colour_count 10 155 1000 130 '#308cc6')" -gt 1000 ]; }
+measured() { region_plain 202 302 125 20; }
+# paced: the line saying what "Fit to sound" did is shown below the buttons.
+paced() { ! region_plain 10 326 600 20; }
 
 start_screen 1024x768
 start_program "Demo,x"
 wait_for_window ORRISDECK || fail "the main window did not appear"
 activate ORRISDECK
-click_at 304 63 # the "Sound File" tab
-sleep 3         # the sound is read and the slides measured on worker threads
+taken ORRISDECK click_at 304 63 # the "Sound File" tab
+wait_until "the sound's ticks under the slides" sound_drawn
+wait_until "the sound read and the slides measured" measured
 shot music-soundfile
 
 xdotool key alt+t # "Fit to sound"
-sleep 1
+wait_until "the line saying what Fit to sound did" paced
 shot music-fitted
 [ -f "$ORRISDECK_MESSAGE_LOG" ] && fail "Fit to sound refused: $(cat "$ORRISDECK_MESSAGE_LOG")"
 
 # Saved (a slideshow opened from the command line keeps its name); the video is made from
 # the saved file.
-xdotool key alt+f
-sleep 0.4
-xdotool key s
+menu ORRISDECK f s
 wait_for_message "Slideshow saved" || fail "not saved"
 answer "$APP_PID" Return
 grep -q "lime.jpg#2#" "$SHOWS/Demo.ssh" && fail "the display times did not change: $(cat "$SHOWS/Demo.ssh")"

@@ -27,6 +27,19 @@ convert -size 800x600 xc:purple "$PICS/gone.jpg"
 } >"$SHOWS/Trip.ssh"
 rm "$PICS/gone.jpg"
 
+# panorama_shown SHOT WIDTH HEIGHT: takes a screenshot into SHOT; whether red is at the top
+# of the screen, lime in the middle and blue at the bottom.
+panorama_shown() {
+    local third=$(($3 / 3)) r g b
+    import -window root "$1"
+    read -r r g b < <(pixel "$1" $(($2 / 2)) $((third / 2)))
+    [ "$r" -gt 200 ] && [ "$g" -lt 60 ] || return 1
+    read -r r g b < <(pixel "$1" $(($2 / 2)) $((third * 3 / 2)))
+    [ "$g" -gt 200 ] && [ "$r" -lt 60 ] || return 1
+    read -r r g b < <(pixel "$1" $(($2 / 2)) $(($3 - third / 2)))
+    [ "$b" -gt 200 ] && [ "$g" -lt 60 ]
+}
+
 # play_to_missing WIDTH HEIGHT: plays "Trip,a" on a screen of that size; while the panorama
 # pans, its bands fill the screen's height in thirds; the show ends at the deleted picture
 # and says so. The program is left running in APP_PID.
@@ -38,8 +51,8 @@ play_to_missing() {
     rm -f "$ORRISDECK_FRAME_LOG" "$ORRISDECK_MESSAGE_LOG"
     start_program "Trip,a"
     wait_for_slide 0
-    sleep 0.8
-    import -window root "$SHOTS/newuser-panorama-$height.png"
+    # Waits for the bands, then checks them on the last screenshot taken.
+    poll "$WAIT" panorama_shown "$SHOTS/newuser-panorama-$height.png" "$width" "$height" || true
     read -r r g b < <(pixel "$SHOTS/newuser-panorama-$height.png" $((width / 2)) $((third / 2)))
     [ "$r" -gt 200 ] && [ "$g" -lt 60 ] || fail "top of the panorama at $height: $r $g $b"
     read -r r g b < <(pixel "$SHOTS/newuser-panorama-$height.png" $((width / 2)) $((third * 3 / 2)))
@@ -49,7 +62,7 @@ play_to_missing() {
 
     wait_for_message "Picture file '$PICS/gone.jpg' not found" \
         || fail "no message for the deleted picture at $height"
-    sleep 0.5
+    wait_for_keyboard Orrisdeck
     import -window root "$SHOTS/newuser-missing-$height.png"
     answer "$APP_PID" Return
 }
@@ -60,12 +73,9 @@ wait_for_exit "$APP_PID" || fail "the program did not end"
 
 play_to_missing 1024 768
 # File, "Export video…" offers Trip.mp4 in the Videos folder; Export writes it.
-activate ORRISDECK
-xdotool key alt+f
-sleep 0.5
-xdotool key v
+menu ORRISDECK f v
 wait_for_window "Export video" || fail "the export dialog did not appear"
-sleep 0.5
+wait_for_keyboard "Export video"
 import -window root "$SHOTS/newuser-export.png"
 activate "Export video"
 xdotool key Return

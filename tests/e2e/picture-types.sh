@@ -49,18 +49,43 @@ near() {
         [ $((g - $2)) -lt 24 ] && [ $(($3 - b)) -lt 24 ] && [ $((b - $3)) -lt 24 ]
 }
 
+# source_strip_filled: takes the screenshot types-source; whether each picture's colour is
+# in the source strip.
+source_strip_filled() {
+    local i w
+    shot types-source
+    for i in "${!names[@]}"; do
+        read -r w _ < <(box "$SHOTS/types-source.png" "${colours[i]}")
+        [ "$w" -gt 40 ] && [ "$w" -lt 60 ] || return 1
+    done
+}
+
+# last_slot_filled: whether the eighth slot of the slideshow strip shows its picture's colour
+# (on the left half of its thumbnail).
+last_slot_filled() {
+    local colour=${colours[7]}
+    pixel_near $((4 + 126 * 7 + 40)) 500 $((16#${colour:0:2})) $((16#${colour:2:2})) $((16#${colour:4:2}))
+}
+
+# slide_seen SLOT: takes the screenshot types-show-SLOT; whether the slide shows its colour
+# on the left and dark on the right (in r g b and dr dg db).
+slide_seen() {
+    shot "types-show-$1"
+    read -r r g b < <(pixel "$SHOTS/types-show-$1.png" 256 384)
+    read -r dr dg db < <(pixel "$SHOTS/types-show-$1.png" 768 384)
+    near "$r" "$g" "$b" "${colours[$1]}" && near "$dr" "$dg" "$db" 202020
+}
+
 start_screen 1024x768
 start_program
 wait_for_window ORRISDECK || fail "the main window did not appear"
 activate ORRISDECK
-sleep 0.5
 
-# Open the source folder: a cell for each picture, in its own colour, in name order.
-xdotool key alt+f
-sleep 0.4
-xdotool key o
+# Open the source folder: a cell for each picture, in its own colour, in name order. The
+# thumbnails are made in the background: wait until each colour is in the strip.
+menu ORRISDECK f o
 accept_folder "Select the folder containing your pictures"
-sleep 3
+wait_until "a thumbnail of each picture in the source strip" source_strip_filled
 shot types-source
 last_x=-1
 for i in "${!names[@]}"; do
@@ -77,17 +102,12 @@ done
 # add all and save under a name.
 activate ORRISDECK
 xdotool mousemove 390 124 click 1
-sleep 0.5
+wait_for_popup "the list of display times"
 xdotool key Down Down Down Down Return
-sleep 0.3
-xdotool key alt+e
-sleep 0.4
-xdotool key a
-sleep 2
+menu ORRISDECK e a
+wait_until "the last picture added in the slideshow strip" last_slot_filled
 shot types-added
-xdotool key alt+f
-sleep 0.4
-xdotool key s
+menu ORRISDECK f s
 type_into "Slideshow Name" Mixed
 xdotool key Return
 wait_for_message "Slideshow saved" || fail "not saved"
@@ -98,10 +118,7 @@ for i in "${!names[@]}"; do
     [ "$(sed -n "$((i + 4))p" "$file" | tr -d '\r')" = "$PICS/${names[i]}#####" ] ||
         fail "slot $((i + 1)) of the saved slideshow: $(sed -n "$((i + 4))p" "$file")"
 done
-activate ORRISDECK
-xdotool key alt+f
-sleep 0.4
-xdotool key x
+menu ORRISDECK f x
 wait_for_exit "$APP_PID" || fail "the program did not end"
 
 # The auto show: each slide, once its transition has ended, fills the screen with its
@@ -111,28 +128,16 @@ start_program "Mixed,a"
 show=$APP_PID
 for i in "${!names[@]}"; do
     wait_for_slide "$i"
-    coloured=(256 384) dark=(768 384)
-    seen=""
-    for t in $(seq 1 25); do
-        shot "types-show-$i"
-        read -r r g b < <(pixel "$SHOTS/types-show-$i.png" "${coloured[@]}")
-        read -r dr dg db < <(pixel "$SHOTS/types-show-$i.png" "${dark[@]}")
-        if near "$r" "$g" "$b" "${colours[i]}" && near "$dr" "$dg" "$db" 202020; then
-            seen=yes
-            break
-        fi
-        sleep 0.2
-    done
-    # Once the fade has ended: the screenshot to look at.
-    sleep 1
-    shot "types-show-$i"
-    [ -n "$seen" ] ||
+    # Looked for while the slide is due on screen: it shows for 7 seconds.
+    poll 6 slide_seen "$i" ||
         fail "slide $i (${names[i]}) shows $r,$g,$b and $dr,$dg,$db, not #${colours[i]} and dark"
+    # Once the fade has ended: the screenshot to look at (the first slide is shown at once).
+    [ "$i" -eq 0 ] || wait_for_still "$i"
+    shot "types-show-$i"
 done
 # At its end the show returns to the editor.
 wait_for_show_end 0 1 2 3 4 5 6 7
-sleep 0.5
-find_window ORRISDECK >/dev/null || fail "the editor did not come back"
+wait_for_window ORRISDECK || fail "the editor did not come back"
 kill -0 "$show" || fail "the program ended with the show"
 grep -qi "error\|cannot" "$ORRISDECK_MESSAGE_LOG" 2>/dev/null &&
     fail "messages during the run: $(cat "$ORRISDECK_MESSAGE_LOG")"

@@ -48,25 +48,31 @@ program=$APP_PID
 wait_for_message "Your monitor is set to 1920 by 1080" || fail "no warning at 1920 x 1080"
 answer "$program" Escape
 
-# The fade to slot 1 begins 2 s after the start and lasts 2.55 s.
+# The fade to slot 1 begins 2 s after the start and lasts 2.55 s; while it lasts, a
+# screenshot shows a blend.
+mid_fade() {
+    import -window root "$shot/wide-midfade.png"
+    read -r r g b < <(pixel "$shot/wide-midfade.png" 1500 900)
+    [ "$r" -gt 40 ] && [ "$b" -gt 40 ] && [ "$g" -lt 40 ]
+}
 wait_for_slide 1
-sleep 1.2
-import -window root "$shot/wide-midfade.png"
-read -r r g b < <(pixel "$shot/wide-midfade.png" 1500 900)
-[ "$r" -gt 40 ] && [ "$b" -gt 40 ] && [ "$g" -lt 40 ] ||
-    fail "mid-fade pixel $r,$g,$b is not a blend of red and blue"
+poll 3 mid_fade || fail "mid-fade pixel $r,$g,$b is not a blend of red and blue"
 
-# The zoom begins 0.5 s into slot 5 (10 % of 5 s) and lasts about 1.7 s; 0.6 s in, the disc
-# is about 410 pixels wide.
+# The zoom begins 0.5 s into slot 5 (10 % of 5 s) and lasts about 1.7 s; while it lasts the
+# disc is wider than at rest (282 pixels) and narrower than at 1:1 (800).
+mid_zoom() {
+    import -window root "$shot/wide-midzoom.png"
+    disc=$(convert "$shot/wide-midzoom.png" -crop 1920x1+0+540 +repage -fuzz 15% -fill white \
+        -opaque orange -fill black +opaque white -format '%[fx:int(mean*w+0.5)]' info:)
+    [ "$disc" -gt 320 ] && [ "$disc" -lt 780 ]
+}
 wait_for_slide 5
-sleep 1.1
-import -window root "$shot/wide-midzoom.png"
-disc=$(convert "$shot/wide-midzoom.png" -crop 1920x1+0+540 +repage -fuzz 15% -fill white \
-    -opaque orange -fill black +opaque white -format '%[fx:int(mean*w+0.5)]' info:)
-[ "$disc" -gt 320 ] && [ "$disc" -lt 780 ] ||
+poll 3 mid_zoom ||
     fail "mid-zoom the disc is $disc pixels wide, not between its shown and its 1:1 size"
 
 # The pan follows the panorama's fade (2.55 s); the band (rows 240 to 839) moves, the rest stays.
+# Time passes in the show on purpose: the first screenshot once the fade is over and the
+# pan under way, the second a little later in the pan.
 wait_for_slide 6
 sleep 3.2
 import -window root "$shot/wide-pan1.png"
@@ -83,7 +89,7 @@ read -r r g b < <(pixel "$shot/wide-pan2.png" 960 100)
 
 wait_for_show_end 0 1 2 3 4 5 6 7
 wait_for_window ORRISDECK || fail "the editor did not come back"
-find_window "Orrisdeck show" >/dev/null && fail "the player is still shown"
+gone "Orrisdeck show" || fail "the player is still shown"
 [ -n "${PLAYER_SHOTS:-}" ] && cp "$ORRISDECK_FRAME_LOG" "$shot/wide-frames.log"
 echo "frame log at 1920x1080 (screenshots taken meanwhile): $(frame_log_figures "$ORRISDECK_FRAME_LOG")"
 kill "$program"

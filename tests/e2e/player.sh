@@ -57,6 +57,22 @@ le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 
     printf '%s#1##Cut##\r\n' "$pictures/slide5.jpg"
 } >"$shows/Demo.ssh"
 
+# centre SHOT: takes a screenshot into SHOT; the colour in its middle in r g b.
+centre() {
+    import -window root "$1"
+    read -r r g b < <(convert "$1" -gravity center -crop 1x1+0+0 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]\n' info:)
+}
+# mid_fade: whether the middle of the screen is a blend of red and blue.
+mid_fade() {
+    centre "$shot/player-midfade.png"
+    [ "$r" -gt 40 ] && [ "$b" -gt 40 ] && [ "$g" -lt 40 ]
+}
+# prompt_shown: whether the middle of the screen shows the yellow question.
+prompt_shown() {
+    centre "$shot/player-prompt.png"
+    [ "$r" -gt 200 ] && [ "$g" -gt 200 ] && [ "$b" -lt 60 ]
+}
+
 export ORRISDECK_FRAME_LOG=$WORK/frames.log
 shot=${PLAYER_SHOTS:-$WORK}
 start_program "Demo,a"
@@ -64,18 +80,15 @@ program=$APP_PID
 proceed "$program"
 
 # The fade to slot 1 begins 1 s after the start and lasts 2.55 s.
+# While it lasts, a screenshot shows a blend.
 wait_for_slide 1
-sleep 1.2
-import -window root "$shot/player-midfade.png"
-read -r r g b < <(convert "$shot/player-midfade.png" -gravity center -crop 1x1+0+0 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]\n' info:)
-[ "$r" -gt 40 ] && [ "$b" -gt 40 ] && [ "$g" -lt 40 ] ||
+poll 3 mid_fade ||
     fail "mid-fade pixel $r,$g,$b is not a blend of red and blue: $(grep -v "^frame" "$ORRISDECK_FRAME_LOG")"
 
 wait_for_window ORRISDECK || true
 wait_for_show_end 0 1 2 3 4 5 6 7
-sleep 0.5
-find_window ORRISDECK >/dev/null || fail "the editor did not come back"
-find_window "Orrisdeck show" >/dev/null && fail "the player is still shown"
+wait_for_window ORRISDECK || fail "the editor did not come back"
+gone "Orrisdeck show" || fail "the player is still shown"
 import -window root "$shot/player-back.png"
 kill -0 "$program" || fail "the program ended with the show"
 kill "$program"
@@ -87,19 +100,19 @@ start_program "Demo,m"
 program=$APP_PID
 proceed "$program"
 wait_for_window "Orrisdeck show" || fail "the manual show did not start"
+wait_for_slide 0
+# Time passes in the show on purpose: a manual show does not move on by itself.
 sleep 3
 find_window "Orrisdeck show" >/dev/null || fail "the manual show ended by itself"
+grep -q '^slide 1 ' "$ORRISDECK_FRAME_LOG" && fail "the manual show moved on by itself"
 show_window=$(find_window "Orrisdeck show")
 xdotool key --window "$show_window" Escape
-sleep 0.5
-import -window root "$shot/player-prompt.png"
-read -r r g b < <(convert "$shot/player-prompt.png" -gravity center -crop 1x1+0+0 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]\n' info:)
+poll 10 prompt_shown || true
 find_window "Orrisdeck show" >/dev/null || fail "one Exit ended the show"
 [ "$r" -gt 200 ] && [ "$g" -gt 200 ] && [ "$b" -lt 60 ] || echo "note: centre pixel $r,$g,$b"
 xdotool key --window "$show_window" Escape
 wait_for_window ORRISDECK || fail "two Exits did not return to the editor"
-sleep 0.5
-find_window "Orrisdeck show" >/dev/null && fail "the player is still shown after Exit"
+gone "Orrisdeck show" || fail "the player is still shown after Exit"
 kill "$program"
 wait_for_exit "$program" || fail "the program did not end"
 echo "PASS"

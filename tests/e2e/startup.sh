@@ -17,10 +17,7 @@ kill -0 "$first" 2>/dev/null || fail "the first copy ended too"
 find_window ORRISDECK >/dev/null || fail "the first window is gone"
 
 # File, Exit closes the window and writes the settings.
-activate ORRISDECK
-xdotool key alt+f
-sleep 0.5
-xdotool key x
+menu ORRISDECK f x
 wait_for_exit "$first" || fail "File, Exit did not end the program"
 settings=$XDG_CONFIG_HOME/Quenneth/Orrisdeck.conf
 [ -f "$settings" ] || fail "no settings written at shutdown"

@@ -36,12 +36,7 @@ is_colour() {
 
 # wait_for_colour X Y NAME: bounded wait until the point shows that colour.
 wait_for_colour() {
-    local i
-    for i in $(seq 1 100); do
-        is_colour "$1" "$2" "$3" && return 0
-        sleep 0.1
-    done
-    return 1
+    poll "$WAIT" is_colour "$1" "$2" "$3"
 }
 
 shot() {
@@ -61,10 +56,7 @@ run() {
     wait_for_window ORRISDECK || fail "the main window did not appear"
     shot "strips-${width}-start"
 
-    activate ORRISDECK
-    xdotool key alt+f
-    sleep 0.5
-    xdotool key o
+    menu ORRISDECK f o
     accept_folder "Select the folder containing your pictures"
 
     local middle=$((height - strip + 2 + cell / 2))

@@ -36,20 +36,25 @@ box() {
         -format '%w %h %X %Y\n' info: | tr -d '+'
 }
 
+# thumbnail_shown SHOT: takes a screenshot into SHOT; whether it shows the red and the blue
+# half of a thumbnail.
+thumbnail_shown() {
+    import -window root "$1"
+    local rw rh bw bh
+    read -r rw rh _ < <(box "$1" red)
+    read -r bw bh _ < <(box "$1" blue)
+    [ "$rw" -lt 200 ] && [ "$bw" -lt 200 ] && [ "$rw" -gt 10 ] && [ "$bw" -gt 10 ]
+}
+
 # The source strip: File, Open Source Folder; the folder picker opens at the stored folder.
 source_strip() {
     settings "$1"
     start_program
     local program=$APP_PID
     wait_for_window ORRISDECK || fail "the main window did not appear"
-    activate ORRISDECK
-    xdotool key alt+f
-    sleep 0.5
-    xdotool key o
-    sleep 1.5
-    xdotool key Return
-    sleep 3
-    import -window root "$2"
+    menu ORRISDECK f o
+    accept_folder "Select the folder containing your pictures"
+    wait_until "the thumbnail in the source strip" thumbnail_shown "$2"
     kill "$program"
     wait_for_exit "$program" || fail "the program did not end"
 }
@@ -74,7 +79,7 @@ export ORRISDECK_FRAME_LOG=$WORK/frames.log
 start_program "Upright,a"
 program=$APP_PID
 wait_for_slide 0
-sleep 1
+wait_until "the slide drawn" eval 'pixel_near 512 150 255 0 0 60 && pixel_near 512 620 0 0 255 60'
 import -window root "$shot/upright-show.png"
 read -r r g b < <(pixel "$shot/upright-show.png" 512 150)
 [ "$r" -gt 200 ] && [ "$b" -lt 60 ] || fail "the top of the slide is $r,$g,$b, not red"

@@ -101,10 +101,7 @@ set -e
 start_screen 1024x768
 start_program "Demo,x"
 wait_for_window ORRISDECK || fail "the main window did not appear"
-activate ORRISDECK
-xdotool key alt+f
-sleep 0.5
-xdotool key v
+menu ORRISDECK f v
 wait_for_window "Export video" || fail "the export dialog did not appear"
 activate "Export video"
 xdotool key Return

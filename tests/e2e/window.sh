@@ -30,13 +30,20 @@ click_in() {
     local x y
     read -r x y < <(window_origin "$1")
     xdotool mousemove $((x + $2)) $((y + $3)) click 1
-    sleep 0.5
 }
 
 # share_of_colour FILE COLOUR: the share (0..1) of the screenshot's pixels near COLOUR.
 share_of_colour() {
     convert "$1" -fuzz 8% -fill black +opaque "$2" -fill white -opaque "$2" -colorspace gray \
         -format '%[fx:mean]' info:
+}
+
+# holiday_shown SHOT: takes a screenshot into SHOT; whether Holiday's first slide shows in it
+# (its colour in the slideshow strip); the share of the colour is left in "after".
+holiday_shown() {
+    shot "$(basename "$1" .png)"
+    after=$(share_of_colour "$1" '#d020c0')
+    awk -v a="$after" 'BEGIN { exit !(a > 0.005) }'
 }
 
 shot() {
@@ -52,7 +59,6 @@ for size in 1024x768 800x600; do
     start_program
     wait_for_window ORRISDECK || fail "the main window did not appear at $size"
     activate ORRISDECK
-    sleep 0.5
 
     if [ "$size" = 1024x768 ]; then
         # Options: pick the slideshows folder with Browse, capture F5 for "Exit", OK.
@@ -60,10 +66,12 @@ for size in 1024x768 800x600; do
         wait_for_window Options || fail "Options did not open"
         click_in Options 353 90
         accept_folder "Select the folder for your slideshows"
+        # The keys go to the window holding the keyboard: Options takes it back with a click
+        # once the picker closed.
         click_in Options 187 24
+        wait_for_keyboard Options
         click_in Options 46 147
-        xdotool key F5
-        sleep 0.5
+        taken Options xdotool key F5
         shot "options-keys-$size"
         click_in Options 278 298
         gone Options || fail "OK did not close Options"
@@ -83,22 +91,20 @@ for size in 1024x768 800x600; do
     shot "before-$size"
     before=$(share_of_colour "$SHOTS/before-$size.png" '#d020c0')
     click_in ORRISDECK 250 38
+    wait_for_keyboard ORRISDECK
     xdotool key alt+Down
-    sleep 0.7
+    wait_for_popup "the list of slideshows"
     shot "list-$size"
     xdotool key Return
-    sleep 2
-    shot "opened-$size"
-    after=$(share_of_colour "$SHOTS/opened-$size.png" '#d020c0')
-    awk -v b="$before" -v a="$after" 'BEGIN { exit !(b < 0.001 && a > 0.005) }' ||
+    wait_for_no_popup "the list of slideshows"
+    awk -v b="$before" 'BEGIN { exit !(b < 0.001) }' ||
+        fail "Holiday's colour is on screen at $size before it was opened (share $before)"
+    poll "$WAIT" holiday_shown "$SHOTS/opened-$size.png" ||
         fail "Holiday's first slide is not shown at $size (share of its colour $before, then $after)"
 
     # Help, Contents: the help window of the program.
-    xdotool key alt+h
-    sleep 0.5
-    xdotool key c
-    wait_for_window "Orrisdeck Help" || fail "the help window did not open at $size"
-    sleep 0.5
+    menu ORRISDECK h c
+    wait_for_keyboard "Orrisdeck Help"
     shot "help-$size"
 
     # Its Close button, at the right of its top row.
@@ -107,10 +113,7 @@ for size in 1024x768 800x600; do
     gone "Orrisdeck Help" || fail "the help window did not close at $size"
 
     # File, Exit ends the program.
-    activate ORRISDECK
-    xdotool key alt+f
-    sleep 0.5
-    xdotool key x
+    menu ORRISDECK f x
     wait_for_exit "$APP_PID" || fail "File, Exit did not end the program at $size"
 done
 

@@ -4,7 +4,12 @@
 #include "jpeg/TiffReader.h"
 #include "pictures/CellThumbnail.h"
 #include "pictures/PictureDecoder.h"
+#include "pictures/PictureOrientation.h"
+#include "pictures/PictureProperties.h"
+#include "pictures/PictureScaler.h"
+#include "pictures/RotatePicture.h"
 #include "pictures/ThumbnailCache.h"
+#include "support/Fakes.h"
 #include "support/PeakMemory.h"
 #include "support/PictureTypeFiles.h"
 #include "support/TestFiles.h"
@@ -16,7 +21,13 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
 #include <turbojpeg.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -471,6 +482,165 @@ private slots:
         QCOMPARE(picture.image.format(), QImage::Format_RGB32);
         QVERIFY(NearColour(picture.image.pixel(30, 20), QColor(90, 90, 90), 3));
         QCOMPARE(qAlpha(picture.image.pixel(30, 20)), 255);
+    }
+
+    // Sizes in a file that claim more than the file holds are refused before any reader sees
+    // them, with the reason, by the strip's cell, the slide and the turn; none of them takes
+    // the memory the file claims. (The PNG library allocates and zeroes a text chunk's whole
+    // claimed length before it finds the file ends.)
+    void lyingSizesAreRefusedBeforeAnyReader_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        constexpr quint32 TwoGigabytes = 0x7FFFFF00;
+        const QImage picture = Solid(QSize(16, 16));
+        const QByteArray png = PictureTypeFiles::Encode(picture, "png");
+        QByteArray text(8, '\0');
+        qToBigEndian<quint32>(TwoGigabytes, text.data());
+        std::memcpy(text.data() + 4, "tEXt", 4);
+        text += QByteArray("Comment\0", 8) + QByteArray(48, 'x');
+        const QByteArray pngLie = png.left(8 + 25) + text; // signature, IHDR, the lying chunk
+        QVERIFY(pngLie.size() < 200);
+        QTest::newRow("png text chunk claims 2 GB")
+            << "lie.png" << pngLie << "Damaged PNG: chunk longer than the file";
+
+        const QByteArray webp = PictureTypeFiles::Encode(picture, "webp", 100);
+        QByteArray riffLie = webp;
+        qToLittleEndian<quint32>(TwoGigabytes, riffLie.data() + 4);
+        QTest::newRow("webp riff claims 2 GB")
+            << "riff.webp" << riffLie << "Damaged WebP: RIFF size larger than the file";
+        QByteArray chunkLie = webp;
+        qToLittleEndian<quint32>(TwoGigabytes, chunkLie.data() + 16); // the first chunk's size
+        QTest::newRow("webp chunk claims 2 GB")
+            << "chunk.webp" << chunkLie << "Damaged WebP: chunk longer than the file";
+
+        const QByteArray tiff = PictureTypeFiles::Encode(picture, "tiff");
+        QByteArray ifdLie = tiff;
+        qToLittleEndian<quint32>(TwoGigabytes, ifdLie.data() + 4);
+        const QString pastTheEnd = "Damaged TIFF: offset past the end of the file";
+        QTest::newRow("tiff directory past the end") << "ifd.tif" << ifdLie << pastTheEnd;
+        QByteArray stripLie = tiff;
+        const TiffReader reader(reinterpret_cast<const uchar*>(tiff.constData()), tiff.size());
+        const qsizetype counts = reader.find(reader.ifd0(), 279); // StripByteCounts
+        QVERIFY(counts > 0);
+        qToLittleEndian<quint16>(4, stripLie.data() + counts + 2); // LONG
+        qToLittleEndian<quint32>(1, stripLie.data() + counts + 4);
+        qToLittleEndian<quint32>(TwoGigabytes, stripLie.data() + counts + 8);
+        QTest::newRow("tiff strip claims 2 GB") << "strip.tif" << stripLie << pastTheEnd;
+    }
+    void lyingSizesAreRefusedBeforeAnyReader() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        const QString file = path(name);
+        QVERIFY(WriteBytes(file, bytes));
+        const qint64 before = PeakMemory::Reset();
+        QVERIFY(before > 0);
+
+        PictureDecoder decoder;
+        const DecodedPicture decoded = decoder.load(file);
+        QVERIFY(!decoded.ok());
+        QVERIFY2(decoded.error.contains(reason), qPrintable(decoded.error));
+
+        QTemporaryDir cacheRoot;
+        const CellThumbnail cell = MakeCellThumbnail(
+            file, 100, QStringLiteral(ORRISDECK_PROGRAM_DIR), ThumbnailCache(cacheRoot.path()));
+        QCOMPARE(cell.image, GreyCellSquare(100));
+
+        FakeDialogs slideDialogs;
+        PictureScaler scaler(QSize(640, 480), slideDialogs);
+        QVERIFY(!scaler.LoadandScalePic(file, false));
+        QCOMPARE(slideDialogs.messages().size(), 1);
+        QVERIFY2(slideDialogs.messages().first().contains(reason),
+                 qPrintable(slideDialogs.messages().first()));
+
+        FakeDialogs turnDialogs;
+        RotatePicture(file, turnDialogs);
+        QCOMPARE(turnDialogs.messages().size(), 1);
+        QVERIFY2(turnDialogs.messages().first().contains(reason),
+                 qPrintable(turnDialogs.messages().first()));
+        QCOMPARE(turnDialogs.shown.first().title, QStringLiteral("Turn picture"));
+        QCOMPARE(ReadBytes(file), bytes);
+
+        const qint64 growth = PeakMemory::Peak() - before;
+        QVERIFY2(growth < 64 * 1024 * 1024, qPrintable(QString::number(growth)));
+    }
+
+    // A named pipe or a device under a picture's name is refused as "is not a file" by every
+    // reader of pictures, and none of them waits for a writer or reads for ever. The readers
+    // run on a thread of their own, so that a reader that does block fails the test instead
+    // of hanging it.
+    void notAFileIsRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("device"); // "" for a named pipe
+        QTest::newRow("named pipe as png") << "pipe.png"
+                                           << "";
+        QTest::newRow("named pipe as jpg") << "pipe.jpg"
+                                           << "";
+        QTest::newRow("named pipe as webp") << "pipe.webp"
+                                            << "";
+        QTest::newRow("/dev/zero as png") << "zero.png"
+                                          << "/dev/zero";
+        QTest::newRow("/dev/zero as jpg") << "zero.jpg"
+                                          << "/dev/zero";
+    }
+    void notAFileIsRefused() {
+        QFETCH(QString, name);
+        QFETCH(QString, device);
+        const QString file = path(name);
+        QFile::remove(file);
+        if (device.isEmpty())
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(device, file));
+
+        struct Outcome {
+            std::atomic<bool> done{false};
+            QString decoded;
+            QImage cell;
+            bool scaled = true;
+            QStringList slideMessages;
+            QStringList turnMessages;
+            QString turnTitle;
+            int orientation = 0;
+            bool listed = true;
+        };
+        const auto outcome = std::make_shared<Outcome>();
+        std::thread([outcome, file] {
+            PictureDecoder decoder;
+            outcome->decoded = decoder.load(file).error;
+            QTemporaryDir cacheRoot;
+            outcome->cell = MakeCellThumbnail(file, 100, QStringLiteral(ORRISDECK_PROGRAM_DIR),
+                                              ThumbnailCache(cacheRoot.path()))
+                                .image;
+            FakeDialogs slideDialogs;
+            outcome->scaled =
+                PictureScaler(QSize(640, 480), slideDialogs).LoadandScalePic(file, false);
+            outcome->slideMessages = slideDialogs.messages();
+            FakeDialogs turnDialogs;
+            RotatePicture(file, turnDialogs);
+            outcome->turnMessages = turnDialogs.messages();
+            outcome->turnTitle = turnDialogs.shown.value(0).title;
+            outcome->orientation = PictureOrientation::FromFile(file);
+            FakeDialogs propertyDialogs;
+            outcome->listed = ShowPictureProperties(file, propertyDialogs, QLocale::c()).listed;
+            outcome->done = true;
+        }).detach();
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 20000);
+
+        const QString notAFile = file + " is not a file";
+        QVERIFY2(outcome->decoded.endsWith(notAFile), qPrintable(outcome->decoded));
+        QCOMPARE(outcome->cell, GreyCellSquare(100));
+        QVERIFY(!outcome->scaled);
+        QCOMPARE(outcome->slideMessages.size(), 1);
+        QVERIFY2(outcome->slideMessages.first().endsWith(notAFile),
+                 qPrintable(outcome->slideMessages.first()));
+        QCOMPARE(outcome->turnMessages.size(), 1);
+        QVERIFY2(outcome->turnMessages.first().contains(notAFile),
+                 qPrintable(outcome->turnMessages.first()));
+        QCOMPARE(outcome->turnTitle, QStringLiteral("Turn picture"));
+        QCOMPARE(outcome->orientation, 1);
+        QVERIFY(!outcome->listed);
     }
 
     void decodeWithoutOpenFails() {

@@ -179,9 +179,23 @@ private slots:
         const QByteArray webp = Encode(picture, "webp", 100);
         const QString damaged = "The picture file is damaged or incomplete";
         const QString misnamed = "The file does not hold a picture of the type its name says";
-        QTest::newRow("cut-off png") << "a.png" << png.left(png.size() - 20) << damaged;
+        QTest::newRow("cut-off png")
+            << "a.png" << png.left(png.size() - 20) << "Damaged PNG: chunk longer than the file";
         QTest::newRow("cut-off bmp") << "a.bmp" << bmp.left(bmp.size() / 2) << damaged;
-        QTest::newRow("cut-off webp") << "a.webp" << webp.left(webp.size() - 4) << damaged;
+        QTest::newRow("cut-off webp") << "a.webp" << webp.left(webp.size() - 4)
+                                      << "Damaged WebP: RIFF size larger than the file";
+        // BMP headers that do not match the file: the reader would fill the missing rows.
+        QByteArray cutWithItsSize = bmp.left(bmp.size() / 2);
+        qToLittleEndian<quint32>(quint32(cutWithItsSize.size()), cutWithItsSize.data() + 2);
+        QTest::newRow("cut-off bmp giving its cut size") << "a.bmp" << cutWithItsSize << damaged;
+        QByteArray taller = bmp;
+        qToLittleEndian<qint32>(48 * 2, taller.data() + 22);
+        QTest::newRow("bmp claiming more rows") << "a.bmp" << taller << damaged;
+        QByteArray pixelsPast = bmp;
+        qToLittleEndian<quint32>(quint32(bmp.size() + 100), pixelsPast.data() + 10);
+        QTest::newRow("bmp pixels past the end") << "a.bmp" << pixelsPast << damaged;
+        QTest::newRow("bmp with bytes after its size")
+            << "a.bmp" << bmp + QByteArray(64, '\0') << damaged;
         QTest::newRow("empty") << "a.png" << QByteArray() << misnamed;
         QTest::newRow("png named bmp") << "a.bmp" << png << misnamed;
         QTest::newRow("jpeg named png") << "a.png" << Encode(picture, "jpg") << misnamed;
@@ -260,8 +274,9 @@ private slots:
         FakeDialogs dialogs;
         RotatePicture(path, dialogs, true);
         QCOMPARE(dialogs.messages(),
-                 QStringList{"ERROR in subroutine:- RotateJPEG\r\n (WebP pictures stored with "
+                 QStringList{"ERROR in subroutine:- RotatePicture\r\n (WebP pictures stored with "
                              "loss cannot be turned without losing quality)"});
+        QCOMPARE(dialogs.shown.first().title, QStringLiteral("Turn picture"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), lossy);
     }

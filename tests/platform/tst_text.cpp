@@ -17,6 +17,9 @@ private slots:
     void fileNameOf();
     void joinPath();
     void noCaseComparisons();
+    void decodeFileText_data();
+    void decodeFileText();
+    void elidedName();
 };
 
 void TestText::leadingNumber_data() {
@@ -127,6 +130,40 @@ void TestText::noCaseComparisons() {
     QVERIFY(!Text::StartsWithNoCase("me", "men"));
     QVERIFY(Text::EndsWithNoCase("Holiday (Exp)", " (exp)"));
     QVERIFY(!Text::EndsWithNoCase("Holiday(exp)", " (exp)"));
+}
+
+void TestText::decodeFileText_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("utf-8") << QByteArray("caf\xC3\xA9") << QString::fromUtf8("café");
+    QTest::newRow("windows-1252") << QByteArray("caf\xE9 \x80") << QString::fromUtf8("café €");
+    QTest::newRow("byte-order mark dropped") << QByteArray("\xEF\xBB\xBF"
+                                                           "caf\xC3\xA9")
+                                             << QString::fromUtf8("café");
+    // The mark says UTF-8: one bad byte does not make the whole file Windows-1252.
+    QTest::newRow("byte-order mark and a bad sequence")
+        << QByteArray("\xEF\xBB\xBF"
+                      "5\r\ncaf\xC3\xA9 \xE9!")
+        << QString::fromUtf8("5\r\ncafé \xEF\xBF\xBD!");
+}
+
+void TestText::decodeFileText() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QCOMPARE(Text::DecodeUtf8OrWindows1252(bytes), expected);
+}
+
+void TestText::elidedName() {
+    const QString exact(Text::MaxShownNameLength, QLatin1Char('a'));
+    QCOMPARE(Text::ElidedName(exact), exact);
+    QCOMPARE(Text::ElidedName(exact + "b"), exact + QChar(0x2026));
+    const QString huge(10'000'000, QLatin1Char('x'));
+    QCOMPARE(int(Text::ElidedName(huge).size()), Text::MaxShownNameLength + 1);
+    // A character outside the basic plane is kept whole or left out, never cut in two.
+    const QString wide = QString(Text::MaxShownNameLength - 1, QLatin1Char('a')) +
+                         QString::fromUtf8("\xF0\x9F\x98\x80") + "tail";
+    QCOMPARE(Text::ElidedName(wide),
+             QString(Text::MaxShownNameLength - 1, QLatin1Char('a')) + QChar(0x2026));
 }
 
 QTEST_APPLESS_MAIN(TestText)

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,6 +71,7 @@ private slots:
     void failuresLeaveNoFile_data();
     void failuresLeaveNoFile();
     void withoutTheVideoModuleTheExportFails();
+    void undecodableSoundGivesSilentVideo_data();
     void undecodableSoundGivesSilentVideo();
     void fullDiskLeavesNoFile_data();
     void fullDiskLeavesNoFile();
@@ -242,13 +244,27 @@ void VideoExportTest::withoutTheVideoModuleTheExportFails() {
     QCOMPARE(Leftovers(folder.path()), QStringList());
 }
 
+// A sound that cannot be decoded, or is not a file at all (a named pipe would block the
+// decoder), leaves the video silent with a note saying why, in one sentence.
+void VideoExportTest::undecodableSoundGivesSilentVideo_data() {
+    QTest::addColumn<bool>("pipe");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("broken") << false << "cannot be decoded";
+    QTest::newRow("named pipe") << true << "broken.mp3 is not a file.";
+}
+
 void VideoExportTest::undecodableSoundGivesSilentVideo() {
+    QFETCH(bool, pipe);
+    QFETCH(QString, note);
     QTemporaryDir folder;
     const QString sound = folder.filePath(QStringLiteral("broken.mp3"));
-    QFile file(sound);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(4096, 'x'));
-    file.close();
+    if (pipe) {
+        QCOMPARE(::mkfifo(QFile::encodeName(sound).constData(), 0600), 0);
+    } else {
+        QFile file(sound);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
     VideoExportRequest request;
     request.file = folder.filePath(QStringLiteral("quiet.mp4"));
     request.size = QSize(160, 120);
@@ -259,7 +275,8 @@ void VideoExportTest::undecodableSoundGivesSilentVideo() {
     const VideoExportResult result = Export(request, pattern);
     QVERIFY2(result.outcome == VideoExportResult::Outcome::Complete, qPrintable(result.error));
     QCOMPARE(result.notes.size(), 2);
-    QVERIFY(result.notes.at(0).contains(QStringLiteral("cannot be decoded")));
+    QVERIFY2(result.notes.at(0).contains(note), qPrintable(result.notes.at(0)));
+    QVERIFY2(!result.notes.at(0).contains(".."), qPrintable(result.notes.at(0)));
     QCOMPARE(result.notes.at(1), pattern.reason);
     const ProbedVideo video = ProbeVideo(request.file);
     QVERIFY2(video.ok, qPrintable(video.error));

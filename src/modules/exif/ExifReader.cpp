@@ -2,6 +2,7 @@
 // program loads it on the first picture whose details are shown, so that it starts
 // without loading exiv2. exiv2's exceptions stay inside: reading never throws.
 #include "platform/PropertyItems.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -92,6 +93,8 @@ Exiv2::ExifData HeifExif(const QString& path) {
 // that cannot be read adds nothing.
 extern "C" Q_DECL_EXPORT void OrrisdeckReadPropertyItems(const QString* path,
                                                          QList<PropertyItem>* items) {
+    if (!RegularFile::Refusal(*path).isEmpty())
+        return;
     PrepareExiv2();
     QList<PropertyItem> mainIfd;
     QList<PropertyItem> exifIfd;

@@ -1,5 +1,8 @@
 #include "modules/sound/QtSoundPlayer.h"
 
+#include "platform/RegularFile.h"
+#include "platform/Text.h"
+
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QEventLoop>
@@ -42,7 +45,11 @@ void QtSoundPlayer::setFileName(const QString& path) {
     m_fileName = path;
     m_lastError.clear();
     m_stopped = false;
-    if (path.isEmpty()) {
+    // A named pipe or a device would hold the backend's reader for ever.
+    const QString refusal = path.isEmpty() ? QString() : RegularFile::Refusal(path);
+    if (path.isEmpty() || refusal == RegularFile::NotAFileReason()) {
+        if (!refusal.isEmpty())
+            m_lastError = QStringLiteral("%1 %2").arg(Text::ElidedName(path), refusal);
         m_output = nullptr;
         m_player.reset();
         return;

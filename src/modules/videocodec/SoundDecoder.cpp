@@ -1,6 +1,8 @@
 #include "SoundDecoder.h"
 
 #include "GstSupport.h"
+#include "platform/RegularFile.h"
+#include "platform/Text.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -29,8 +31,12 @@ QString BusError(GstElement* pipeline) {
 
 bool DecodeSoundFile(const QString& path, DecodedSound& sound, QString* error) {
     sound.samples.clear();
-    if (!QFileInfo(path).isFile()) {
-        *error = QStringLiteral("The sound file %1 cannot be found.").arg(path);
+    const QString refusal = RegularFile::Refusal(path);
+    if (!refusal.isEmpty()) {
+        *error =
+            refusal == RegularFile::NotAFileReason()
+                ? QStringLiteral("The sound file %1 %2.").arg(Text::ElidedName(path), refusal)
+                : QStringLiteral("The sound file %1 cannot be found.").arg(Text::ElidedName(path));
         return false;
     }
     const QString missing =
@@ -86,8 +92,10 @@ bool DecodeSoundFile(const QString& path, DecodedSound& sound, QString* error) {
     gst_object_unref(pipeline);
     if (!failure.isEmpty() || sound.samples.isEmpty()) {
         sound.samples.clear();
-        *error = QStringLiteral("The sound file %1 cannot be decoded%2.")
-                     .arg(path, failure.isEmpty() ? QString() : QStringLiteral(": ") + failure);
+        *error = Text::Sentence(
+            QStringLiteral("The sound file %1 cannot be decoded%2")
+                .arg(Text::ElidedName(path),
+                     failure.isEmpty() ? QString() : QStringLiteral(": ") + failure));
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,6 +46,8 @@ private slots:
     void unreadableFileGivesNoDuration_data();
     void unreadableFileGivesNoDuration();
     void reopeningTheSamePathStartsAfresh();
+    void notAFileIsRefused_data();
+    void notAFileIsRefused();
 
 private:
     QString tonePath() const { return m_dir.filePath(QStringLiteral("tone #1.wav")); }
@@ -312,6 +315,31 @@ void TestSoundPlayer::reopeningTheSamePathStartsAfresh() {
     QVERIFY(WriteWavFile(path, 2.0));
     m_player->setFileName(path);
     QVERIFY2(near(m_player->duration(), 2.0), qPrintable(QString::number(m_player->duration())));
+}
+
+// A named pipe or a device under the sound's name is refused before the backend opens it:
+// reading a pipe would wait for a writer, and /dev/zero never ends.
+void TestSoundPlayer::notAFileIsRefused_data() {
+    QTest::addColumn<QString>("device"); // "" for a named pipe
+    QTest::newRow("named pipe") << "";
+    QTest::newRow("/dev/zero") << "/dev/zero";
+}
+
+void TestSoundPlayer::notAFileIsRefused() {
+    QFETCH(QString, device);
+    const QString path = m_dir.filePath(QStringLiteral("odd.wav"));
+    QFile::remove(path);
+    if (device.isEmpty())
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(device, path));
+    m_player->setAutoStart(true);
+    m_player->setFileName(path);
+    QCOMPARE(m_player->lastError(), path + " is not a file");
+    QCOMPARE(m_player->duration(), 0.0);
+    QCOMPARE(m_player->playState(), SoundPlayer::Stopped);
+    openTone();
+    QVERIFY(m_player->lastError().isEmpty());
 }
 
 QTEST_MAIN(TestSoundPlayer)
