@@ -2,7 +2,7 @@
 // decoding included, and the longest time the Sound File tab holds up the user-interface
 // thread while a slideshow of camera photos and that song are analysed and measured, and
 // while "Fit to sound" and "Snap to beats" run, and "Snap to beats" by itself on shows of
-// 500 and 1000 slides.
+// 60, 500 and 1000 slides.
 #include "BenchPictures.h"
 #include "app/SetupForm.h"
 #include "player/TransitionEffects.h"
@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
         else if (args.at(i) == QLatin1String("--slides"))
             slides = args.takeAt(i + 1).toInt(), args.removeAt(i--);
     }
-    for (int count : {500, 1000})
+    for (int count : {60, 500, 1000})
         MeasureSnap(count, std::max(runs, 1));
     if (args.contains(QLatin1String("--snap-only")))
         return 0;

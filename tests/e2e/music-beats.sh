@@ -52,63 +52,70 @@ click_at() {
     y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
     xdotool mousemove $((x + $1)) $((y + $2)) click 1
 }
-messages() {
-    if [ -f "$ORRISDECK_MESSAGE_LOG" ]; then grep -cF -- "$1" "$ORRISDECK_MESSAGE_LOG" || true; else echo 0; fi
+# save: saves the slideshow (opened from the command line, it keeps its name).
+save() {
+    local saved
+    saved=$(grep -c "Slideshow saved" "$ORRISDECK_MESSAGE_LOG" 2>/dev/null || true)
+    menu ORRISDECK f s
+    wait_until "the slideshow saved" saved_more "${saved:-0}"
+    answer "$APP_PID" Return
 }
-saves=0
-# run_and_save KEY TITLE: runs a pacing command and saves. A command run before the sound is read
-# and the slides are measured says to try again; it is run again once that box is answered.
-# The save that follows the keys tells that the command has run (keys are taken in turn).
-run_and_save() {
-    local attempt refused
-    for attempt in $(seq 1 60); do
-        refused=$(messages "Try again in a moment")
-        activate ORRISDECK
-        xdotool key "$1"
-        xdotool key alt+f s
-        local i
-        for i in $(seq 1 300); do
-            [ "$(messages "Slideshow saved")" -gt "$saves" ] && break
-            [ "$(messages "Try again in a moment")" -gt "$refused" ] && break
-            sleep 0.1
-        done
-        if [ "$(messages "Slideshow saved")" -gt "$saves" ]; then
-            saves=$((saves + 1))
-            answer "$APP_PID" Return
-            return 0
-        fi
-        [ "$(messages "Try again in a moment")" -gt "$refused" ] || fail "neither ran nor refused: $2"
-        activate "$2"
-        xdotool key Return
-        gone "$2" || fail "the box of $2 did not close"
-    done
-    fail "the Sound File tab was not ready"
+saved_more() {
+    local count
+    count=$(grep -c "Slideshow saved" "$ORRISDECK_MESSAGE_LOG" 2>/dev/null || true)
+    [ "${count:-0}" -gt "$1" ]
 }
 times() { awk -F'#' 'NR > 3 { print $2 }' "$SHOWS/Demo.ssh" | tr -d '\r' | paste -sd' '; }
 
+# The window fills the screen from its top left corner. The sound is read and the slides
+# measured on worker threads; until both are done the tab shows no ticks of the sound and a
+# busy bar right of "Snap to beats". Below the buttons a line says what a command did.
+sound_drawn() { [ "$(colour_count 10 155 1900 130 '#308cc6')" -gt 1000 ]; }
+measured() { region_plain 202 302 125 20; }
+pace_line() { import -window root -crop 1200x20+10+326 miff:- 2>/dev/null | md5sum; }
+PLAIN_LINE=""
+line_changed() { [ "$(pace_line)" != "$PLAIN_LINE" ]; }
+
 start_screen 1920x1080
 start_program "Demo,x"
+# The program warns that the screen is larger than it was made for; the user goes on.
+wait_for_message "Your monitor is set to 1920 by 1080" || fail "no warning at 1920 x 1080"
+answer "$APP_PID" Escape
+rm "$ORRISDECK_MESSAGE_LOG"
 wait_for_window ORRISDECK || fail "the main window did not appear"
 activate ORRISDECK
-click_at 304 63 # the "Sound File" tab
+taken ORRISDECK click_at 304 63 # the "Sound File" tab
+wait_until "the song's beats under the slides" sound_drawn
+wait_until "the song read and the slides measured" measured
+shot music-beats-soundfile
 
-run_and_save alt+t "Fit to sound"
-fitted=$(times)
+PLAIN_LINE=$(pace_line)
+xdotool key alt+t # "Fit to sound"
+wait_until "the line saying what Fit to sound did" line_changed
 shot music-beats-fitted
-grep -q "^$PICS/lime.jpg#3#" "$SHOWS/Demo.ssh" && fail "Fit to sound changed nothing: $fitted"
+[ -f "$ORRISDECK_MESSAGE_LOG" ] && fail "Fit to sound refused: $(cat "$ORRISDECK_MESSAGE_LOG")"
+save
+fitted=$(times)
+grep -q "lime.jpg#3#" "$SHOWS/Demo.ssh" && fail "Fit to sound changed no display time: $fitted"
 
-run_and_save alt+b "Snap to beats"
-snapped=$(times)
+PLAIN_LINE=$(pace_line)
+activate ORRISDECK
+taken ORRISDECK xdotool key alt+b # "Snap to beats"
+wait_until "the line saying what Snap to beats did" line_changed
 shot music-beats-snapped
-[ "$snapped" != "$fitted" ] || fail "Snap to beats changed nothing: $snapped"
-grep -v -e "Slideshow saved" -e "Try again in a moment" -e '^$' "$ORRISDECK_MESSAGE_LOG" \
-    && fail "a command said something"
+grep -v -e "Slideshow saved" -e '^$' "$ORRISDECK_MESSAGE_LOG" && fail "Snap to beats refused"
+
+save
+snapped=$(times)
+[ "$snapped" != "$fitted" ] || fail "Snap to beats changed no display time: $snapped"
 
 "$PROGRAM" --export-video Demo "$WORK/snapped.mp4" 320x240 30 2>"$WORK/cli.log" \
     || fail "--export-video failed: $(cat "$WORK/cli.log")"
-video=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$WORK/snapped.mp4")
+frames=$(ffprobe -v error -select_streams v:0 -count_frames \
+    -show_entries stream=nb_read_frames -of csv=p=0 "$WORK/snapped.mp4")
+video=$(awk -v frames="$frames" 'BEGIN { printf "%.3f", frames / 30 }')
 awk -v video="$video" -v song="$song" -v beat="$BEAT" 'BEGIN {
     gap = video - song; if (gap < 0) gap = -gap
     exit !(gap <= beat) }' \
-    || fail "the video lasts $video s, the song $song s (fitted: $fitted; snapped: $snapped)"
-echo "Fit then Snap: PASS (video $video s, song $song s; times fitted $fitted, snapped $snapped)"
+    || fail "the video lasts $video s, the song $song s (display times $snapped)"
+echo "Fit then Snap: PASS (video $video s, song $song s; display times $snapped)"
