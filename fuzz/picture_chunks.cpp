@@ -41,6 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool webp = PictureChunks::WalkWebp(bytes, &chunks);
     CheckChunks(bytes, chunks, 12);
     FUZZ_CHECK(!PictureChunks::IsLosslessWebp(bytes) || webp);
+    // A file that walks whole has no size claiming more than it holds (TIFF offsets are
+    // checked too).
+    const QString refusal = PictureChunks::SizeRefusal(bytes);
+    FUZZ_CHECK(!(png || webp) || refusal.isEmpty());
 
     // The EXIF block is a part of the data.
     const QByteArray block = PictureChunks::ExifBlock(bytes);

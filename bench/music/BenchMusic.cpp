@@ -1,5 +1,6 @@
 // The music's figures (bench/README.md): the processor time of analysing a four-minute song,
-// decoding included, and the longest time the Sound File tab holds up the user-interface
+// decoding included, the time and peak memory of the analysis against the song's length
+// (--lengths), and the longest time the Sound File tab holds up the user-interface
 // thread while a slideshow of camera photos and that song are analysed and measured, and
 // while "Fit to sound" and "Snap to beats" run, and "Snap to beats" by itself on shows of
 // 60, 500 and 1000 slides.
@@ -22,6 +23,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -120,6 +122,84 @@ void MeasureAnalysis(const QString& song, int runs) {
     }
     std::printf("  of which the analysis of the decoded sound: median %.3f s processor time\n",
                 Median(analysing));
+}
+
+// The song of Song() as a 16-bit mono WAV at 16 kHz, written piece by piece, so that hours of
+// it are never held whole (decoded, it is resampled to 48 kHz stereo like any file).
+bool WriteLongSong(const QString& path, double seconds) {
+    constexpr int rate = 16000;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const qint64 frames = qint64(seconds * rate);
+    QByteArray header = MakeWavFromSamples(rate, 1, {});
+    qToLittleEndian<quint32>(quint32(36 + frames * 2), header.data() + 4);
+    qToLittleEndian<quint32>(quint32(frames * 2), header.data() + header.size() - 4);
+    file.write(header);
+    QRandomGenerator noise(3);
+    const double chords[4][3] = {
+        {220, 277.2, 329.6}, {196, 246.9, 293.7}, {174.6, 220, 261.6}, {196, 246.9, 329.6}};
+    QVector<qint16> piece;
+    for (qint64 at = 0; at < frames;) {
+        piece.resize(std::min<qint64>(65536, frames - at));
+        for (qint16& sample : piece) {
+            const double t = double(at++) / rate;
+            const double beat = std::fmod(t, 0.5), half = std::fmod(t, 0.25);
+            const double* chord = chords[int(t / 4) % 4];
+            double value =
+                0.08 * (std::sin(2 * M_PI * chord[0] * t) + std::sin(2 * M_PI * chord[1] * t) +
+                        std::sin(2 * M_PI * chord[2] * t));
+            value += 0.5 * std::sin(2 * M_PI * 55 * beat) * std::exp(-beat / 0.06);
+            value += 0.15 * (noise.generateDouble() - 0.5) * std::exp(-half / 0.015);
+            value += 0.01 * (noise.generateDouble() - 0.5);
+            sample = qToLittleEndian(qint16(std::clamp(value, -1.0, 1.0) * 32000));
+        }
+        const auto bytes = qint64(piece.size() * sizeof(qint16));
+        if (file.write(reinterpret_cast<const char*>(piece.constData()), bytes) != bytes)
+            return false;
+    }
+    return file.flush();
+}
+
+// Analyses the file and prints its length, the beats found, the elapsed and processor time
+// and the process's peak memory: the child's side of MeasureLengths.
+int AnalyseInChild(const QString& path) {
+    QElapsedTimer clock;
+    clock.start();
+    const SoundAnalysis analysis = AnalyseSoundFile(path);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%.1f %lld %.2f %.2f %ld %s\n", analysis.seconds, (long long)analysis.beats.size(),
+                clock.nsecsElapsed() / 1e9, ProcessorSeconds(), usage.ru_maxrss,
+                analysis.ok() ? "ok" : qPrintable(analysis.error));
+    return analysis.ok() ? 0 : 1;
+}
+
+// The analysis of generated songs of the given lengths (minutes), each in a child process of
+// its own so that its peak memory is its own.
+void MeasureLengths(const QStringList& minutes, const QTemporaryDir& dir) {
+    std::printf("length | beats found | elapsed | processor time | peak memory\n");
+    for (const QString& length : minutes) {
+        const QString path = dir.filePath(QStringLiteral("long-%1.wav").arg(length));
+        if (!WriteLongSong(path, length.toDouble() * 60)) {
+            std::printf("%s min: the song cannot be written\n", qPrintable(length));
+            continue;
+        }
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--analyse-child"), path});
+        child.waitForFinished(-1);
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        QFile::remove(path);
+        if (figures.size() < 6) {
+            std::printf("%s min: the analysis failed\n", qPrintable(length));
+            continue;
+        }
+        std::printf("%s min | %s | %s s | %s s | %.0f MB%s\n", qPrintable(length),
+                    figures.at(1).constData(), figures.at(2).constData(), figures.at(3).constData(),
+                    figures.at(4).toDouble() / 1024, figures.at(5) == "ok" ? "" : " (failed)");
+    }
 }
 
 // The longest time between two turns of the event loop from now until done() says so.
@@ -254,18 +334,27 @@ int main(int argc, char** argv) {
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args.first() == QLatin1String("--analyse-child"))
+        return AnalyseInChild(args.at(1));
     int runs = 5, slides = 60;
+    QStringList lengths;
     for (int i = 0; i + 1 < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--runs"))
             runs = args.takeAt(i + 1).toInt(), args.removeAt(i--);
         else if (args.at(i) == QLatin1String("--slides"))
             slides = args.takeAt(i + 1).toInt(), args.removeAt(i--);
+        else if (args.at(i) == QLatin1String("--lengths"))
+            lengths = args.takeAt(i + 1).split(QLatin1Char(',')), args.removeAt(i--);
     }
     for (int count : {60, 500, 1000})
         MeasureSnap(count, std::max(runs, 1));
     if (args.contains(QLatin1String("--snap-only")))
         return 0;
     QTemporaryDir dir;
+    if (!lengths.isEmpty()) {
+        MeasureLengths(lengths, dir);
+        return 0;
+    }
     const QString song = args.isEmpty() ? WriteSong(dir) : args.first();
     MeasureAnalysis(song, std::max(runs, 1));
     MeasureTab(song, dir, std::max(slides, 1));

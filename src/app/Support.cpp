@@ -1,6 +1,7 @@
 #include "Support.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Text.h"
 
 #include <QDesktopServices>
 #include <QUrlQuery>
@@ -21,7 +22,8 @@ QUrl MailTo() {
 
 void Open(const QUrl& url, Dialogs& dialogs) {
     if (!QDesktopServices::openUrl(url))
-        dialogs.message(QStringLiteral("No program was found to open ") + url.toDisplayString(),
+        dialogs.message(QStringLiteral("No program was found to open ") +
+                            Text::ElidedName(url.toDisplayString()),
                         QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
 }
 

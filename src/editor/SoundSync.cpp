@@ -5,6 +5,7 @@
 #include "document/Slideshow.h"
 #include "platform/ControlStates.h"
 #include "platform/Dialogs.h"
+#include "platform/RegularFile.h"
 #include "platform/SoundPlayer.h"
 #include "platform/StartFolder.h"
 #include "platform/Text.h"
@@ -181,7 +182,8 @@ void SoundSync::SetupSoundControls() {
     timer_->stop();
     sound_.setAutoStart(false);
     const QString path = slideshow_.SoundFile;
-    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+    const QString refusal = path.isEmpty() ? QString() : RegularFile::Refusal(path);
+    if (!path.isEmpty() && refusal.isEmpty()) {
         sound_.setFileName(path);
         soundDuration_ = sound_.duration();
         if (soundDuration_ > 0.0 && std::isfinite(soundDuration_)) {
@@ -199,6 +201,9 @@ void SoundSync::SetupSoundControls() {
         // nothing of it, so no position is ever worked out against a length of 0.
         dialogs_.message(QStringLiteral("Sound file '") + Text::ElidedName(path) +
                          QStringLiteral("' cannot be played"));
+    } else if (refusal == RegularFile::NotAFileReason()) {
+        dialogs_.message(QStringLiteral("Sound file '") + Text::ElidedName(path) +
+                         QStringLiteral("' ") + refusal);
     } else if (!path.isEmpty()) {
         dialogs_.message(QStringLiteral("Sound file '") + Text::ElidedName(path) +
                          QStringLiteral("' not found"));

@@ -1,5 +1,7 @@
 #include "HeifPicture.h"
 
+#include "platform/ImageLimits.h"
+
 #include <libheif/heif.h>
 #include <vector>
 
@@ -44,6 +46,17 @@ QString DecodeHandle(heif_image_handle* handle, QImage& image, bool asShown = tr
     }
     heif_image_release(decoded);
     return result;
+}
+
+qint64 Pixels(const QSize& size) {
+    return qint64(size.width()) * size.height();
+}
+
+bool ThumbnailSizeAllowed(const QSize& shown, int codedWidth, int codedHeight,
+                          const QSize& pictureCoded) {
+    const QSize coded(codedWidth, codedHeight);
+    return PictureSizeAllowed(shown) && PictureSizeAllowed(coded) &&
+           Pixels(coded) <= Pixels(pictureCoded) && Pixels(shown) <= Pixels(pictureCoded);
 }
 
 } // namespace
@@ -106,6 +119,14 @@ QImage HeifPicture::thumbnail(const QSize& target, bool asShown) const {
             continue;
         const QSize size(heif_image_handle_get_width(candidate),
                          heif_image_handle_get_height(candidate));
+        // A thumbnail is decoded only when it claims a size, coded and shown, and is no
+        // larger than the picture: a damaged file's thumbnail may otherwise cost more than
+        // the picture whose decoding it saves, or more than any picture is allowed.
+        if (!ThumbnailSizeAllowed(size, heif_image_handle_get_ispe_width(candidate),
+                                  heif_image_handle_get_ispe_height(candidate), codedSize_)) {
+            heif_image_handle_release(candidate);
+            continue;
+        }
         const bool covers = size.width() >= target.width() && size.height() >= target.height();
         const bool chosenCovers = chosen && chosenSize.width() >= target.width() &&
                                   chosenSize.height() >= target.height();
@@ -123,7 +144,9 @@ QImage HeifPicture::thumbnail(const QSize& target, bool asShown) const {
     }
     QImage image;
     if (chosen) {
-        if (!DecodeHandle(chosen, image, asShown).isEmpty())
+        // The coded stream may decode larger than the thumbnail's header says.
+        if (!DecodeHandle(chosen, image, asShown).isEmpty() ||
+            Pixels(image.size()) > Pixels(codedSize_))
             image = QImage();
         heif_image_handle_release(chosen);
     }

@@ -40,7 +40,8 @@ public:
 
     // The smallest embedded thumbnail covering target in both directions (or the largest
     // when none does), decoded and shown as the picture is (as stored with asShown clear);
-    // null when the file has none.
+    // null when the file has none. Thumbnails that claim no size, or more pixels than the
+    // picture's coded size or the picture size limit, are passed over.
     QImage thumbnail(const QSize& target, bool asShown = true) const;
 
 private:

@@ -28,7 +28,7 @@ inline constexpr ProgramModule Sound{"orrisdeck_soundplayer.so", "OrrisdeckCreat
                                      "The sound player"};
 inline constexpr ProgramModule VideoCodec{"orrisdeck_videocodec.so", "OrrisdeckVideoCodecs",
                                           "The video export module"};
-inline constexpr ProgramModule Beats{"orrisdeck_beats.so", "OrrisdeckTrackBeats",
+inline constexpr ProgramModule Beats{"orrisdeck_beats.so", "OrrisdeckMakeBeatListener",
                                      "The beat finder"};
 
 // The folders searched, in order: the program's own (a build puts the modules beside the

@@ -136,7 +136,8 @@ void ShowController::DoZoom(const QPointF& point) {
         return;
     if (!QFileInfo(stage_->slide().path).isFile()) {
         inDialog_ = true;
-        dialogs_.message(QStringLiteral("Missing picture - ") + stage_->slide().path);
+        dialogs_.message(QStringLiteral("Missing picture - ") +
+                         Text::ElidedName(stage_->slide().path));
         inDialog_ = false;
         return;
     }

@@ -12,5 +12,17 @@ struct HeardBeats {
     QVector<double> onsets;
 };
 
-// The module's entry point: analyses count mono samples at HeardBeats::Rate.
-using TrackBeatsEntry = void (*)(const float* samples, qint64 count, HeardBeats* heard);
+// The module's listener: given a sound's mono samples at HeardBeats::Rate piece by piece as
+// they are decoded, it keeps only the tracker's and the detector's state and what they heard.
+class BeatListener {
+public:
+    virtual ~BeatListener() = default;
+    // count more samples, continuing the sound where the last call ended.
+    virtual void hear(const float* samples, qint64 count) = 0;
+    // What was heard so far.
+    virtual const HeardBeats& heard() const = 0;
+};
+
+// The module's entry point: a new listener at the start of a sound, owned by the caller;
+// nullptr when aubio cannot make its tracker.
+using MakeBeatListenerEntry = BeatListener* (*)();

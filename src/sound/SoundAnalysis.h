@@ -20,7 +20,10 @@ struct SoundAnalysis {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Decodes the sound file and analyses it. Blocks; thread-safe.
+// Decodes the sound file and analyses it as it is decoded: only the peaks, the beat finder's
+// state and the silences found are kept, never the samples, so memory does not grow with the
+// sound's length. Beats that fall in silence (a second or more below -60 dBFS) are dropped.
+// Blocks; thread-safe.
 SoundAnalysis AnalyseSoundFile(const QString& path);
 
 // Analyses a decoded sound. Blocks; thread-safe.

@@ -49,6 +49,11 @@ public:
     // read or decoded. Blocks until done.
     virtual bool decodeSoundFile(const QString& path, DecodedSound& sound,
                                  QString* error) const = 0;
+    // Decodes the sound file, handing each piece to receiver as it comes, so that only the
+    // pieces in flight are held. Returns false with error set when the file cannot be read
+    // or decoded (receiver may have been given the part before the failure). Blocks until done.
+    virtual bool streamSoundFile(const QString& path, SoundReceiver& receiver,
+                                 QString* error) const = 0;
     // A writer of this format, not yet open.
     virtual std::unique_ptr<VideoWriter> createWriter(VideoFormat format, QSize size,
                                                       int fps) const = 0;

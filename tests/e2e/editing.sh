@@ -123,9 +123,14 @@ type_into "Sound file" "$SOUND"
 xdotool key Return
 gone "Sound file" || fail "the sound file box did not close"
 click_slot 2
-tab Sound
+taken ORRISDECK tab Sound
+# Play, once playing has begun (the position shown beside the slider moves), lets time
+# pass on purpose: the sound plays for a while before its position is taken with Set.
+read -r ox oy < <(window_origin ORRISDECK)
+shown=$(region_hash $((ox + 615)) $((oy + 161)) 142 16)
 click_at 389 193
-# Time passes on purpose: the sound plays for a while before its position is taken.
+wait_until "the sound to play (its position to move)" \
+    region_changed $((ox + 615)) $((oy + 161)) 142 16 "$shown"
 sleep 1.6
 click_at 389 143
 click_slot 3

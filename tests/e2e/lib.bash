@@ -305,6 +305,13 @@ region_plain() {
         convert - -format '%k' info: 2>/dev/null)" = 1 ]
 }
 
+# region_hash X Y WIDTH HEIGHT: a checksum of that rectangle of the screen's pixels.
+region_hash() {
+    import -window root -crop "${3}x${4}+$1+$2" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+# region_changed X Y WIDTH HEIGHT HASH: whether the rectangle no longer has that checksum.
+region_changed() { [ "$(region_hash "$1" "$2" "$3" "$4")" != "$5" ]; }
+
 # wait_for_pixel X Y R G B WHAT: waits (bounded) until the screen's pixel is near that colour.
 wait_for_pixel() {
     wait_until "$6 (the pixel at $1,$2 to be near $3 $4 $5, it is $(screen_pixel "$1" "$2"))" \
@@ -360,6 +367,27 @@ wait_for_still() {
     wait_for_slide "$1"
     poll "$WAIT" slot_still "$1" ||
         fail "slot $1 did not come to rest: $(grep -v '^frame' "$ORRISDECK_FRAME_LOG" 2>&1)"
+}
+
+# during_motion SLOT COMMAND...: polls COMMAND (a check of a screenshot) while the slot's
+# transition or zoom is under way: status 0 once it holds, 1 if the frame log says the slot
+# came to rest first (or after $WAIT seconds). A busy machine draws fewer frames of a
+# motion, but the motion takes its time all the same.
+during_motion() {
+    local slot=$1
+    shift
+    wait_for_slide "$slot"
+    MOTION_SEEN=no
+    poll "$WAIT" motion_check "$slot" "$@" && [ "$MOTION_SEEN" = yes ]
+}
+# motion_check SLOT COMMAND...: holds once COMMAND holds (MOTION_SEEN=yes), or once the slot,
+# already at rest before COMMAND was checked, can show no more of its motion.
+motion_check() {
+    local slot=$1 over=no
+    shift
+    slot_still "$slot" && over=yes
+    "$@" && { MOTION_SEEN=yes; return 0; }
+    [ "$over" = yes ]
 }
 
 # wait_for_show_end SLOT...: waits (bounded, a long show may take a minute) for the player's

@@ -55,8 +55,7 @@ mid_fade() {
     read -r r g b < <(pixel "$shot/wide-midfade.png" 1500 900)
     [ "$r" -gt 40 ] && [ "$b" -gt 40 ] && [ "$g" -lt 40 ]
 }
-wait_for_slide 1
-poll 3 mid_fade || fail "mid-fade pixel $r,$g,$b is not a blend of red and blue"
+during_motion 1 mid_fade || fail "mid-fade pixel $r,$g,$b is not a blend of red and blue"
 
 # The zoom begins 0.5 s into slot 5 (10 % of 5 s) and lasts about 1.7 s; while it lasts the
 # disc is wider than at rest (282 pixels) and narrower than at 1:1 (800).
@@ -66,8 +65,7 @@ mid_zoom() {
         -opaque orange -fill black +opaque white -format '%[fx:int(mean*w+0.5)]' info:)
     [ "$disc" -gt 320 ] && [ "$disc" -lt 780 ]
 }
-wait_for_slide 5
-poll 3 mid_zoom ||
+during_motion 5 mid_zoom ||
     fail "mid-zoom the disc is $disc pixels wide, not between its shown and its 1:1 size"
 
 # The pan follows the panorama's fade (2.55 s); the band (rows 240 to 839) moves, the rest stays.

@@ -81,8 +81,7 @@ proceed "$program"
 
 # The fade to slot 1 begins 1 s after the start and lasts 2.55 s.
 # While it lasts, a screenshot shows a blend.
-wait_for_slide 1
-poll 3 mid_fade ||
+during_motion 1 mid_fade ||
     fail "mid-fade pixel $r,$g,$b is not a blend of red and blue: $(grep -v "^frame" "$ORRISDECK_FRAME_LOG")"
 
 wait_for_window ORRISDECK || true

@@ -274,6 +274,14 @@ private slots:
         QVERIFY(host.slideshow.SoundFile.isEmpty());
         QVERIFY(host.text("lblSoundFile").isEmpty());
         QCOMPARE(host.soundControls(), QString("off"));
+
+        // A device under the sound's name is not handed to the player, and says why.
+        host.dialogs.shown.clear();
+        host.slideshow.SoundFile = "/dev/zero";
+        host.sync->SetupSoundControls();
+        QCOMPARE(host.dialogs.messages(), QStringList{"Sound file '/dev/zero' is not a file"});
+        QVERIFY(sound.fileName().isEmpty());
+        QVERIFY(host.slideshow.SoundFile.isEmpty());
     }
 
     // Files the real player cannot play are refused with the path; a generated WAV plays.

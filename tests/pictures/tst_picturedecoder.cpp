@@ -562,6 +562,12 @@ private slots:
         QCOMPARE(turnDialogs.shown.first().title, QStringLiteral("Turn picture"));
         QCOMPARE(ReadBytes(file), bytes);
 
+        // The EXIF tab lists no size it cannot trust.
+        FakeDialogs propertyDialogs;
+        const PropertyListing listing = ShowPictureProperties(file, propertyDialogs, QLocale::c());
+        QVERIFY(listing.listed);
+        QCOMPARE(listing.rows.value(0).value, QStringLiteral("0 x 0 pixels"));
+
         const qint64 growth = PeakMemory::Peak() - before;
         QVERIFY2(growth < 64 * 1024 * 1024, qPrintable(QString::number(growth)));
     }

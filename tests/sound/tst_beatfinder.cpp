@@ -20,6 +20,8 @@ private slots:
     void clickTracks();
     void songs_data();
     void songs();
+    void silenceHasNoBeats_data();
+    void silenceHasNoBeats();
     void soundFileIsDecodedAndMeasured();
     void unreadableFileSaysWhy();
     void placingMovesDropsAndFills();
@@ -97,6 +99,43 @@ void TestBeatFinder::songs() {
         found >= 0.9 * song.beats.size(),
         qPrintable(
             QStringLiteral("%1 of the song's %2 beats found").arg(found).arg(song.beats.size())));
+}
+
+void TestBeatFinder::silenceHasNoBeats_data() {
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<double>("silentFrom");
+    QTest::addColumn<double>("silentTo");
+    QTest::addColumn<int>("fewestBeats");
+    QTest::addColumn<int>("beatsInside"); // the beats placed in the silent stretch
+    QTest::newRow("a silent minute") << 60.0 << 0.0 << 60.0 << 0 << 0;
+    QTest::newRow("silence between music") << 60.0 << 20.0 << 40.0 << 65 << 0;
+    QTest::newRow("silence at the end") << 40.0 << 25.0 << 40.0 << 40 << 0;
+    // A rest shorter than a second is not silence: the beats at 10.5 and 11 s stay.
+    QTest::newRow("a short rest") << 30.0 << 10.3 << 11.2 << 50 << 2;
+}
+
+// Digital silence, alone or between stretches of a click track: the tracker goes on beating
+// through it, but no beat is placed where nothing is heard.
+void TestBeatFinder::silenceHasNoBeats() {
+    QFETCH(double, seconds);
+    QFETCH(double, silentFrom);
+    QFETCH(double, silentTo);
+    QFETCH(int, fewestBeats);
+    QFETCH(int, beatsInside);
+    ClickTrack track = MakeClickTrack(120.0, seconds);
+    const qint64 from = qint64(silentFrom * DecodedSound::Rate) * DecodedSound::Channels;
+    const qint64 to = qint64(silentTo * DecodedSound::Rate) * DecodedSound::Channels;
+    std::fill(track.sound.samples.begin() + from, track.sound.samples.begin() + to, qint16(0));
+    const SoundAnalysis analysis = AnalyseSound(track.sound);
+    QVERIFY2(analysis.ok(), qPrintable(analysis.error));
+    QStringList inside;
+    for (double beat : analysis.beats) {
+        if (beat > silentFrom + 0.1 && beat < silentTo - 0.1)
+            inside.append(QString::number(beat));
+    }
+    QVERIFY2(inside.size() == beatsInside, qPrintable(inside.join(QLatin1Char(' '))));
+    QVERIFY2(analysis.beats.size() >= fewestBeats,
+             qPrintable(QString::number(analysis.beats.size())));
 }
 
 void TestBeatFinder::soundFileIsDecodedAndMeasured() {

@@ -13,45 +13,78 @@ constexpr uint_t Window = 512;
 // Added to every sample: far below hearing, but no hop is digital silence (see below).
 constexpr smpl_t Dither = 1e-9f;
 
-} // namespace
-
-extern "C" Q_DECL_EXPORT void OrrisdeckTrackBeats(const float* samples, qint64 count,
-                                                  HeardBeats* heard) {
-    heard->beats.clear();
-    heard->onsets.clear();
-    aubio_tempo_t* tempo = new_aubio_tempo("default", Window, Hop, HeardBeats::Rate);
-    aubio_onset_t* onset = new_aubio_onset("hfc", Window, Hop, HeardBeats::Rate);
-    fvec_t* input = new_fvec(Hop);
-    fvec_t* beat = new_fvec(1);
-    fvec_t* attack = new_fvec(1);
-    if (tempo && onset && input && beat && attack) {
+// aubio's beat tracker and onset detector, fed hop by hop as the samples arrive: the
+// samples short of a whole hop wait in the input until the next piece fills it.
+class AubioListener final : public BeatListener {
+public:
+    AubioListener()
+        : tempo_(new_aubio_tempo("default", Window, Hop, HeardBeats::Rate)),
+          onset_(new_aubio_onset("hfc", Window, Hop, HeardBeats::Rate)), input_(new_fvec(Hop)),
+          beat_(new_fvec(1)), attack_(new_fvec(1)) {
         // The tracker drops a beat that falls on a silent hop, and it places its beats a hop
         // or two early: between the clicks of a click track, or before a drum hit after a
-        // rest, it would drop most of them. Beats with no attack near are sorted out
-        // afterwards (PlaceBeats), so the tracker keeps them all.
-        aubio_tempo_set_silence(tempo, -1000);
-        for (qint64 at = 0; at + qint64(Hop) <= count; at += Hop) {
-            for (uint_t i = 0; i < Hop; ++i)
-                input->data[i] = samples[at + i] + ((i & 1) ? Dither : -Dither);
-            aubio_tempo_do(tempo, input, beat);
-            if (beat->data[0] != 0)
-                heard->beats.append(aubio_tempo_get_last_s(tempo));
-            aubio_onset_do(onset, input, attack);
-            // The detector reports the sound's very start as an onset when it does not
-            // begin in silence (noise, a fade): not an attack.
-            const double onsetAt = aubio_onset_get_last_s(onset);
-            if (attack->data[0] != 0 && onsetAt > 0)
-                heard->onsets.append(onsetAt);
+        // rest, it would drop most of them. Beats with no attack near, and beats in
+        // silence, are sorted out afterwards, so the tracker keeps them all.
+        if (tempo_)
+            aubio_tempo_set_silence(tempo_, -1000);
+    }
+    ~AubioListener() override {
+        if (attack_)
+            del_fvec(attack_);
+        if (beat_)
+            del_fvec(beat_);
+        if (input_)
+            del_fvec(input_);
+        if (onset_)
+            del_aubio_onset(onset_);
+        if (tempo_)
+            del_aubio_tempo(tempo_);
+    }
+    AubioListener(const AubioListener&) = delete;
+    AubioListener& operator=(const AubioListener&) = delete;
+
+    bool ok() const { return tempo_ && onset_ && input_ && beat_ && attack_; }
+
+    void hear(const float* samples, qint64 count) override {
+        for (qint64 i = 0; i < count; ++i) {
+            input_->data[filled_] = samples[i] + ((filled_ & 1) ? Dither : -Dither);
+            if (++filled_ == Hop) {
+                filled_ = 0;
+                step();
+            }
         }
     }
-    if (attack)
-        del_fvec(attack);
-    if (beat)
-        del_fvec(beat);
-    if (input)
-        del_fvec(input);
-    if (onset)
-        del_aubio_onset(onset);
-    if (tempo)
-        del_aubio_tempo(tempo);
+
+    const HeardBeats& heard() const override { return heard_; }
+
+private:
+    void step() {
+        aubio_tempo_do(tempo_, input_, beat_);
+        if (beat_->data[0] != 0)
+            heard_.beats.append(aubio_tempo_get_last_s(tempo_));
+        aubio_onset_do(onset_, input_, attack_);
+        // The detector reports the sound's very start as an onset when it does not begin
+        // in silence (noise, a fade): not an attack.
+        const double onsetAt = aubio_onset_get_last_s(onset_);
+        if (attack_->data[0] != 0 && onsetAt > 0)
+            heard_.onsets.append(onsetAt);
+    }
+
+    aubio_tempo_t* tempo_;
+    aubio_onset_t* onset_;
+    fvec_t* input_;
+    fvec_t* beat_;
+    fvec_t* attack_;
+    uint_t filled_ = 0;
+    HeardBeats heard_;
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT BeatListener* OrrisdeckMakeBeatListener() {
+    auto* listener = new AubioListener;
+    if (listener->ok())
+        return listener;
+    delete listener;
+    return nullptr;
 }

@@ -29,8 +29,7 @@ QString BusError(GstElement* pipeline) {
 
 } // namespace
 
-bool DecodeSoundFile(const QString& path, DecodedSound& sound, QString* error) {
-    sound.samples.clear();
+bool StreamSoundFile(const QString& path, SoundReceiver& receiver, QString* error) {
     const QString refusal = RegularFile::Refusal(path);
     if (!refusal.isEmpty()) {
         *error =
@@ -49,7 +48,7 @@ bool DecodeSoundFile(const QString& path, DecodedSound& sound, QString* error) {
     const QByteArray description =
         QStringLiteral("uridecodebin name=source ! audioconvert ! audioresample ! "
                        "audio/x-raw,format=S16LE,layout=interleaved,rate=%1,channels=%2 ! "
-                       "appsink name=sink sync=false")
+                       "appsink name=sink sync=false max-buffers=4")
             .arg(DecodedSound::Rate)
             .arg(DecodedSound::Channels)
             .toUtf8();
@@ -69,6 +68,7 @@ bool DecodeSoundFile(const QString& path, DecodedSound& sound, QString* error) {
 
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
     QString failure;
+    qint64 received = 0;
     // An error stops the stream without ending it, so the bus is watched between pulls.
     while (failure.isEmpty() && !gst_app_sink_is_eos(GST_APP_SINK(sink))) {
         GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sink), GST_SECOND / 10);
@@ -78,11 +78,10 @@ bool DecodeSoundFile(const QString& path, DecodedSound& sound, QString* error) {
         GstBuffer* buffer = gst_sample_get_buffer(sample);
         GstMapInfo map;
         if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-            const auto* data = reinterpret_cast<const qint16*>(map.data);
-            const qsizetype count = qsizetype(map.size / sizeof(qint16));
-            const qsizetype at = sound.samples.size();
-            sound.samples.resize(at + count);
-            std::copy(data, data + count, sound.samples.begin() + at);
+            const auto frames = qint64(map.size / (sizeof(qint16) * DecodedSound::Channels));
+            if (frames > 0)
+                receiver.receive(reinterpret_cast<const qint16*>(map.data), frames);
+            received += frames;
             gst_buffer_unmap(buffer, &map);
         }
         gst_sample_unref(sample);
@@ -90,8 +89,7 @@ bool DecodeSoundFile(const QString& path, DecodedSound& sound, QString* error) {
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_object_unref(sink);
     gst_object_unref(pipeline);
-    if (!failure.isEmpty() || sound.samples.isEmpty()) {
-        sound.samples.clear();
+    if (!failure.isEmpty() || received == 0) {
         *error = Text::Sentence(
             QStringLiteral("The sound file %1 cannot be decoded%2")
                 .arg(Text::ElidedName(path),
@@ -99,4 +97,26 @@ bool DecodeSoundFile(const QString& path, DecodedSound& sound, QString* error) {
         return false;
     }
     return true;
+}
+
+bool DecodeSoundFile(const QString& path, DecodedSound& sound, QString* error) {
+    class Keeper final : public SoundReceiver {
+    public:
+        explicit Keeper(DecodedSound& sound) : sound_(sound) {}
+        void receive(const qint16* samples, qint64 frames) override {
+            const qsizetype count = qsizetype(frames * DecodedSound::Channels);
+            const qsizetype at = sound_.samples.size();
+            sound_.samples.resize(at + count);
+            std::copy(samples, samples + count, sound_.samples.begin() + at);
+        }
+
+    private:
+        DecodedSound& sound_;
+    };
+    sound.samples.clear();
+    Keeper keeper(sound);
+    if (StreamSoundFile(path, keeper, error))
+        return true;
+    sound.samples.clear();
+    return false;
 }

@@ -15,6 +15,10 @@ public:
     bool decodeSoundFile(const QString& path, DecodedSound& sound, QString* error) const override {
         return DecodeSoundFile(path, sound, error);
     }
+    bool streamSoundFile(const QString& path, SoundReceiver& receiver,
+                         QString* error) const override {
+        return StreamSoundFile(path, receiver, error);
+    }
     std::unique_ptr<VideoWriter> createWriter(VideoFormat format, QSize size,
                                               int fps) const override {
         return std::make_unique<VideoEncoder>(format, size, fps);
