@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Decodable(picture.size()) && Decodable(picture.codedSize())) {
         QImage shown;
         if (picture.decode(shown).isEmpty())
-            FUZZ_CHECK(!shown.isNull() && shown.format() == QImage::Format_RGB32);
+            FUZZ_CHECK(!shown.isNull() && shown.format() == QImage::Format_RGB32 &&
+                       shown.size() == picture.size());
         QImage stored;
         if (picture.decode(stored, false).isEmpty())
             FUZZ_CHECK(!stored.isNull() && stored.format() == QImage::Format_RGB32);

@@ -44,6 +44,14 @@ Slideshow Read(const QStringList& lines, const QString& exportFolder, bool* ok) 
     FUZZ_CHECK(*ok || !error.isEmpty());
     FUZZ_CHECK(show.defaultDisplayTimeIndex >= 0 &&
                show.defaultDisplayTimeIndex < DisplayTimeCount);
+    // The show-wide section: a zoom screen is a usable size; the lines kept are neither
+    // empty nor of a key read.
+    FUZZ_CHECK(!show.zoomScreen.isSet() ||
+               (show.zoomScreen.size.width() <= 100000 && show.zoomScreen.size.height() <= 100000));
+    for (const QString& line : show.otherShowLines)
+        FUZZ_CHECK(!line.isEmpty() &&
+                   !line.startsWith(SlideshowText::ZoomScreenKey() + QLatin1Char('=')) &&
+                   !line.startsWith(SlideshowText::ZoomFillKey() + QLatin1Char('=')));
     show.padToStripColumns();
     ReadFields(show);
     show.playedSlideCount();

@@ -49,10 +49,16 @@ void Build(QMainWindow& window) {
              {"menuExportVideo", "Export &video…"},
              {nullptr, nullptr},
              {"menuExit", "E&xit", QKeySequence::Quit}});
-    AddMenu(bar, "menuEdit", "&Edit",
-            {{"menuInsertSlide", "&Insert slide"},
-             {"menuDeleteSlide", "&Delete slide"},
-             {"menuAddAll", "&Add all"}});
+    QMenu* edit = AddMenu(bar, "menuEdit", "&Edit",
+                          {{"menuUndo", "&Undo", QKeySequence::Undo},
+                           {"menuRedo", "&Redo"},
+                           {nullptr, nullptr},
+                           {"menuInsertSlide", "&Insert slide"},
+                           {"menuDeleteSlide", "&Delete slide"},
+                           {"menuAddAll", "&Add all"}});
+    // Redo is Ctrl+Shift+Z on every desktop, the key it has on most of them.
+    if (QAction* redo = edit->findChild<QAction*>(QStringLiteral("menuRedo")))
+        redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     AddMenu(bar, "menuPlay", "&Play",
             {{"menuAutoplay", "&Auto"},
              {"menuManualPlay", "&Manual"},

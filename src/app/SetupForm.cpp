@@ -8,6 +8,7 @@
 #include "SlideshowSession.h"
 #include "TabPage.h"
 #include "VideoExportMenu.h"
+#include "editor/EditorChange.h"
 #include "editor/ExifTab.h"
 #include "editor/PictureFileWatch.h"
 #include "editor/PictureTab.h"
@@ -16,6 +17,7 @@
 #include "editor/SettingsBinding.h"
 #include "editor/SettingsTab.h"
 #include "editor/SlideshowEditing.h"
+#include "editor/SlideshowHistory.h"
 #include "editor/SoundSync.h"
 #include "editor/SourceFolder.h"
 #include "editor/StripPanel.h"
@@ -96,8 +98,10 @@ void SetupForm::build() {
                        MainMenu::Find(*this, QStringLiteral("menuManualPlay")));
 
     // The player window is made when a show first starts.
-    connect(picture_, &PictureTab::setZoomRequested, this,
-            [this](int slot) { player().StartSetZoom(slot); });
+    connect(picture_, &PictureTab::setZoomRequested, this, [this](int slot) {
+        history_->StartShowRun();
+        player().StartSetZoom(slot);
+    });
 }
 
 SlideshowForm& SetupForm::player() {
@@ -106,8 +110,10 @@ SlideshowForm& SetupForm::player() {
     player_ = std::make_unique<SlideshowForm>(context_, slideshow_, this);
     player_->setSettingsSource([this] { return showSettings(); });
     connect(player_.get(), &SlideshowForm::showEnded, this, [this](int slot) { showEnded(slot); });
-    connect(player_.get(), &SlideshowForm::slideshowChanged, session_,
-            &SlideshowSession::MarkChanged);
+    // What a show in record mode writes is one step of the undo history.
+    connect(player_.get(), &SlideshowForm::slideshowChanged, this, [this] {
+        MarkSlideshowChanged(slideshow_, controls_, SlideshowHistory::Join::ShowRun);
+    });
     return *player_;
 }
 
@@ -193,18 +199,21 @@ void SetupForm::buildDetails() {
     views.strips = strips_;
     details_ =
         std::make_unique<SelectionDetails>(slideshow_, selection_, controls_, dialogs, views);
+    history_ = new SlideshowHistory(slideshow_, controls_, this);
     SlideshowSession::Views shown;
     shown.strips = strips_;
     shown.details = details_.get();
     shown.sound = soundSync_;
     shown.picture = picture_;
     shown.settings = settingsBinding_;
+    shown.history = history_;
     session_ = new SlideshowSession(*slideshowList_, context_, slideshow_, selection_, controls_,
                                     shown, this);
     editing_ =
         new SlideshowEditing(slideshow_, selection_, controls_, dialogs, *strips_, *details_, this);
     editing_->setSlideshowName([this] { return session_->name(); });
     editing_->connectStrips();
+    connect(history_, &SlideshowHistory::restored, editing_, &SlideshowEditing::SlidesRestored);
     connect(editing_, &SlideshowEditing::previewRequested, this, &SetupForm::ShowPreview);
     rotate_ = new RotateCommand(strips_->rotateButton(), *strips_, controls_, dialogs, this);
 
@@ -265,6 +274,8 @@ void SetupForm::connectMenu() {
     on("menuManualPlay", [this] { playShow(PlayMode::Manual); });
     on("menuRecordSlideshow", [this] { playShow(PlayMode::Record); });
     on("menuOpenSource", [this] { sourceFolder_->OpenSourceFolder(); });
+    on("menuUndo", [this] { history_->Undo(); });
+    on("menuRedo", [this] { history_->Redo(); });
     on("menuInsertSlide", [this] { editing_->MenuInsert(); });
     on("menuDeleteSlide", [this] { editing_->MenuDelete(); });
     on("menuAddAll", [this] { editing_->MenuAdd(); });
@@ -325,6 +336,7 @@ void SetupForm::showOptions() {
 void SetupForm::playShow(PlayMode mode) {
     if (mode != PlayMode::Manual)
         selection_.SelectedSlide = 0;
+    history_->StartShowRun();
     player().StartShow(mode, selection_.SelectedSlide);
 }
 

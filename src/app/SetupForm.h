@@ -21,6 +21,7 @@ class SelectionDetails;
 class SettingsBinding;
 class SettingsTab;
 class SlideshowEditing;
+class SlideshowHistory;
 class SoundSync;
 class MusicPace;
 class SlideshowForm;
@@ -64,6 +65,7 @@ public:
     // The preview window, made when first needed.
     BigPicForm& preview();
     SlideshowEditing& editing() { return *editing_; }
+    SlideshowHistory& history() { return *history_; }
 
     // Shows the picture last selected in the preview window, when its file exists, and
     // hides the main window until the preview closes.
@@ -120,6 +122,7 @@ private:
     BigPicForm* preview_ = nullptr;
     RotateCommand* rotate_ = nullptr;
     SlideshowEditing* editing_ = nullptr;
+    SlideshowHistory* history_ = nullptr;
     StripPanel* strips_ = nullptr;
     SourceFolder* sourceFolder_ = nullptr;
     SlideshowSession* session_ = nullptr;

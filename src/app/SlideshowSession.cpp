@@ -10,6 +10,7 @@
 #include "editor/SelectionDetails.h"
 #include "editor/SettingsBinding.h"
 #include "editor/SlideshowCommands.h"
+#include "editor/SlideshowHistory.h"
 #include "editor/SoundSync.h"
 #include "editor/StripPanel.h"
 #include "editor/ThumbnailStrip.h"
@@ -58,6 +59,7 @@ void SlideshowSession::StartEmpty() {
     controls_.DisableControl(QStringLiteral("lblCaption"));
     views_.sound->SetupSoundControls();
     views_.settings->showDefaults();
+    views_.history->Reset();
 }
 
 void SlideshowSession::StartNew() {
@@ -79,6 +81,7 @@ void SlideshowSession::StartNew() {
     views_.settings->fillNewSlideshow();
     views_.sound->SetupSoundControls();
     views_.details->SelectPic(StripKind::Slideshow, -1);
+    views_.history->Reset();
 }
 
 bool SlideshowSession::Open(const QString& name) {
@@ -88,6 +91,9 @@ bool SlideshowSession::Open(const QString& name) {
         return false;
 
     SlideshowCommands::Opened(controls_, outcome.exported);
+    // Whatever was read (or nothing, when the file is not there) is the slideshow the
+    // undo history starts from.
+    views_.history->Reset();
     if (outcome.result == ReadOutcome::Result::NotFound)
         return false;
 
@@ -133,8 +139,10 @@ void SlideshowSession::Save(bool exporting) {
     SlideshowSaver saver(context_.dialogs, chooseFolder, progress);
     const SaveOutcome outcome =
         saver.SaveSlideshow(slideshow_, context_.slideshowFolder, name(), exporting);
-    if (outcome.written)
+    if (outcome.written) {
+        views_.history->Saved();
         library_->showSaved(outcome.listEntry);
+    }
     strips.hideProgress();
     controls_.RestoreControls();
 }

@@ -10,6 +10,7 @@ class PictureTab;
 class QComboBox;
 class SelectionDetails;
 class SettingsBinding;
+class SlideshowHistory;
 class SlideshowLibrary;
 class SoundSync;
 class StripPanel;
@@ -29,6 +30,7 @@ public:
         SoundSync* sound = nullptr;
         PictureTab* picture = nullptr;
         SettingsBinding* settings = nullptr;
+        SlideshowHistory* history = nullptr;
     };
 
     SlideshowSession(QComboBox& list, AppContext& context, Slideshow& slideshow,

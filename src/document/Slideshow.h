@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -43,6 +44,20 @@ struct Slide {
     bool operator!=(const Slide& other) const { return !(*this == other); }
 };
 
+// The screen the slides' zoom points were set on: a Zoom's x and y are pixels of a screen of
+// this size, where the picture lay as "Fill screen" placed it then. Unset (the slideshows
+// made before it was recorded): the points are pixels of the screen the show plays on.
+struct ZoomScreen {
+    QSize size;
+    bool fillScreen = true;
+
+    bool isSet() const { return size.width() > 0 && size.height() > 0; }
+    bool operator==(const ZoomScreen& other) const {
+        return size == other.size && (!isSet() || fillScreen == other.fillScreen);
+    }
+    bool operator!=(const ZoomScreen& other) const { return !(*this == other); }
+};
+
 // The open slideshow as a plain value. The main window owns one and every part reads
 // and writes it in place.
 struct Slideshow {
@@ -52,6 +67,10 @@ struct Slideshow {
     int zoomSpeed = DefaultZoomSpeed;
     QString SoundFile;
     QVector<Slide> slides = QVector<Slide>(StripColumns);
+    // Show-wide settings, kept in the file's section after the slot lines.
+    ZoomScreen zoomScreen;
+    // Lines of that section this program does not know, kept as read and written back.
+    QStringList otherShowLines;
     bool ExportedSlideshow = false;
     bool SlideshowChanged = false;
 

@@ -88,6 +88,44 @@ bool InExportFolder(const QString& exportFolder, const QString& stored, QString*
     return true;
 }
 
+// "1920x1080" as a size, or an invalid size.
+QSize ReadScreenSize(const QString& text) {
+    constexpr int Largest = 100000;
+    const QStringList parts = text.split(QLatin1Char('x'));
+    if (parts.size() != 2)
+        return QSize();
+    bool okWidth = false, okHeight = false;
+    const int width = parts.at(0).toInt(&okWidth);
+    const int height = parts.at(1).toInt(&okHeight);
+    if (!okWidth || !okHeight || width <= 0 || height <= 0 || width > Largest || height > Largest)
+        return QSize();
+    return QSize(width, height);
+}
+
+// The show-wide section: "key=value" lines. A key this program does not know is kept as it
+// stands, so that a save does not lose what a later version wrote; a known key with a value
+// that cannot be used is left out, as if it were not there.
+void ReadShowSection(const QStringList& lines, int from, Slideshow& show) {
+    QSize screen;
+    QString fill;
+    for (int i = from; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (line.isEmpty())
+            continue;
+        const int equals = line.indexOf(QLatin1Char('='));
+        const QString key = equals < 0 ? QString() : line.left(equals);
+        const QString value = equals < 0 ? QString() : line.mid(equals + 1).trimmed();
+        if (key == SlideshowText::ZoomScreenKey())
+            screen = ReadScreenSize(value);
+        else if (key == SlideshowText::ZoomFillKey())
+            fill = value;
+        else
+            show.otherShowLines.append(line);
+    }
+    show.zoomScreen.size = screen;
+    show.zoomScreen.fillScreen = fill != QLatin1String("0");
+}
+
 } // namespace
 
 QString SlideshowFilePath(const QString& slideshowFolder, const QString& name) {
@@ -102,6 +140,8 @@ bool ReadSlideshowLines(const QStringList& lines, const QString& exportFolder, S
                         int* slidesRead, QString* error) {
     const bool exported = !exportFolder.isEmpty();
     *slidesRead = 0;
+    show.zoomScreen = ZoomScreen();
+    show.otherShowLines.clear();
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
         if (i == 0) {
@@ -116,8 +156,11 @@ bool ReadSlideshowLines(const QStringList& lines, const QString& exportFolder, S
             else if (!InExportFolder(exportFolder, line, &show.SoundFile, error))
                 return false;
         } else {
-            if (line.size() < 6)
+            if (line.size() < 6) {
+                if (line == SlideshowText::ShowSectionMarker())
+                    ReadShowSection(lines, i + 1, show);
                 break;
+            }
             const QStringList parts = line.split(QLatin1Char('#'));
             Slide slide;
             QString* fields[] = {&slide.Name,       &slide.Time,  &slide.Zoom,
@@ -248,5 +291,6 @@ bool MatchesItsFile(const Slideshow& show, const QString& slideshowFolder, const
     return saved.defaultDisplayTimeIndex == show.defaultDisplayTimeIndex &&
            saved.fadeRate == show.fadeRate && saved.wipeRate == show.wipeRate &&
            saved.zoomSpeed == show.zoomSpeed && saved.SoundFile == show.SoundFile &&
-           saved.slides == show.slides.mid(0, filled);
+           saved.slides == show.slides.mid(0, filled) && saved.zoomScreen == show.zoomScreen &&
+           saved.otherShowLines == show.otherShowLines;
 }

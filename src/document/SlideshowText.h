@@ -21,4 +21,19 @@ QStringList SplitLines(const QString& text);
 // Every line followed by CR LF, encoded as UTF-8.
 QByteArray Encode(const QStringList& lines);
 
+// The line after the slot lines that starts the show-wide section: shorter than 6
+// characters, so readers that know only the slot lines stop there. Each line after it is
+// "key=value".
+inline QString ShowSectionMarker() {
+    return QStringLiteral("[all]");
+}
+// The keys of the section: the zoom points' screen as "<width>x<height>", and whether it
+// filled that screen ("1" or "0").
+inline QString ZoomScreenKey() {
+    return QStringLiteral("zoomscreen");
+}
+inline QString ZoomFillKey() {
+    return QStringLiteral("zoomfill");
+}
+
 } // namespace SlideshowText

@@ -43,6 +43,19 @@ QStringList SlideshowLines(const Slideshow& show, const QString& soundLine,
     const int last = show.lastFilledSlot();
     for (int i = 0; i <= last; ++i)
         lines << SlideLine(show.slides.at(i), i < names.size() ? names.at(i) : QString());
+    // The show-wide section only when there is something in it: a slideshow without any
+    // is written as it always was.
+    QStringList section;
+    if (show.zoomScreen.isSet()) {
+        const QSize size = show.zoomScreen.size;
+        section << SlideshowText::ZoomScreenKey() +
+                       QStringLiteral("=%1x%2").arg(size.width()).arg(size.height());
+        section << SlideshowText::ZoomFillKey() + QLatin1Char('=') +
+                       QLatin1Char(show.zoomScreen.fillScreen ? '1' : '0');
+    }
+    section << show.otherShowLines;
+    if (!section.isEmpty())
+        lines << SlideshowText::ShowSectionMarker() << section;
     return lines;
 }
 

@@ -157,24 +157,36 @@ void PictureTab::showNothing() {
     zoomState_->clear();
 }
 
+QList<Slide*> PictureTab::selectedSlides() {
+    QList<Slide*> chosen;
+    for (const int slot : selection_.editedSlots()) {
+        if (slot >= 0 && slot < slideshow_.slides.size())
+            chosen.append(&slideshow_.slides[slot]);
+    }
+    return chosen;
+}
+
 void PictureTab::displayTimeChosen(int index) {
-    Slide* slide = selectedSlide();
-    if (!slide)
+    const QList<Slide*> chosen = selectedSlides();
+    if (chosen.isEmpty())
         return;
     const QString text = displayTime_->itemText(index);
-    if (text.isEmpty() || Text::SameText(text, QStringLiteral("Default")))
-        slide->Time.clear();
-    else
-        slide->Time = QString::number(Text::RoundHalfEven(Text::LeadingNumber(text.chopped(4))));
+    const QString time =
+        text.isEmpty() || Text::SameText(text, QStringLiteral("Default"))
+            ? QString()
+            : QString::number(Text::RoundHalfEven(Text::LeadingNumber(text.chopped(4))));
+    for (Slide* slide : chosen)
+        slide->Time = time;
     MarkSlideshowChanged(slideshow_, states_);
 }
 
 void PictureTab::transitionChosen(int index) {
-    Slide* slide = selectedSlide();
-    if (!slide)
+    const QList<Slide*> chosen = selectedSlides();
+    if (chosen.isEmpty())
         return;
     const QString text = transition_->itemText(index);
-    slide->Transition = Text::SameText(text, QStringLiteral("default")) ? QString() : text;
+    for (Slide* slide : chosen)
+        slide->Transition = Text::SameText(text, QStringLiteral("default")) ? QString() : text;
     MarkSlideshowChanged(slideshow_, states_);
 }
 

@@ -12,7 +12,8 @@ struct Slide;
 struct Slideshow;
 
 // The "Picture" tab: the selected slot's display time, transition and zoom. Each choice
-// writes one field of the slot at SelectedSlide and marks the slideshow changed; the
+// writes one field of the slot at SelectedSlide (a display time or a transition: of every
+// slot selected together) and marks the slideshow changed; the
 // selection routine fills the controls through the show calls.
 class PictureTab : public QWidget {
     Q_OBJECT
@@ -44,6 +45,8 @@ signals:
 
 private:
     Slide* selectedSlide();
+    // The slots selected together (the selected slot alone when only it is).
+    QList<Slide*> selectedSlides();
     void displayTimeChosen(int index);
     void transitionChosen(int index);
     void preZoomChosen(int index);

@@ -75,6 +75,78 @@ SlideListEdits::Deletion SlideListEdits::DeleteSlot(int s) {
     return deletion;
 }
 
+SlideListEdits::Deletion SlideListEdits::DeleteSlots(QList<int> columns) {
+    QVector<Slide>& slides = slideshow_.slides;
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    columns.erase(std::remove_if(columns.begin(), columns.end(),
+                                 [&slides](int c) { return c < 0 || c >= slides.size(); }),
+                  columns.end());
+    if (columns.size() <= 1)
+        return DeleteSlot(columns.isEmpty() ? -1 : columns.first());
+    Deletion deletion;
+    const int s = columns.first();
+    deletion.removed = true;
+    deletion.removedPath = slides.at(s).Name;
+    deletion.stripShrank = slides.size() > StripColumns;
+    for (auto c = columns.crbegin(); c != columns.crend(); ++c)
+        slides.removeAt(*c);
+    slideshow_.padToStripColumns();
+    deletion.selectedSlide = s;
+    if (s > 0 && (slides.at(s - 1).isEmpty() || s >= slides.size()))
+        deletion.selectedSlide = s - 1;
+    markChanged();
+    return deletion;
+}
+
+SlideListEdits::Move SlideListEdits::MoveSlots(QList<int> columns, int gap, bool copy) {
+    QVector<Slide>& slides = slideshow_.slides;
+    Move move;
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    if (columns.isEmpty() || columns.first() < 0 || columns.last() >= slides.size() || gap < 0 ||
+        gap > slides.size())
+        return move;
+    QVector<Slide> moving;
+    for (const int c : columns)
+        moving.append(slides.at(c));
+    QVector<Slide> rest;
+    int at = gap;
+    if (copy) {
+        rest = slides;
+    } else {
+        rest.reserve(slides.size());
+        int column = 0;
+        for (int i = 0; i < slides.size(); ++i) {
+            if (column < columns.size() && columns.at(column) == i) {
+                ++column;
+                if (i < gap)
+                    --at;
+            } else {
+                rest.append(slides.at(i));
+            }
+        }
+    }
+    int lastFilled = int(rest.size()) - 1;
+    while (lastFilled >= 0 && rest.at(lastFilled).isEmpty())
+        --lastFilled;
+    at = std::min(at, lastFilled + 1);
+    QVector<Slide> placed;
+    placed.reserve(rest.size() + moving.size());
+    placed.append(rest.mid(0, at));
+    placed.append(moving);
+    placed.append(rest.mid(at));
+    move.first = at;
+    move.count = int(moving.size());
+    if (placed == slides)
+        return move;
+    slides = std::move(placed);
+    slideshow_.padToStripColumns();
+    move.changed = true;
+    markChanged();
+    return move;
+}
+
 int SlideListEdits::AddAll(const QStringList& sourceList) {
     if (std::all_of(sourceList.cbegin(), sourceList.cend(),
                     [](const QString& path) { return path.isEmpty(); }))

@@ -38,6 +38,22 @@ public:
     // The selection moves back one slot when s was the last slot or follows an empty slot.
     Deletion DeleteSlot(int s);
 
+    // Removes the slots of columns (in any order, each once); the list is padded as by
+    // DeleteSlot, and the selection goes to the first removed slot, or back to the slot
+    // before it under DeleteSlot's rule. removedPath holds the first removed picture.
+    Deletion DeleteSlots(QList<int> columns);
+
+    struct Move {
+        bool changed = false; // the list changed
+        int first = 0;        // the moved (or copied) slots now stand from first on
+        int count = 0;
+    };
+    // Moves the slots of columns (in any order), with all their fields, to gap, the place
+    // between two slots (0 before the first, the slot count after the last); copies them
+    // there when copy. They keep their order and go in side by side; a gap after the last
+    // picture means right after it, so no empty slot comes before them.
+    Move MoveSlots(QList<int> columns, int gap, bool copy);
+
     // Drops the trailing empty slots and appends one slot per entry of sourceList, empty
     // entries included. Returns the first slot added, or -1 (nothing changes) when no
     // entry holds a path.

@@ -12,6 +12,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Text.h"
 
+#include <algorithm>
+
 SlideshowEditing::SlideshowEditing(Slideshow& slideshow, EditorSelection& selection,
                                    ControlStates& states, Dialogs& dialogs, StripPanel& strips,
                                    SelectionDetails& details, QObject* parent)
@@ -30,6 +32,10 @@ void SlideshowEditing::connectStrips() {
     connect(slides, &ThumbnailStrip::cellRightClicked, this, &SlideshowEditing::SlotPressed);
     connect(slides, &ThumbnailStrip::sourceDropped, this, &SlideshowEditing::OLEDragDrop);
     connect(slides, &ThumbnailStrip::filesDropped, this, &SlideshowEditing::FilesDropped);
+    connect(slides, &ThumbnailStrip::slotsDropped, this, &SlideshowEditing::SlotsDropped);
+    // The slots selected together follow the strip, whatever changed them.
+    connect(slides, &ThumbnailStrip::selectionChanged, this,
+            [this, slides] { selection_.SelectedSlides = slides->selectedColumns(); });
     connect(slides, &ThumbnailStrip::keyReleased, this, &SlideshowEditing::KeyReleased);
     for (ThumbnailStrip* strip : {source, slides})
         connect(strip, &ThumbnailStrip::cellDoubleClicked, this,
@@ -48,6 +54,18 @@ void SlideshowEditing::StripFilled(StripKind kind) {
     details_.SelectPic(kind, 0);
 }
 
+void SlideshowEditing::SlidesRestored(int slot) {
+    ThumbnailStrip* strip = strips_.slideshowStrip();
+    strip->refresh();
+    slot = std::clamp(slot, 0, int(slideshow_.slides.size()) - 1);
+    if (slideshow_.lastFilledSlot() >= 0)
+        states_.EnableControl(QStringLiteral("menuPlay"));
+    else
+        states_.DisableControl(QStringLiteral("menuPlay"));
+    showSlot(slot);
+    strip->ensureColumnVisible(slot);
+}
+
 bool SlideshowEditing::isExported() const {
     return slideshowName_ && SlideshowNames::IsExportName(slideshowName_());
 }
@@ -63,7 +81,9 @@ void SlideshowEditing::slideshowEdited() {
 
 void SlideshowEditing::showSlot(int slot) {
     selection_.SelectedSlide = slot;
-    strips_.slideshowStrip()->setCurrentColumn(slot);
+    ThumbnailStrip* strip = strips_.slideshowStrip();
+    strip->setCurrentColumn(slot);
+    selection_.SelectedSlides = strip->selectedColumns();
     details_.SelectPic(StripKind::Slideshow, slot);
 }
 
@@ -129,6 +149,27 @@ void SlideshowEditing::DragFinished(bool dropped) {
     slideshowEdited();
     details_.SelectPic(StripKind::Slideshow, selection_.SelectedSlide);
     strips_.slideshowStrip()->setFocus();
+}
+
+void SlideshowEditing::SlotsDropped(const QList<int>& columns, int gap, bool copy) {
+    // An exported slideshow's slots are changed only through a new export.
+    if (isExported())
+        return;
+    const SlideListEdits::Move move = edits_.MoveSlots(columns, gap, copy);
+    if (!move.changed)
+        return;
+    ThumbnailStrip* strip = strips_.slideshowStrip();
+    strip->refresh();
+    QList<int> placed;
+    for (int i = 0; i < move.count; ++i)
+        placed.append(move.first + i);
+    strip->selectColumns(placed, move.first);
+    slideshowEdited();
+    showSlot(move.first);
+    strip->ensureColumnVisible(move.first + move.count - 1);
+    strip->ensureColumnVisible(move.first);
+    strips_.showSlotEdited(move.first);
+    strip->setFocus();
 }
 
 void SlideshowEditing::FilesDropped(const QList<QUrl>& urls, int slot) {
@@ -202,14 +243,25 @@ void SlideshowEditing::InsertPic() {
 void SlideshowEditing::DeletePic() {
     ThumbnailStrip* strip = strips_.slideshowStrip();
     const int first = strip->firstVisibleColumn();
-    const SlideListEdits::Deletion deletion = edits_.DeleteSlot(selection_.SelectedSlide);
+    const QList<int> doomed = selection_.editedSlots();
+    QStringList removedPaths;
+    for (const int slot : doomed) {
+        if (slot >= 0 && slot < slideshow_.slides.size())
+            removedPaths.append(slideshow_.slides.at(slot).Name);
+    }
+    const SlideListEdits::Deletion deletion = edits_.DeleteSlots(doomed);
     if (deletion.removed) {
-        strip->cellsRemoved(selection_.SelectedSlide, 1);
-        // The first source cell of that picture loses its mark, even when another slot
+        if (doomed.size() == 1)
+            strip->cellsRemoved(selection_.SelectedSlide, 1);
+        else
+            strip->refresh();
+        // The first source cell of each picture loses its mark, even when another slot
         // still holds the picture: the mark is a note of what was added, not a count.
-        const int source = strips_.SourceList().indexOf(deletion.removedPath);
-        if (!deletion.removedPath.isEmpty() && source >= 0)
-            strips_.sourceStrip()->setMarked(source, false);
+        for (const QString& path : removedPaths) {
+            const int source = strips_.SourceList().indexOf(path);
+            if (!path.isEmpty() && source >= 0)
+                strips_.sourceStrip()->setMarked(source, false);
+        }
         selection_.SelectedSlide = deletion.selectedSlide;
         details_.SelectPic(StripKind::Slideshow, selection_.SelectedSlide);
     } else {

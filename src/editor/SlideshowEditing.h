@@ -14,9 +14,10 @@ class SelectionDetails;
 struct EditorSelection;
 
 // The mouse, key and menu edits of the slideshow strip: dragging or dropping pictures onto
-// a slot, appending with a right-click, inserting and deleting slots, adding all source
-// pictures. It changes the slide list through SlideListEdits, then brings the strips, the
-// menu states and the details in line; cells that only move keep their pictures.
+// a slot, dragging slots to another place, appending with a right-click, inserting and
+// deleting slots (all the selected ones), adding all source pictures. It changes the slide list
+// through SlideListEdits, then brings the strips, the menu states and the details in line; cells
+// that only move keep their pictures.
 class SlideshowEditing : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +41,9 @@ public:
     void OLEDragDrop(int sourceColumn, int slot);
     // The source strip's drag ended.
     void DragFinished(bool dropped);
+    // Slots of the slideshow strip dragged to gap (between two slots): moved there, or
+    // copied when copy. They stay selected in their new place.
+    void SlotsDropped(const QList<int>& columns, int gap, bool copy);
     // Files from a file manager dropped on slot: the pictures are placed from that slot on,
     // the rest refused with a message saying why.
     void FilesDropped(const QList<QUrl>& urls, int slot);
@@ -54,6 +58,9 @@ public:
     void MenuAdd();
     // A strip was filled: its first column is selected.
     void StripFilled(StripKind kind);
+    // Undo or Redo replaced the slots: the strip shows them and slot is selected, brought
+    // into view.
+    void SlidesRestored(int slot);
 
 signals:
     // A double-click on a cell: the preview of the picture last selected.

@@ -103,6 +103,7 @@ void StripPanel::buildControls() {
     slideshowStrip_->setObjectName(QStringLiteral("MSHFlexGrid2"));
     slideshowStrip_->setToolTip(tr("Slides to be shown"));
     slideshowStrip_->setDropTarget(true);
+    slideshowStrip_->setReorderable(true);
     // The slideshow strip's highlight shows only while it has the focus until it first gets
     // it; from then on it shows always, until the source strip takes the focus.
     slideshowStrip_->setHighlightAlways(false);

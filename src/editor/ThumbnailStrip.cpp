@@ -11,7 +11,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,10 +24,43 @@ const QColor Placeholder(192, 192, 192);
 const QColor GridLine(160, 160, 160);
 const QColor EmptyArea(176, 176, 176);
 const QColor DropMark(0, 0, 128);
+// How often a drag held at either end of the strip scrolls it one column.
+constexpr int AutoScrollMs = 250;
+
+// The process id, a space and the numbers joined by commas.
+QByteArray TaggedNumbers(const QList<int>& numbers) {
+    QByteArray data = QByteArray::number(QCoreApplication::applicationPid()) + ' ';
+    for (int i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            data += ',';
+        data += QByteArray::number(numbers.at(i));
+    }
+    return data;
+}
+
+// The numbers of TaggedNumbers, when the data came from this process and every number is one
+// not below 0; otherwise none.
+QList<int> UntaggedNumbers(const QByteArray& data) {
+    const QList<QByteArray> parts = data.split(' ');
+    bool pidOk = false;
+    if (parts.size() != 2 || parts[0].toLongLong(&pidOk) != QCoreApplication::applicationPid() ||
+        !pidOk)
+        return {};
+    QList<int> numbers;
+    for (const QByteArray& part : parts[1].split(',')) {
+        bool ok = false;
+        const int n = part.toInt(&ok);
+        if (!ok || n < 0)
+            return {};
+        numbers.append(n);
+    }
+    return numbers;
+}
 
 } // namespace
 
 const char* const ThumbnailStrip::SourceColumnMime = "application/x-orrisdeck-source-column";
+const char* const ThumbnailStrip::SlotColumnsMime = "application/x-orrisdeck-slot-columns";
 
 ThumbnailStrip::ThumbnailStrip(StripModel& model, ThumbnailLoader& loader, int cellPixels,
                                QWidget* parent)
@@ -38,7 +73,16 @@ ThumbnailStrip::ThumbnailStrip(StripModel& model, ThumbnailLoader& loader, int c
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     horizontalScrollBar()->setSingleStep(1);
+    autoScroll_ = new QTimer(this);
+    autoScroll_->setInterval(AutoScrollMs);
+    connect(autoScroll_, &QTimer::timeout, this, &ThumbnailStrip::autoScrollStep);
     connect(&model_, &StripModel::changed, this, [this] {
+        // A list filled anew, or cells gone: the several selected cells are one again.
+        if (model_.generation() != generation_ ||
+            (!selected_.isEmpty() && selected_.last() >= model_.count())) {
+            generation_ = model_.generation();
+            dropSelection();
+        }
         updateScrollRange();
         viewport()->update();
         LoadVisibleThumbnails();
@@ -59,12 +103,53 @@ void ThumbnailStrip::setDropTarget(bool enabled) {
 }
 
 void ThumbnailStrip::setCurrentColumn(int column) {
+    if (!selected_.contains(column)) {
+        anchor_ = std::max(0, column);
+        dropSelection();
+    }
     if (column == current_)
         return;
     const int old = current_;
     current_ = column;
     updateCell(old);
     updateCell(column);
+}
+
+QList<int> ThumbnailStrip::selectedColumns() const {
+    if (!selected_.isEmpty())
+        return selected_;
+    if (current_ >= 0 && current_ < model_.count())
+        return {current_};
+    return {};
+}
+
+void ThumbnailStrip::setSelection(QList<int> columns, int current) {
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    columns.erase(std::remove_if(columns.begin(), columns.end(),
+                                 [this](int c) { return c < 0 || c >= model_.count(); }),
+                  columns.end());
+    if (columns.size() <= 1 || !columns.contains(current))
+        columns.clear();
+    const bool changed = selected_ != columns;
+    selected_ = columns;
+    current_ = current;
+    viewport()->update();
+    if (changed)
+        emit selectionChanged();
+}
+
+void ThumbnailStrip::dropSelection() {
+    if (selected_.isEmpty())
+        return;
+    selected_.clear();
+    viewport()->update();
+    emit selectionChanged();
+}
+
+void ThumbnailStrip::selectColumns(const QList<int>& columns, int current) {
+    setSelection(columns, current);
+    anchor_ = std::max(0, current);
 }
 
 void ThumbnailStrip::setHighlightAlways(bool always) {
@@ -109,6 +194,12 @@ void ThumbnailStrip::ensureColumnVisible(int column) {
         scrollToColumn(column - whole + 1);
 }
 
+int ThumbnailStrip::gapAt(const QPoint& viewportPoint) const {
+    const int x = std::max(0, viewportPoint.x());
+    return std::clamp(firstVisibleColumn() + (x + cellPixels_ / 2) / cellPixels_, 0,
+                      model_.count());
+}
+
 int ThumbnailStrip::columnAt(const QPoint& viewportPoint) const {
     if (viewportPoint.x() < 0)
         return firstVisibleColumn();
@@ -133,14 +224,17 @@ void ThumbnailStrip::setMarked(int column, bool marked) {
 }
 
 void ThumbnailStrip::refresh() {
+    dropSelection();
     model_.refresh();
 }
 
 void ThumbnailStrip::cellsInserted(int column, int n) {
+    dropSelection();
     model_.cellsInserted(column, n);
 }
 
 void ThumbnailStrip::cellsRemoved(int column, int n) {
+    dropSelection();
     model_.cellsRemoved(column, n);
 }
 
@@ -209,7 +303,8 @@ void ThumbnailStrip::paintEvent(QPaintEvent*) {
     const int end = std::min(std::max(model_.count(), StripColumns), first + visibleColumns());
     for (int column = first; column < end; ++column) {
         const QRect rect((column - first) * cellPixels_, 0, cellPixels_, cellPixels_);
-        const bool selected = column == current_ && highlightShown() && column < model_.count();
+        const bool selected = (column == current_ || selected_.contains(column)) &&
+                              highlightShown() && column < model_.count();
         const QColor background = selected ? SelectedBackground : CellBackground;
         painter.fillRect(rect, background);
         if (column >= model_.count()) {
@@ -249,6 +344,11 @@ void ThumbnailStrip::paintEvent(QPaintEvent*) {
             painter.drawRect(rect.adjusted(1, 1, -2, -2));
         }
     }
+    // Slots dragged along the strip go between two cells: a bar marks the gap.
+    if (dropGap_ >= 0) {
+        const int x = std::clamp((dropGap_ - first) * cellPixels_, 3, viewport()->width() - 3);
+        painter.fillRect(QRect(x - 3, 0, 6, viewport()->height()), DropMark);
+    }
 }
 
 void ThumbnailStrip::resizeEvent(QResizeEvent* event) {
@@ -268,25 +368,89 @@ void ThumbnailStrip::mousePressEvent(QMouseEvent* event) {
     pressedColumn_ = -1;
     if (column >= model_.count())
         return;
-    setCurrentColumn(column);
+    pendingColumn_ = -1;
     if (event->button() == Qt::LeftButton) {
+        pressLeft(column, event->modifiers());
         pressedColumn_ = column;
         pressPoint_ = event->position().toPoint();
         emit cellClicked(column);
     } else {
+        setCurrentColumn(column);
         emit cellRightClicked(column);
     }
+}
+
+void ThumbnailStrip::pressLeft(int column, Qt::KeyboardModifiers modifiers) {
+    if (!reorderable_) {
+        setCurrentColumn(column);
+        return;
+    }
+    QList<int> now = selectedColumns();
+    if (modifiers & Qt::ShiftModifier) {
+        const int from = std::clamp(anchor_, 0, model_.count() - 1);
+        QList<int> range;
+        for (int c = std::min(from, column); c <= std::max(from, column); ++c)
+            range.append(c);
+        if (modifiers & Qt::ControlModifier)
+            range += now;
+        setSelection(range, column);
+    } else if (now.contains(column) && (now.size() > 1 || !(modifiers & Qt::ControlModifier))) {
+        // The selected cells may be about to be dragged: the click's effect waits for the
+        // release.
+        current_ = column;
+        viewport()->update();
+        if (now.size() > 1) {
+            pendingColumn_ = column;
+            pendingToggle_ = modifiers & Qt::ControlModifier;
+        }
+    } else if (modifiers & Qt::ControlModifier) {
+        if (!now.contains(column))
+            now.append(column);
+        setSelection(now, column);
+        anchor_ = column;
+    } else {
+        setSelection({column}, column);
+        anchor_ = column;
+    }
+}
+
+void ThumbnailStrip::mouseReleaseEvent(QMouseEvent* event) {
+    const int column = pendingColumn_;
+    pendingColumn_ = -1;
+    if (column < 0 || event->button() != Qt::LeftButton)
+        return;
+    QList<int> now = selectedColumns();
+    if (pendingToggle_ && now.size() > 1) {
+        // Ctrl+click on a selected cell takes it out; the nearest selected cell before it
+        // becomes the current one.
+        now.removeAll(column);
+        int current = now.first();
+        for (const int c : now) {
+            if (c < column)
+                current = c;
+        }
+        setSelection(now, current);
+    } else {
+        setSelection({column}, column);
+    }
+    anchor_ = current_;
+    emit cellClicked(current_);
 }
 
 void ThumbnailStrip::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     const int column = columnAt(point);
     setToolTip(column < model_.count() ? model_.caption(column) : QString());
-    if (dragSource_ && pressedColumn_ >= 0 && (event->buttons() & Qt::LeftButton) &&
+    if ((dragSource_ || reorderable_) && pressedColumn_ >= 0 &&
+        (event->buttons() & Qt::LeftButton) &&
         (point - pressPoint_).manhattanLength() >= QApplication::startDragDistance()) {
         const int dragged = pressedColumn_;
         pressedColumn_ = -1;
-        startDrag(dragged);
+        pendingColumn_ = -1;
+        if (reorderable_)
+            startSlotDrag();
+        else
+            startDrag(dragged);
     }
 }
 
@@ -325,60 +489,145 @@ void ThumbnailStrip::startDrag(int column) {
     emit dragFinished(result == Qt::CopyAction);
 }
 
+void ThumbnailStrip::startSlotDrag() {
+    const QList<int> columns = selectedColumns();
+    if (columns.isEmpty())
+        return;
+    auto* mime = new QMimeData;
+    mime->setData(QLatin1String(SlotColumnsMime), SlotColumnsData(columns));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    const QImage picture = model_.cell(current_).picture;
+    if (!picture.isNull())
+        drag->setPixmap(QPixmap::fromImage(picture.scaled(64, 64, Qt::KeepAspectRatio)));
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    clearDropMark();
+}
+
+QByteArray ThumbnailStrip::SlotColumnsData(const QList<int>& columns) {
+    return TaggedNumbers(columns);
+}
+
+QList<int> ThumbnailStrip::SlotColumnsOf(const QMimeData* mime) {
+    // Columns mean something only inside the program that started the drag.
+    if (!mime->hasFormat(QLatin1String(SlotColumnsMime)))
+        return {};
+    return UntaggedNumbers(mime->data(QLatin1String(SlotColumnsMime)));
+}
+
 QByteArray ThumbnailStrip::SourceColumnData(int column) {
-    return QByteArray::number(QCoreApplication::applicationPid()) + ' ' +
-           QByteArray::number(column);
+    return TaggedNumbers({column});
 }
 
 int ThumbnailStrip::SourceColumnOf(const QMimeData* mime) {
     // A source column means something only inside the program that started the drag.
-    const QList<QByteArray> parts = mime->data(QLatin1String(SourceColumnMime)).split(' ');
-    bool pidOk = false, columnOk = false;
-    if (parts.size() != 2 || parts[0].toLongLong(&pidOk) != QCoreApplication::applicationPid())
-        return -1;
-    const int column = parts[1].toInt(&columnOk);
-    return pidOk && columnOk && column >= 0 ? column : -1;
+    const QList<int> columns = UntaggedNumbers(mime->data(QLatin1String(SourceColumnMime)));
+    return columns.size() == 1 ? columns.first() : -1;
 }
 
 bool ThumbnailStrip::acceptsDrag(const QDropEvent* event) const {
     const QMimeData* mime = event->mimeData();
-    return SourceColumnOf(mime) >= 0 || mime->hasUrls();
+    return SourceColumnOf(mime) >= 0 || mime->hasUrls() ||
+           (reorderable_ && !SlotColumnsOf(mime).isEmpty());
 }
+
+namespace {
+
+// Slots dragged along the strip are copied with Ctrl held and moved otherwise.
+Qt::DropAction SlotDropAction(const QDropEvent* event) {
+    return (event->modifiers() & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction;
+}
+
+} // namespace
 
 void ThumbnailStrip::dragEnterEvent(QDragEnterEvent* event) {
     if (!acceptsDrag(event))
         return;
-    event->setDropAction(Qt::CopyAction);
+    const bool carriesSlots = reorderable_ && !SlotColumnsOf(event->mimeData()).isEmpty();
+    event->setDropAction(carriesSlots ? SlotDropAction(event) : Qt::CopyAction);
     event->accept();
 }
 
 void ThumbnailStrip::dragMoveEvent(QDragMoveEvent* event) {
     if (!acceptsDrag(event))
         return;
-    const int column = columnAt(event->position().toPoint());
+    const bool carriesSlots = reorderable_ && !SlotColumnsOf(event->mimeData()).isEmpty();
+    dragPoint_ = event->position().toPoint();
+    dragGap_ = carriesSlots;
+    showDropAt(dragPoint_, carriesSlots);
+    // Held near either end, the drag scrolls the strip on to cells out of view.
+    const int edge = std::max(12, cellPixels_ / 4);
+    if (dragPoint_.x() < edge)
+        autoScrollStep_ = -1;
+    else if (dragPoint_.x() >= viewport()->width() - edge)
+        autoScrollStep_ = 1;
+    else
+        autoScrollStep_ = 0;
+    if (autoScrollStep_ == 0)
+        autoScroll_->stop();
+    else if (!autoScroll_->isActive())
+        autoScroll_->start();
+    event->setDropAction(carriesSlots ? SlotDropAction(event) : Qt::CopyAction);
+    event->accept();
+}
+
+void ThumbnailStrip::showDropAt(const QPoint& point, bool gap) {
+    if (gap) {
+        const int at = gapAt(point);
+        if (at != dropGap_ || dropColumn_ >= 0) {
+            dropGap_ = at;
+            dropColumn_ = -1;
+            viewport()->update();
+        }
+        return;
+    }
+    const int column = columnAt(point);
     if (column != dropColumn_) {
         const int old = dropColumn_;
         dropColumn_ = column;
         updateCell(old);
         updateCell(column);
     }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+}
+
+void ThumbnailStrip::clearDropMark() {
+    autoScroll_->stop();
+    autoScrollStep_ = 0;
+    if (dropColumn_ >= 0 || dropGap_ >= 0) {
+        dropColumn_ = -1;
+        dropGap_ = -1;
+        viewport()->update();
+    }
+}
+
+void ThumbnailStrip::autoScrollStep() {
+    QScrollBar* bar = horizontalScrollBar();
+    const int next = bar->value() + autoScrollStep_;
+    if (autoScrollStep_ == 0 || next < bar->minimum() || next > bar->maximum()) {
+        autoScroll_->stop();
+        return;
+    }
+    scrollToColumn(next);
+    showDropAt(dragPoint_, dragGap_);
 }
 
 void ThumbnailStrip::dragLeaveEvent(QDragLeaveEvent*) {
-    const int old = dropColumn_;
-    dropColumn_ = -1;
-    updateCell(old);
+    clearDropMark();
 }
 
 void ThumbnailStrip::dropEvent(QDropEvent* event) {
-    dragLeaveEvent(nullptr);
+    clearDropMark();
     if (!acceptsDrag(event))
         return;
     const QMimeData* mime = event->mimeData();
     const int slot = columnAt(event->position().toPoint());
-    if (const int source = SourceColumnOf(mime); source >= 0) {
+    if (const QList<int> columns = reorderable_ ? SlotColumnsOf(mime) : QList<int>();
+        !columns.isEmpty()) {
+        const Qt::DropAction action = SlotDropAction(event);
+        event->setDropAction(action);
+        event->accept();
+        emit slotsDropped(columns, gapAt(event->position().toPoint()), action == Qt::CopyAction);
+    } else if (const int source = SourceColumnOf(mime); source >= 0) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
         emit sourceDropped(source, slot);

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 class QMimeData;
+class QTimer;
 class StripModel;
 class ThumbnailLoader;
 
@@ -27,6 +28,11 @@ public:
     static QByteArray SourceColumnData(int column);
     // The column a drag carries, -1 when it carries none of this program's.
     static int SourceColumnOf(const QMimeData* mime);
+    // Mime type of slots dragged along the slideshow strip: the process id and the columns.
+    static const char* const SlotColumnsMime;
+    static QByteArray SlotColumnsData(const QList<int>& columns);
+    // The columns a drag along the strip carries, empty when it carries none of ours.
+    static QList<int> SlotColumnsOf(const QMimeData* mime);
 
     ThumbnailStrip(StripModel& model, ThumbnailLoader& loader, int cellPixels,
                    QWidget* parent = nullptr);
@@ -38,10 +44,22 @@ public:
     // of source cells and of files.
     void setDragSource(bool enabled) { dragSource_ = enabled; }
     void setDropTarget(bool enabled);
+    // The slideshow strip: several cells can be selected (Shift+click a range, Ctrl+click one
+    // more or one less), and the selected cells are dragged along the strip to a gap
+    // between cells (moved, or copied with Ctrl held).
+    void setReorderable(bool enabled) { reorderable_ = enabled; }
 
     int currentColumn() const { return current_; }
-    // Marks column as the selected cell (yellow), -1 for none.
+    // Marks column as the selected cell (yellow), -1 for none. Cells selected with it stay
+    // selected when column is one of them; otherwise column alone is selected.
     void setCurrentColumn(int column);
+    // The selected columns in order: the current one, or the several selected.
+    QList<int> selectedColumns() const;
+    // Selects columns (in any order), current among them.
+    void selectColumns(const QList<int>& columns, int current);
+    // The gap between cells a drop at a point of the viewport goes to: 0 before the first
+    // cell, count() after the last.
+    int gapAt(const QPoint& viewportPoint) const;
     // Whether the current cell's highlight shows also while the strip has not the focus.
     void setHighlightAlways(bool always);
     bool highlightShown() const;
@@ -80,7 +98,11 @@ signals:
     void sourceDropped(int sourceColumn, int slot);
     // On the slideshow strip: files dragged from elsewhere dropped on slot.
     void filesDropped(const QList<QUrl>& urls, int slot);
+    // On the slideshow strip: its selected columns dragged to gap, copied or moved.
+    void slotsDropped(const QList<int>& columns, int gap, bool copy);
     void keyReleased(int key);
+    // The cells selected besides the current one changed (selectedColumns()).
+    void selectionChanged();
     void focusReceived();
     // The first visible column changed, by the user or by a call.
     void scrolled(int firstColumn);
@@ -91,6 +113,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -107,7 +130,15 @@ private:
     void pictureReady(quint64 ticket, const QString& path, const QImage& cell);
     void pictureInvalidated(const QString& path);
     void startDrag(int column);
+    void startSlotDrag();
     bool acceptsDrag(const QDropEvent* event) const;
+    void pressLeft(int column, Qt::KeyboardModifiers modifiers);
+    void setSelection(QList<int> columns, int current);
+    // The current cell alone is selected again.
+    void dropSelection();
+    void showDropAt(const QPoint& point, bool gap);
+    void clearDropMark();
+    void autoScrollStep();
 
     StripModel& model_;
     ThumbnailLoader& loader_;
@@ -115,8 +146,24 @@ private:
     int current_ = 0;
     bool highlightAlways_ = true;
     bool dragSource_ = false;
+    bool reorderable_ = false;
     int dropColumn_ = -1;
+    int dropGap_ = -1;
     int pressedColumn_ = -1;
+    // The selection besides current_ (empty: current_ alone), in order, and the cell a
+    // Shift+click range starts from.
+    QList<int> selected_;
+    int anchor_ = 0;
+    // A press on a selected cell that would collapse (plain) or shrink (Ctrl) the
+    // selection does so on release, unless the cells were dragged.
+    int pendingColumn_ = -1;
+    bool pendingToggle_ = false;
+    int generation_ = 0;
+    // While a drag waits at either end of the strip, the strip scrolls a column a tick.
+    QTimer* autoScroll_ = nullptr;
+    int autoScrollStep_ = 0;
+    QPoint dragPoint_;
+    bool dragGap_ = false;
     int wheelEighths_ = 0; // wheel turn not yet a whole column (120 a notch)
     QPoint pressPoint_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ImageLimits.h"
 
+#include <algorithm>
 #include <libheif/heif.h>
 #include <vector>
 
@@ -86,6 +87,12 @@ HeifPicture::HeifPicture(const QByteArray& bytes) {
     size_ = QSize(heif_image_handle_get_width(primary_), heif_image_handle_get_height(primary_));
     codedSize_ = QSize(heif_image_handle_get_ispe_width(primary_),
                        heif_image_handle_get_ispe_height(primary_));
+    // The coded stream may decode far larger than the header says (a 1.4 KB file claiming
+    // 24 x 32 pixels decoded at 8192 x 6144, taking half a gigabyte): libheif refuses a
+    // decoded side longer than this, with some room for the coder's padding.
+    if (!codedSize_.isEmpty())
+        heif_context_set_maximum_image_size_limit(
+            context_, std::max(codedSize_.width(), codedSize_.height()) + 64);
     if (size_.isEmpty())
         error_ = QStringLiteral("The picture cannot be read (no size)");
 }

@@ -22,6 +22,9 @@ class ControlStates {
 public:
     explicit ControlStates(QWidget* window);
 
+    // The window whose controls these are.
+    QWidget* window() const { return window_; }
+
     // Records every managed control's name and enabled state; changes no control.
     void RecordControls();
     // Records like RecordControls, then disables every managed control.

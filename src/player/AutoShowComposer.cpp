@@ -106,12 +106,12 @@ void AutoShowComposer::enter(int index) {
         stage_->startTransition(timing.pictureStart, timing.plan.transitionName, settings_.fadeRate,
                                 settings_.wipeRate);
     if (timing.plan.panorama)
-        stage_->startPan(stage_->transitionEnd(), settings_.panRate);
+        stage_->startPan(stage_->transitionEnd(), settings_.panRate, timing.plan.displayTime);
     else if (timing.plan.hasZoom())
         stage_->startZoom(
             std::max(stage_->transitionEnd(), timing.start + timing.plan.preZoomDelay),
-            timing.plan.zoomPoint, rendered.fullPicture, settings_.screen, settings_.fillScreen,
-            settings_.zoomSpeed, rendered.halfPicture);
+            timing.plan.zoomPoint, timing.plan.zoomScreen, rendered.fullPicture, settings_.screen,
+            settings_.fillScreen, settings_.zoomSpeed, rendered.halfPicture);
     current_ = index;
 }
 

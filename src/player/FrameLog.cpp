@@ -16,6 +16,11 @@ void FrameLog::write(const QByteArray& line) {
 
 void FrameLog::frame(double seconds) {
     write("frame " + QByteArray::number(seconds, 'f', 4) + '\n');
+    // The frame drawn at rest is written through with its "still", so that a watcher
+    // waiting for a slide to stand still sees both as soon as they happen.
+    if (flushNextFrame_ && file_.isOpen())
+        file_.flush();
+    flushNextFrame_ = false;
 }
 
 void FrameLog::slide(int slot, double due, double at) {
@@ -28,6 +33,7 @@ void FrameLog::slide(int slot, double due, double at) {
 
 void FrameLog::still(double seconds) {
     write("still " + QByteArray::number(seconds, 'f', 4) + '\n');
+    flushNextFrame_ = true;
 }
 
 void FrameLog::showEnded() {

@@ -20,4 +20,5 @@ public:
 private:
     void write(const QByteArray& line);
     QFile file_;
+    bool flushNextFrame_ = false;
 };

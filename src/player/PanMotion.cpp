@@ -25,6 +25,16 @@ long long PanMotion::FramesAt(double elapsedSeconds) {
     return (long long)std::floor(std::max(0.0, elapsedSeconds) * FramesPerSecond);
 }
 
+void PanMotion::reachEndWithin(double seconds) {
+    // One frame to spare: the last frame of the slide may be counted a frame short when its
+    // time is a sum of other times.
+    const long long frames = FramesAt(seconds) - 1;
+    if (!moves() || frames < 1 || step_ * double(frames) >= maxX_)
+        return;
+    step_ = maxX_ / double(frames);
+    endFrame_ = frames;
+}
+
 void PanMotion::advanceTo(long long frames, double boost, bool held) {
     const long long due = frames - frames_;
     if (due <= 0)
@@ -32,6 +42,10 @@ void PanMotion::advanceTo(long long frames, double boost, bool held) {
     frames_ = frames;
     if (held || !moves())
         return;
+    if (stopsAtEnd()) {
+        x_ = frames_ >= endFrame_ ? maxX_ : std::min(maxX_, x_ + double(due) * (step_ + boost));
+        return;
+    }
     // Wrapping subtracts maxX whenever the position passes it, as often as it has to.
     x_ = std::fmod(x_ + double(due) * (step_ + boost), maxX_);
     if (x_ < 0)

@@ -28,6 +28,12 @@ public:
     // The screen band the panorama covers.
     QRect band() const;
 
+    // An auto show's pan reaches the far end within `seconds`: when the scroll speed is too
+    // slow for that, it moves at the speed that gets there a frame before the time is up and
+    // stops at the end instead of wrapping round. A faster scroll speed stays as it is.
+    void reachEndWithin(double seconds);
+    bool stopsAtEnd() const { return endFrame_ > 0; }
+
     // Moves on to `frames` frames since the pan began, each adding step() + boost pixels;
     // frames already applied are not applied again. held: holding still (the abandon prompt).
     void advanceTo(long long frames, double boost, bool held = false);
@@ -47,4 +53,5 @@ private:
     double x_ = 0;
     int top_ = 0;
     long long frames_ = 0;
+    long long endFrame_ = 0; // the frame that shows the far end, when the pan stops there
 };

@@ -88,7 +88,7 @@ void ShowController::DoCommand(int button, int keyCode, const QPoint& position) 
         } else if (!Fading() && !Zooming()) {
             const QPointF stored = StoredZoomPoint(show_.slides.value(selectedSlide_).Zoom);
             if (stored.x() > 0 && stored.y() > 0)
-                DoZoom(stored);
+                DoZoom(stored, show_.zoomScreen);
             else if (button == RightButton)
                 ShowPointer(true); // the next right click zooms into the point clicked
             else
@@ -99,13 +99,8 @@ void ShowController::DoCommand(int button, int keyCode, const QPoint& position) 
             ShowPointer(true);
         } else {
             ShowPointer(false);
-            if (selectedSlide_ >= 0 && selectedSlide_ < show_.slides.size()) {
-                show_.slides[selectedSlide_].Zoom =
-                    QStringLiteral("50,") + ZoomCoordinate(position.x()) + QStringLiteral(",") +
-                    ZoomCoordinate(position.y());
-                show_.SlideshowChanged = true;
-                emit slideshowChanged();
-            }
+            if (selectedSlide_ >= 0 && selectedSlide_ < show_.slides.size())
+                storeZoomPoint(position);
             DoZoom(position);
         }
     } else if (left) {
@@ -130,7 +125,26 @@ void ShowController::DoCommand(int button, int keyCode, const QPoint& position) 
     emit scheduleChanged();
 }
 
-void ShowController::DoZoom(const QPointF& point) {
+void ShowController::storeZoomPoint(const QPoint& position) {
+    // The point is kept in pixels of the screen the slideshow's zoom points were set on, the
+    // first time this one; moved there through where the picture lies on each screen, it
+    // stays on the same point of the picture whatever screen or video plays it later.
+    const ZoomScreen here{settings_.screen, settings_.fillScreen};
+    if (!show_.zoomScreen.isSet())
+        show_.zoomScreen = here;
+    QPointF point = position;
+    if (stage_)
+        point = MoveZoomPoint(point, here, show_.zoomScreen, stage_->slide().pixelSize,
+                              stage_->slide().physicalSize);
+    const int x = int(Text::RoundHalfEven(point.x()));
+    const int y = int(Text::RoundHalfEven(point.y()));
+    show_.slides[selectedSlide_].Zoom =
+        QStringLiteral("50,") + ZoomCoordinate(x) + QStringLiteral(",") + ZoomCoordinate(y);
+    show_.SlideshowChanged = true;
+    emit slideshowChanged();
+}
+
+void ShowController::DoZoom(const QPointF& point, const ZoomScreen& pointScreen) {
     ShowPointer(false);
     if (!stage_ || stage_->zoomTried() || phase_ != Phase::Waiting)
         return;
@@ -142,8 +156,8 @@ void ShowController::DoZoom(const QPointF& point) {
         return;
     }
     const double now = clock_.seconds();
-    if (stage_->startZoom(now, point, fullPicture(), settings_.screen, settings_.fillScreen,
-                          settings_.zoomSpeed, stage_->slide().halfPicture)) {
+    if (stage_->startZoom(now, point, pointScreen, fullPicture(), settings_.screen,
+                          settings_.fillScreen, settings_.zoomSpeed, stage_->slide().halfPicture)) {
         phase_ = Phase::Zoom;
         composeNow(now);
     }

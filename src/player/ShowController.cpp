@@ -163,7 +163,9 @@ void ShowController::afterTransition(double now) {
         return;
     }
     if (plan_.panorama) {
-        stage_->startPan(now, settings_.panRate);
+        // An auto show's panorama travels its whole width in its display time; a manual
+        // one scrolls at the chosen speed for as long as the user watches.
+        stage_->startPan(now, settings_.panRate, mode_ == PlayMode::Auto ? plan_.displayTime : 0);
         boostSeen_ = false;
         phase_ = Phase::Pan;
         emit scheduleChanged();
@@ -243,8 +245,8 @@ void ShowController::Advance() {
         break;
     case Phase::PreZoomWait:
         if (now >= deadline_) {
-            if (!stage_->startZoom(deadline_, plan_.zoomPoint, fullPicture(), settings_.screen,
-                                   settings_.fillScreen, settings_.zoomSpeed,
+            if (!stage_->startZoom(deadline_, plan_.zoomPoint, plan_.zoomScreen, fullPicture(),
+                                   settings_.screen, settings_.fillScreen, settings_.zoomSpeed,
                                    stage_->slide().halfPicture))
                 waitForCommandOrTime(deadline_);
             else

@@ -113,7 +113,10 @@ private:
     void EndOfShow();
     void finish(int slot);
 
-    void DoZoom(const QPointF& point);
+    // Zooms into point, in pixels of pointScreen (unset: of this show's screen).
+    void DoZoom(const QPointF& point, const ZoomScreen& pointScreen = ZoomScreen());
+    // Record mode's zoom click at position: the slot's Zoom and the slideshow's zoom screen.
+    void storeZoomPoint(const QPoint& position);
     void recordSlide(bool withZoom);
     void ShowPointer(bool visible);
     void setPrompt(bool shown);

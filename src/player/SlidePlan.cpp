@@ -59,6 +59,7 @@ SlidePlan PlanSlide(const Slideshow& show, int slot, const ShowSettings& setting
         const ZoomSetting zoom = ReadZoom(slide.Zoom);
         plan.preZoomPercent = zoom.percent;
         plan.zoomPoint = QPointF(zoom.x, zoom.y);
+        plan.zoomScreen = show.zoomScreen;
     }
     SetDisplayTime(plan, DisplaySeconds(slide, show.defaultDisplayTimeIndex));
 

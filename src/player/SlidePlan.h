@@ -40,6 +40,7 @@ struct SlidePlan {
     double preZoomPercent = 0; // the zoom's delay as a share of the display time
     int preZoomDelay = 0;      // whole seconds from the slide's start to its zoom
     QPointF zoomPoint;         // (0, 0) when the slot has no zoom
+    ZoomScreen zoomScreen;     // the screen zoomPoint was set on; unset: the show's own
     SoundAction sound = SoundAction::NoSoundFile;
     double soundPosition = 0; // seconds, for SeekAndPlay
 

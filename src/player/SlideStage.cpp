@@ -46,14 +46,16 @@ void SlideStage::hurryTransition(double t) {
         transition_->hurryAfter(TicksAt(t - transitionStart_, tickMs_));
 }
 
-bool SlideStage::startZoom(double t, const QPointF& point, const QImage& fullPicture,
-                           const QSize& screen, bool fillScreen, int zoomSpeed,
-                           const QImage& halfPicture) {
+bool SlideStage::startZoom(double t, const QPointF& point, const ZoomScreen& pointScreen,
+                           const QImage& fullPicture, const QSize& screen, bool fillScreen,
+                           int zoomSpeed, const QImage& halfPicture) {
     if (zoomTried_ || slide_.panorama || fullPicture.isNull())
         return false;
     zoomTried_ = true;
+    const QPointF here = MoveZoomPoint(point, pointScreen, ZoomScreen{screen, fillScreen},
+                                       slide_.pixelSize, slide_.physicalSize);
     ZoomMotion motion(slide_.placedRect, slide_.pixelSize, slide_.physicalSize, screen, fillScreen,
-                      point, zoomSpeed);
+                      here, zoomSpeed);
     if (!motion.zooms())
         return false;
     zoom_.emplace(motion);
@@ -78,10 +80,12 @@ void SlideStage::stopZoom(double t) {
         zoomStoppedAt_ = zoom_->frameAt(t - zoomStart_);
 }
 
-void SlideStage::startPan(double t, int panRate) {
+void SlideStage::startPan(double t, int panRate, double reachEndWithin) {
     if (!slide_.panorama || slide_.panoramaImage.isNull())
         return;
     pan_.emplace(slide_.panoramaImage.size(), before_.size(), panRate);
+    if (reachEndWithin > 0)
+        pan_->reachEndWithin(reachEndWithin);
     panStart_ = t;
 }
 

@@ -28,19 +28,22 @@ public:
     // The user asked to move on: from the next tick the transition takes big steps.
     void hurryTransition(double t);
 
-    // Zoom into a screen point from time t; false when the picture is not zoomed (it is
-    // shown at its own size or larger, or is a panorama). fullPicture: the picture at full size.
-    // halfPicture: the same at half size, or null.
-    bool startZoom(double t, const QPointF& point, const QImage& fullPicture, const QSize& screen,
-                   bool fillScreen, int zoomSpeed, const QImage& halfPicture = QImage());
+    // Zoom into a point from time t; false when the picture is not zoomed (it is shown at its
+    // own size or larger, or is a panorama). point: pixels of the screen pointScreen, or of
+    // this screen when that is unset; it is moved to the same point of the picture here.
+    // fullPicture: the picture at full size. halfPicture: the same at half size, or null.
+    bool startZoom(double t, const QPointF& point, const ZoomScreen& pointScreen,
+                   const QImage& fullPicture, const QSize& screen, bool fillScreen, int zoomSpeed,
+                   const QImage& halfPicture = QImage());
     bool zoomRunning(double t) const;
     double zoomEnd() const;
     // Stops the zoom at the frame shown at t; that frame stays.
     void stopZoom(double t);
     bool zoomTried() const { return zoomTried_; }
 
-    // Pans the panorama from time t.
-    void startPan(double t, int panRate);
+    // Pans the panorama from time t; with reachEndWithin above 0 (an auto show's display
+    // time) the pan gets to the far end within that time (PanMotion::reachEndWithin).
+    void startPan(double t, int panRate, double reachEndWithin = 0);
     // Moves the pan on to time t, with boost pixels a frame; held: the pan holds still.
     void advancePan(double t, double boost, bool held);
     bool panning() const { return pan_.has_value(); }

@@ -1,6 +1,7 @@
 #include "ZoomMotion.h"
 
 #include "NearestStretch.h"
+#include "pictures/PictureScaler.h"
 #include "platform/Text.h"
 
 #include <QPainter>
@@ -19,6 +20,20 @@ constexpr int MaxZoomSpeed = 20;
 constexpr int MaxFrames = 100000;
 
 } // namespace
+
+QPointF MoveZoomPoint(const QPointF& point, const ZoomScreen& from, const ZoomScreen& to,
+                      const QSize& pixels, const QSizeF& physical) {
+    if (!from.isSet() || !to.isSet() || from == to || pixels.isEmpty())
+        return point;
+    const QRectF before =
+        PictureScaler::PlaceOnScreen(pixels, physical, from.size, from.fillScreen);
+    const QRectF after = PictureScaler::PlaceOnScreen(pixels, physical, to.size, to.fillScreen);
+    if (before.isEmpty() || after.isEmpty())
+        return point;
+    const double u = (point.x() - before.left()) / before.width();
+    const double v = (point.y() - before.top()) / before.height();
+    return QPointF(after.left() + u * after.width(), after.top() + v * after.height());
+}
 
 ZoomMotion::ZoomMotion(const QRectF& shown, const QSize& pixels, const QSizeF& physical,
                        const QSize& screen, bool fillScreen, const QPointF& point, int zoomSpeed) {

@@ -1,11 +1,20 @@
 #pragma once
 
+#include "document/Slideshow.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
+
+// A zoom point given on one screen moved to where the same point of the picture lies on
+// another: through the picture's placed rectangle on `from` to the picture's own pixels, and
+// from there through its rectangle on `to`. pixels, physical: the picture's sizes (upright,
+// as shown). An unset `from` or `to`, or one equal to the other, leaves the point as it is.
+QPointF MoveZoomPoint(const QPointF& point, const ZoomScreen& from, const ZoomScreen& to,
+                      const QSize& pixels, const QSizeF& physical);
 
 // The zoom from the whole picture as shown on the screen to a 1:1 pixel view centred on a
 // point, as a function of the frame number. Frames are counted at 60 a second of elapsed

@@ -38,6 +38,8 @@ private slots:
     void slideLines();
     void lineEndsAndEncodings_data();
     void lineEndsAndEncodings();
+    void showSection_data();
+    void showSection();
     void exportedSlideshowReadsFromItsFolder();
     void exportedNamesStayInTheirFolder();
     void missingSlideshow();
@@ -149,6 +151,7 @@ void SlideshowFileTest::matchesItsFile_data() {
     QTest::newRow("sound file") << "sound" << false;
     QTest::newRow("a slide's transition") << "slide" << false;
     QTest::newRow("a slide added") << "added" << false;
+    QTest::newRow("zoom screen") << "zoomscreen" << false;
     QTest::newRow("no file of that name") << "name" << false;
 }
 
@@ -173,6 +176,8 @@ void SlideshowFileTest::matchesItsFile() {
         show.slides[1].Transition = "Fade";
     else if (change == "added")
         show.slides[2].Name = "/p/c.jpg";
+    else if (change == "zoomscreen")
+        show.zoomScreen.size = QSize(1920, 1080);
     else if (change == "name")
         name = "Other";
     QTEST(MatchesItsFile(show, dir_->path(), name), "matches");
@@ -331,6 +336,69 @@ void SlideshowFileTest::lineEndsAndEncodings() {
     QCOMPARE(outcome.slidesRead, 2);
     QTEST(show.slides.at(0).Name, "firstName");
     QCOMPARE(show.slides.at(1).Name, QString("/p/b.jpg"));
+}
+
+// The show-wide section after the slot lines: what is read from it, and what is written
+// back (read and saved again, a file comes back byte for byte unless a value was unusable).
+void SlideshowFileTest::showSection_data() {
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QSize>("zoomScreen");
+    QTest::addColumn<bool>("fill");
+    QTest::addColumn<QStringList>("others");
+    QTest::addColumn<QByteArray>("written");
+    const QStringList none;
+    QTest::newRow("no section") << QByteArray() << QSize() << true << none << QByteArray();
+    QTest::newRow("zoom screen, filled")
+        << QByteArray("[all]\r\nzoomscreen=1920x1080\r\nzoomfill=1\r\n") << QSize(1920, 1080)
+        << true << none << QByteArray("[all]\r\nzoomscreen=1920x1080\r\nzoomfill=1\r\n");
+    QTest::newRow("zoom screen, fitted")
+        << QByteArray("[all]\r\nzoomscreen=800x600\r\nzoomfill=0\r\n") << QSize(800, 600) << false
+        << none << QByteArray("[all]\r\nzoomscreen=800x600\r\nzoomfill=0\r\n");
+    QTest::newRow("fill left out reads as filled")
+        << QByteArray("[all]\nzoomscreen=1280x720") << QSize(1280, 720) << true << none
+        << QByteArray("[all]\r\nzoomscreen=1280x720\r\nzoomfill=1\r\n");
+    QTest::newRow("unknown keys kept in order")
+        << QByteArray("[all]\r\nloop=yes\r\nzoomscreen=3840x2160\r\nfill=black\r\n")
+        << QSize(3840, 2160) << true << QStringList{"loop=yes", "fill=black"}
+        << QByteArray("[all]\r\nzoomscreen=3840x2160\r\nzoomfill=1\r\nloop=yes\r\n"
+                      "fill=black\r\n");
+    QTest::newRow("unusable size left out")
+        << QByteArray("[all]\r\nzoomscreen=0x1080\r\nzoomfill=1\r\n") << QSize() << true << none
+        << QByteArray();
+    QTest::newRow("size without height")
+        << QByteArray("[all]\r\nzoomscreen=1920\r\n") << QSize() << true << none << QByteArray();
+    QTest::newRow("size too large") << QByteArray("[all]\r\nzoomscreen=200000x1080\r\n") << QSize()
+                                    << true << none << QByteArray();
+    QTest::newRow("other short line: not a section")
+        << QByteArray("\r\nzoomscreen=1920x1080\r\n") << QSize() << true << none << QByteArray();
+    QTest::newRow("marker in another case: not a section")
+        << QByteArray("[ALL]\r\nzoomscreen=1920x1080\r\n") << QSize() << true << none
+        << QByteArray();
+    QTest::newRow("slot lines after the marker are not slots")
+        << QByteArray("[all]\r\n/p/b.jpg#####\r\n") << QSize() << true
+        << QStringList{"/p/b.jpg#####"} << QByteArray("[all]\r\n/p/b.jpg#####\r\n");
+}
+
+void SlideshowFileTest::showSection() {
+    QFETCH(QByteArray, section);
+    QFETCH(QStringList, others);
+    QFETCH(QByteArray, written);
+    const QByteArray head = "2\r\n9,3,3\r\n\r\n/p/a.jpg#3#50, 1174, 492###\r\n";
+    Slideshow show;
+    const ReadOutcome outcome = readBytes(head + section, show);
+    QCOMPARE(int(outcome.result), int(ReadOutcome::Result::Read));
+    QVERIFY(dialogs_.shown.isEmpty());
+    QCOMPARE(outcome.slidesRead, 1);
+    QCOMPARE(show.slides.at(0).Zoom, QString("50, 1174, 492"));
+    QTEST(show.zoomScreen.size, "zoomScreen");
+    if (show.zoomScreen.isSet())
+        QTEST(show.zoomScreen.fillScreen, "fill");
+    QCOMPARE(show.otherShowLines, others);
+
+    QString error;
+    QVERIFY(WriteSlideshow(show, dir_->path(), "Again", false, {}, &error));
+    QCOMPARE(ReadBytes(dir_->filePath("Again.ssh")), head + written);
+    QVERIFY(MatchesItsFile(show, dir_->path(), "Again"));
 }
 
 void SlideshowFileTest::exportedSlideshowReadsFromItsFolder() {

@@ -363,11 +363,15 @@ void SlideshowSaverTest::exportUnderNewNameTakesTheSoundFileAlong() {
     Slideshow show;
     show.SoundFile = picture("music/song.mp3");
     show.slides[0].Name = picture("one/beach.jpg");
+    show.slides[0].Zoom = "50, 1174, 492";
+    show.zoomScreen.size = QSize(1920, 1080);
     QVERIFY(save(show, "Trip", true).written);
 
     Slideshow opened;
     SetupSlideshow(opened, folder(), "Trip (exp)", dialogs_);
     QCOMPARE(opened.SoundFile, folder() + "/Trip/song.mp3");
+    // The zoom points keep the screen they were set on, in the export and exported again.
+    QCOMPARE(opened.zoomScreen, show.zoomScreen);
     dialogs_.shown.clear();
     const SaveOutcome outcome = save(opened, "Journey", true);
     QVERIFY(outcome.written);
@@ -376,7 +380,8 @@ void SlideshowSaverTest::exportUnderNewNameTakesTheSoundFileAlong() {
     // The new export holds everything it names, the sound file included.
     const QString exportFolder = folder() + "/Journey";
     QCOMPARE(ReadBytes(exportFolder + "/Journey.ssh"),
-             QByteArray("2\r\n9,3,3\r\nsong.mp3\r\nbeach.jpg#####\r\n"));
+             QByteArray("2\r\n9,3,3\r\nsong.mp3\r\nbeach.jpg##50, 1174, 492###\r\n"
+                        "[all]\r\nzoomscreen=1920x1080\r\nzoomfill=1\r\n"));
     QCOMPARE(ReadBytes(exportFolder + "/song.mp3"), QByteArray("picture music/song.mp3"));
     QVERIFY(QFile::remove(folder() + "/Trip/song.mp3"));
     Slideshow read;

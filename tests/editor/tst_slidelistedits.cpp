@@ -48,6 +48,26 @@ QStringList Numbered(const QString& stem, int count) {
     return names;
 }
 
+// Slots written as letters, '.' for an empty slot; every field of a slide follows from its
+// letter, so a slide that moves shows whether all its fields went with it.
+QVector<Slide> Lettered(const QString& letters) {
+    QVector<Slide> slides;
+    for (const QChar letter : letters) {
+        Slide slide;
+        if (letter != QLatin1Char('.')) {
+            const QString n = QString::number(letter.unicode() - 'A' + 2);
+            slide.Name = QStringLiteral("/p/") + letter + QStringLiteral(".jpg");
+            slide.Time = n;
+            slide.Zoom = QStringLiteral("30,") + n + QLatin1Char(',') + n;
+            slide.Transition = QStringLiteral("Wipe ") + letter;
+            slide.spare = letter;
+            slide.Position = n + QStringLiteral(".5");
+        }
+        slides.append(slide);
+    }
+    return slides;
+}
+
 } // namespace
 
 class TestSlideListEdits : public QObject {
@@ -147,6 +167,88 @@ private slots:
         QVERIFY(!deletion.removed);
         QCOMPARE(show.slides.size(), 8);
         QVERIFY(!show.SlideshowChanged);
+    }
+
+    void moveCarriesEveryField_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QList<int>>("columns");
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("first");
+        QTest::newRow("forward") << "ABCDE..." << QList<int>{1} << 4 << false << "ACDBE..." << 3;
+        QTest::newRow("backward") << "ABCDE..." << QList<int>{3} << 1 << false << "ADBCE..." << 1;
+        QTest::newRow("to the start")
+            << "ABCDE..." << QList<int>{4} << 0 << false << "EABCD..." << 0;
+        QTest::newRow("to the end") << "ABCDE..." << QList<int>{0} << 5 << false << "BCDEA..." << 4;
+        // Dropped among the empty slots: right after the last picture, no gap before it.
+        QTest::newRow("past the last picture")
+            << "ABCDE..." << QList<int>{1} << 8 << false << "ACDEB..." << 4;
+        QTest::newRow("several forward")
+            << "ABCDE..." << QList<int>{2, 0} << 4 << false << "BDACE..." << 2;
+        QTest::newRow("several backward")
+            << "ABCDE..." << QList<int>{1, 3} << 0 << false << "BDACE..." << 0;
+        QTest::newRow("several to the end")
+            << "ABCDE..." << QList<int>{0, 2} << 5 << false << "BDEAC..." << 3;
+        QTest::newRow("copy forward")
+            << "ABCDE..." << QList<int>{0} << 3 << true << "ABCADE..." << 3;
+        QTest::newRow("copy several to the end")
+            << "ABCDE..." << QList<int>{0, 1} << 8 << true << "ABCDEAB..." << 5;
+        QTest::newRow("copy to the start")
+            << "ABCDE..." << QList<int>{4} << 0 << true << "EABCDE..." << 0;
+    }
+    void moveCarriesEveryField() {
+        QFETCH(QString, start);
+        QFETCH(QList<int>, columns);
+        QFETCH(int, gap);
+        QFETCH(bool, copy);
+        QFETCH(QString, expected);
+        QFETCH(int, first);
+        Slideshow show;
+        show.slides = Lettered(start);
+        SlideListEdits edits(show);
+        const SlideListEdits::Move move = edits.MoveSlots(columns, gap, copy);
+        QVERIFY(move.changed);
+        QCOMPARE(show.slides, Lettered(expected));
+        QCOMPARE(move.first, first);
+        QCOMPARE(move.count, columns.size());
+        QVERIFY(show.SlideshowChanged);
+    }
+
+    void moveInPlaceOrOutOfRangeChangesNothing_data() {
+        QTest::addColumn<QList<int>>("columns");
+        QTest::addColumn<int>("gap");
+        QTest::newRow("before itself") << QList<int>{2} << 2;
+        QTest::newRow("after itself") << QList<int>{2} << 3;
+        QTest::newRow("a run into its own middle") << QList<int>{1, 2, 3} << 2;
+        QTest::newRow("gap past the list") << QList<int>{1} << 9;
+        QTest::newRow("slot past the list") << QList<int>{8} << 0;
+        QTest::newRow("no slot") << QList<int>{} << 0;
+    }
+    void moveInPlaceOrOutOfRangeChangesNothing() {
+        QFETCH(QList<int>, columns);
+        QFETCH(int, gap);
+        Slideshow show;
+        show.slides = Lettered("ABCDE...");
+        SlideListEdits edits(show);
+        QVERIFY(!edits.MoveSlots(columns, gap, false).changed);
+        QCOMPARE(show.slides, Lettered("ABCDE..."));
+        QVERIFY(!show.SlideshowChanged);
+    }
+
+    void deleteSeveral() {
+        Slideshow show;
+        show.slides = Lettered("ABCDEFGHI");
+        SlideListEdits edits(show);
+        const SlideListEdits::Deletion deletion = edits.DeleteSlots({7, 1, 3});
+        QVERIFY(deletion.removed);
+        QCOMPARE(show.slides, Lettered("ACEFGI.."));
+        QCOMPARE(deletion.selectedSlide, 1);
+        QCOMPARE(deletion.removedPath, QString("/p/B.jpg"));
+        // The selection stays where the first removed slot was, as for one slot.
+        show.slides = Lettered("ABCDE...");
+        QCOMPARE(edits.DeleteSlots({3, 4}).selectedSlide, 3);
+        QCOMPARE(show.slides, Lettered("ABC....."));
     }
 
     void addAllAppendsAfterTheLastPicture() {

@@ -2,6 +2,7 @@
 // adding all, files from a file manager and the rotate button, with the strips following.
 #include "app/SetupForm.h"
 #include "editor/SlideshowEditing.h"
+#include "editor/SlideshowHistory.h"
 #include "editor/StripModel.h"
 #include "editor/StripPanel.h"
 #include "editor/ThumbnailStrip.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QImageReader>
 #include <QLabel>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -53,6 +55,7 @@ struct Harness : FakeContext {
             show().slides.append(slide);
         }
         window.strips().FillStrip(StripKind::Slideshow);
+        window.history().Reset();
     }
     bool enabled(const char* name) {
         QAction* action = window.findChild<QAction*>(QLatin1String(name));
@@ -220,6 +223,137 @@ private slots:
         QCOMPARE(h.show().slides.at(0).Name, QString("/p/A.jpg"));
         QVERIFY(!h.show().SlideshowChanged);
         QCOMPARE(h.dialogs.messages().size(), 2);
+    }
+
+    // Shift+click selects a run, Ctrl+click one more or one less; a display time, a
+    // transition and a delete then take all of them, and undo brings them back.
+    void severalSelectedTakeEditsTogether() {
+        Harness h;
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        h.fill(QStringList{"/p/A.jpg", "/p/B.jpg", "/p/C.jpg", "/p/D.jpg", "/p/E.jpg"} + Empty(3));
+        QWidget* cells = h.slideStrip()->viewport();
+        QTest::mouseClick(cells, Qt::LeftButton, {}, h.cellCentre(h.slideStrip(), 1));
+        QTest::mouseClick(cells, Qt::LeftButton, Qt::ShiftModifier,
+                          h.cellCentre(h.slideStrip(), 3));
+        QCOMPARE(h.slideStrip()->selectedColumns(), (QList<int>{1, 2, 3}));
+        QCOMPARE(h.window.selection().SelectedSlide, 3);
+        QTest::mouseClick(cells, Qt::LeftButton, Qt::ControlModifier,
+                          h.cellCentre(h.slideStrip(), 2));
+        QTest::mouseClick(cells, Qt::LeftButton, Qt::ControlModifier,
+                          h.cellCentre(h.slideStrip(), 4));
+        QCOMPARE(h.slideStrip()->selectedColumns(), (QList<int>{1, 3, 4}));
+        QCOMPARE(h.window.selection().SelectedSlides, (QList<int>{1, 3, 4}));
+
+        emit h.window.findChild<QComboBox*>("cmbDisplayTime")->activated(8);
+        emit h.window.findChild<QComboBox*>("cmbTrans")->activated(2);
+        const QString transition = h.window.findChild<QComboBox*>("cmbTrans")->itemText(2);
+        for (int slot = 0; slot < 5; ++slot) {
+            const bool chosen = slot == 1 || slot == 3 || slot == 4;
+            QCOMPARE(h.show().slides.at(slot).Time, chosen ? QString("8") : QString());
+            QCOMPARE(h.show().slides.at(slot).Transition, chosen ? transition : QString());
+        }
+        const QVector<Slide> before = h.show().slides;
+        h.editing().MenuDelete();
+        QCOMPARE(h.names(), (QStringList{"/p/A.jpg", "/p/C.jpg"} + Empty(6)));
+        QCOMPARE(h.slideStrip()->model().count(), 8);
+        QCOMPARE(h.slideStrip()->selectedColumns(), QList<int>{1});
+        QCOMPARE(h.window.selection().SelectedSlide, 1);
+        h.window.findChild<QAction*>("menuUndo")->trigger();
+        QCOMPARE(h.show().slides, before);
+
+        // A plain click on one of several selected keeps them until the button is let go.
+        h.slideStrip()->selectColumns({0, 2}, 0);
+        QTest::mousePress(cells, Qt::LeftButton, {}, h.cellCentre(h.slideStrip(), 2));
+        QCOMPARE(h.slideStrip()->selectedColumns(), (QList<int>{0, 2}));
+        QTest::mouseRelease(cells, Qt::LeftButton, {}, h.cellCentre(h.slideStrip(), 2));
+        QCOMPARE(h.slideStrip()->selectedColumns(), QList<int>{2});
+    }
+
+    // Slots dragged along the strip land in the gap nearest the pointer, moved or (Ctrl)
+    // copied with all their fields, and stay selected there.
+    void draggedSlotsMoveOrCopy_data() {
+        QTest::addColumn<QList<int>>("dragged");
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::newRow("one forward")
+            << QList<int>{0} << 3 << false << QStringList{"B", "C", "A", "D", "E", "", "", ""}
+            << QList<int>{2};
+        QTest::newRow("two backward")
+            << QList<int>{3, 4} << 1 << false << QStringList{"A", "D", "E", "B", "C", "", "", ""}
+            << QList<int>{1, 2};
+        QTest::newRow("ctrl copies")
+            << QList<int>{1} << 5 << true << QStringList{"A", "B", "C", "D", "E", "B", "", "", ""}
+            << QList<int>{5};
+    }
+    void draggedSlotsMoveOrCopy() {
+        QFETCH(QList<int>, dragged);
+        QFETCH(int, gap);
+        QFETCH(bool, copy);
+        QFETCH(QStringList, expected);
+        QFETCH(QList<int>, selected);
+        Harness h;
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        h.fill(QStringList{"/p/A.jpg", "/p/B.jpg", "/p/C.jpg", "/p/D.jpg", "/p/E.jpg"} + Empty(3));
+        for (int slot = 0; slot < 5; ++slot)
+            h.show().slides[slot].Time = QString::number(slot + 2);
+        h.window.history().Reset();
+        const QVector<Slide> before = h.show().slides;
+        h.slideStrip()->selectColumns(dragged, dragged.first());
+
+        QMimeData mime;
+        mime.setData(ThumbnailStrip::SlotColumnsMime, ThumbnailStrip::SlotColumnsData(dragged));
+        // Just right of the line between the cells before and after gap.
+        const QPointF at(gap * h.slideStrip()->cellPixels() + 3, 10);
+        const Qt::KeyboardModifiers keys = copy ? Qt::ControlModifier : Qt::NoModifier;
+        QDragEnterEvent enter(at.toPoint(), Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton,
+                              keys);
+        QApplication::sendEvent(h.slideStrip()->viewport(), &enter);
+        QCOMPARE(enter.dropAction(), copy ? Qt::CopyAction : Qt::MoveAction);
+        QDropEvent drop(at, Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton, keys);
+        QCOMPARE(h.slideStrip()->gapAt(at.toPoint()), gap);
+        QApplication::sendEvent(h.slideStrip()->viewport(), &drop);
+        QVERIFY(drop.isAccepted());
+
+        QCOMPARE(h.show().slides.size(), expected.size());
+        for (int slot = 0; slot < expected.size(); ++slot) {
+            const QString letter = expected.at(slot);
+            const int from = letter.isEmpty() ? -1 : letter.at(0).unicode() - 'A';
+            QCOMPARE(h.show().slides.at(slot), from < 0 ? Slide() : before.at(from));
+        }
+        QCOMPARE(h.slideStrip()->model().count(), expected.size());
+        QCOMPARE(h.slideStrip()->selectedColumns(), selected);
+        QCOMPARE(h.window.selection().SelectedSlide, selected.first());
+        QVERIFY(h.show().SlideshowChanged);
+        h.window.findChild<QAction*>("menuUndo")->trigger();
+        QCOMPARE(h.show().slides, before);
+    }
+
+    // A drag held at the right end of the strip scrolls it on, and stops when it leaves.
+    void dragAtTheEndScrolls() {
+        Harness h;
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        h.fill(QStringList(30, "/p/A.jpg"));
+        ThumbnailStrip* strip = h.slideStrip();
+        QMimeData mime;
+        mime.setData(ThumbnailStrip::SlotColumnsMime, ThumbnailStrip::SlotColumnsData({0}));
+        const QPoint end(strip->viewport()->width() - 2, 10);
+        QDragEnterEvent enter(end, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip->viewport(), &enter);
+        QDragMoveEvent move(end, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip->viewport(), &move);
+        QVERIFY(move.isAccepted());
+        QCOMPARE(move.dropAction(), Qt::MoveAction);
+        QTRY_VERIFY(strip->firstVisibleColumn() >= 2);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(strip->viewport(), &leave);
+        const int stopped = strip->firstVisibleColumn();
+        QTest::qWait(600);
+        QCOMPARE(strip->firstVisibleColumn(), stopped);
     }
 
     void doubleClickAsksForThePreview() {

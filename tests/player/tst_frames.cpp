@@ -329,6 +329,20 @@ void TestFrames::panMotion() {
     fast.advanceTo(1272, 0); // 1272 * 2.3403 = 2976.9
     QVERIFY(fast.x() < 5.0);
 
+    // Asked to reach the far end in time: a scroll speed fast enough for it stays and
+    // wraps as before; a slower one is raised, and the pan stops at the far end.
+    PanMotion quick(QSize(4000, 600), screen, 30);
+    quick.reachEndWithin(30.0);
+    QVERIFY(!quick.stopsAtEnd());
+    QVERIFY(qAbs(quick.step() - fast.step()) < 1e-12);
+    PanMotion slow(QSize(4000, 600), screen, 9);
+    slow.reachEndWithin(3.0);
+    QVERIFY(slow.stopsAtEnd());
+    slow.advanceTo(PanMotion::FramesAt(1.5), 0);
+    QVERIFY(slow.x() > 1400 && slow.x() < 1600);
+    slow.advanceTo(PanMotion::FramesAt(3.0), PanMotion::BoostPixels);
+    QCOMPARE(slow.x(), 2976.0);
+
     // A panorama no wider than the screen is centred and still.
     PanMotion narrow(QSize(800, 300), screen, 30);
     QVERIFY(!narrow.moves());

@@ -1,10 +1,12 @@
 // The show's state machine driven by a fake clock and a fake sound player: which slide
 // shows when, what the sound player is told, what the commands do and what is recorded.
 #include "platform/AppContext.h"
+#include "player/AutoShowComposer.h"
 #include "player/ShowController.h"
 #include "support/Fakes.h"
 #include "support/ImmediateSlideRenderer.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,7 +113,11 @@ private slots:
     void leftDuringZoomStopsItAndAdvances();
     void goBackShowsSlotBeforeWithoutTransition();
     void panBoostAfterHold();
+    void panoramaReachesItsFarEnd_data();
+    void panoramaReachesItsFarEnd();
     void narrowPanoramaStandsStill();
+    void zoomPointHoldsOnEveryScreen_data();
+    void zoomPointHoldsOnEveryScreen();
     void recordWritesFields();
     void setZoomWritesPosition();
     void soundSeekAndFadeOut();
@@ -443,6 +449,109 @@ void TestShowController::panBoostAfterHold() {
     QCOMPARE(show.ended.size(), 1);
 }
 
+void TestShowController::panoramaReachesItsFarEnd_data() {
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<bool>("video");
+    for (const char* time : {"3", "30"}) {
+        QTest::addRow("%s s, live", time) << QString(time) << false;
+        QTest::addRow("%s s, video", time) << QString(time) << true;
+    }
+}
+
+// An auto show's panorama, too long for the scroll speed (0.52 pixels a frame), travels its
+// whole width in its display time: its last frame shows the far end at the screen's right.
+void TestShowController::panoramaReachesItsFarEnd() {
+    QFETCH(QString, time);
+    QFETCH(bool, video);
+    Show show;
+    show.slideshow.slides[0].Name = WritePanorama(show.dir, QSize(4000, 60));
+    show.slideshow.slides[0].Time = time;
+    show.settings.panRate = 9;
+    QImage last;
+    if (video) {
+        AutoShowComposer composer(show.slideshow, show.settings);
+        composer.composeFrame(composer.duration(), last);
+    } else {
+        show.start(PlayMode::Auto);
+        show.runTo(time.toDouble() + 0.5);
+        QCOMPARE(show.ended.size(), 1);
+        last = show.controller.frame();
+    }
+    const QRgb right = last.pixel(last.width() - 1, 60);
+    QCOMPARE(qRed(right) + 256 * qGreen(right), 3999);
+}
+
+void TestShowController::zoomPointHoldsOnEveryScreen_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("video");
+    for (const QSize size :
+         {QSize(800, 600), QSize(1280, 720), QSize(1920, 1080), QSize(3840, 2160)}) {
+        const QByteArray name =
+            QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+        QTest::newRow(name + ", live") << size << false;
+        QTest::newRow(name + ", video") << size << true;
+    }
+}
+
+// A zoom point set on a 1920 x 1080 screen is a point of the picture: on every screen and
+// in the video the zoom ends on a 1:1 view centred on the dot marked there.
+void TestShowController::zoomPointHoldsOnEveryScreen() {
+    QFETCH(QSize, screen);
+    QFETCH(bool, video);
+    // A 4:3 picture larger than every screen, with a red dot at (2400, 1200): far enough
+    // from its edges that the 1:1 view centred on it fits in the picture on every screen.
+    static QTemporaryDir dir;
+    const QString path = dir.filePath("dot.jpg");
+    if (!QFile::exists(path)) {
+        QImage picture(4000, 3000, QImage::Format_RGB32);
+        picture.fill(QColor(90, 90, 90));
+        QPainter painter(&picture);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::red);
+        painter.drawEllipse(QPointF(2400, 1200), 30, 30);
+        painter.end();
+        QVERIFY(picture.save(path, "JPEG", 90));
+    }
+    Show show;
+    show.slideshow.slides[0].Name = path;
+    show.slideshow.slides[0].Time = "20";
+    // Filling 1920 x 1080 the picture lies at x 240, 1440 wide, a scale of 0.36.
+    show.slideshow.slides[0].Zoom = "0, 1104, 432";
+    show.slideshow.zoomScreen = ZoomScreen{QSize(1920, 1080), true};
+    show.settings.screen = screen;
+    show.settings.zoomSpeed = 10;
+
+    QImage last;
+    if (video) {
+        AutoShowComposer composer(show.slideshow, show.settings);
+        composer.composeFrame(19.0, last);
+    } else {
+        show.start(PlayMode::Auto);
+        show.runTo(19.0);
+        QCOMPARE(show.controller.SelectedSlide(), 0);
+        QVERIFY(!show.controller.Zooming());
+        last = show.controller.frame();
+    }
+    QCOMPARE(last.size(), screen);
+    double sumX = 0, sumY = 0, count = 0;
+    for (int y = 0; y < last.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(last.constScanLine(y));
+        for (int x = 0; x < last.width(); ++x) {
+            if (qRed(line[x]) > 180 && qGreen(line[x]) < 80 && qBlue(line[x]) < 80) {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+        }
+    }
+    QVERIFY2(count > 1000, qPrintable(QString("%1 dot pixels").arg(count)));
+    const QPointF dot(sumX / count, sumY / count);
+    const QPointF centre(screen.width() / 2.0, screen.height() / 2.0);
+    QVERIFY2(qAbs(dot.x() - centre.x()) <= 0.01 * screen.width() &&
+                 qAbs(dot.y() - centre.y()) <= 0.01 * screen.height(),
+             qPrintable(QString("dot at %1, %2").arg(dot.x()).arg(dot.y())));
+}
+
 void TestShowController::narrowPanoramaStandsStill() {
     Show show;
     show.slideshow.slides[0].Name = WritePanorama(show.dir, QSize(100, 60));
@@ -501,6 +610,17 @@ void TestShowController::setZoomWritesPosition() {
     show.controller.DoCommand(ShowController::RightButton, 0, QPoint(-3, 7)); // pointer back
     show.controller.DoCommand(ShowController::RightButton, 0, QPoint(-3, 7));
     QCOMPARE(show.slideshow.slides[3].Zoom, QString("50,-3, 7"));
+    // The first point set records the screen it was set on.
+    QCOMPARE(show.slideshow.zoomScreen, (ZoomScreen{show.settings.screen, true}));
+
+    // A point set on another screen is kept in pixels of the recorded one: the same point
+    // of the picture (4:3, filling both).
+    show.controller.Abandon();
+    show.slideshow.zoomScreen = ZoomScreen{QSize(320, 240), true};
+    show.controller.Start(PlayMode::Record, 3, show.settings, true, true);
+    show.controller.DoCommand(ShowController::RightButton, 0, QPoint(50, 40));
+    QCOMPARE(show.slideshow.slides[3].Zoom, QString("50, 100, 80"));
+    QCOMPARE(show.slideshow.zoomScreen, (ZoomScreen{QSize(320, 240), true}));
 }
 
 void TestShowController::soundSeekAndFadeOut() {
