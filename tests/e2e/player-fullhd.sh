@@ -49,13 +49,14 @@ wait_for_message "Your monitor is set to 1920 by 1080" || fail "no warning at 19
 answer "$program" Escape
 
 # The fade to slot 1 begins 2 s after the start and lasts 2.55 s; while it lasts, a
-# screenshot shows a blend.
+# screenshot shows a blend. One pixel is read at a time, which is quicker than a screenshot
+# on a busy machine; the screenshot to look at follows.
 mid_fade() {
-    import -window root "$shot/wide-midfade.png"
-    read -r r g b < <(pixel "$shot/wide-midfade.png" 1500 900)
+    read -r r g b < <(screen_pixel 1500 900)
     [ "$r" -gt 40 ] && [ "$b" -gt 40 ] && [ "$g" -lt 40 ]
 }
 during_motion 1 mid_fade || fail "mid-fade pixel $r,$g,$b is not a blend of red and blue"
+import -window root "$shot/wide-midfade.png"
 
 # The zoom begins 0.5 s into slot 5 (10 % of 5 s) and lasts about 1.7 s; while it lasts the
 # disc is wider than at rest (282 pixels) and narrower than at 1:1 (800).
