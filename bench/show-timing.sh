@@ -3,10 +3,55 @@
 # 12-24 MP photos with every transition, a zoom and a panorama at 1920 x 1080 (the longest
 # gap between frames while something moves, and how late each slide began), then a 500-slide
 # show of 24 MP photos (the program's peak memory and its memory over the show).
-# Usage: bench/show-timing.sh PROGRAM [WIDTHxHEIGHT]
+# With "heif" as the third argument it plays instead a show of 3 s slides of 20 MP HEIC and
+# AVIF photos without embedded thumbnails (how late each slide began).
+# Usage: bench/show-timing.sh PROGRAM [WIDTHxHEIGHT] [heif]
 source "$(dirname "$0")/../tests/e2e/lib.bash"
 SIZE=${2:-1920x1080}
 start_screen "$SIZE"
+
+# heif_show: 24 slides of 3 s with fades, alternating 20 MP HEIC and AVIF photos.
+heif_show() {
+    local shows=$WORK/shows pictures=$WORK/pictures i
+    mkdir -p "$shows" "$pictures"
+    write_settings "ssaddr=$shows"
+    echo "generating 20 MP HEIC and AVIF photos ..."
+    for i in 0 1 2 3; do
+        local type=heic
+        [ $((i % 2)) -eq 1 ] && type=avif
+        convert -size 5472x3648 -seed $((i + 1)) "gradient:#$((i + 2))06080-#e0c0$((i + 1))0" \
+            -attenuate 0.35 +noise Gaussian -quality 80 "$pictures/photo$i.$type"
+    done
+    ls -l "$pictures" | awk 'NR > 1 {printf "  %s %.1f MB\n", $9, $5 / 1e6}'
+    {
+        printf '2\r\n9,3,3\r\n\r\n'
+        for i in $(seq 0 23); do
+            local type=heic
+            [ $((i % 2)) -eq 1 ] && type=avif
+            printf '%s#3##Fade##\r\n' "$pictures/photo$((i % 4)).$type"
+        done
+    } >"$shows/Phones.ssh"
+    export ORRISDECK_FRAME_LOG=$WORK/heif.log
+    start_program "Phones,a"
+    local program=$APP_PID
+    if [ "$SIZE" != "1024x768" ]; then
+        wait_for_message "Your monitor is set to" && answer "$program" Escape
+    fi
+    for i in $(seq 1 1200); do
+        grep -q '^end' "$ORRISDECK_FRAME_LOG" 2>/dev/null && break
+        sleep 0.1
+    done
+    echo "HEIC/AVIF show at $SIZE: $(frame_log_figures "$ORRISDECK_FRAME_LOG")"
+    echo "each slide's start after its due time (ms):"
+    awk '/^slide/ { printf " %d", ($6 - $4) * 1000 } END { print "" }' "$ORRISDECK_FRAME_LOG"
+    [ -n "${BENCH_LOGS:-}" ] && cp "$ORRISDECK_FRAME_LOG" "$BENCH_LOGS/"
+    kill "$program"
+    wait_for_exit "$program" || true
+}
+if [ "${3:-}" = heif ]; then
+    heif_show
+    exit 0
+fi
 
 shows=$WORK/shows
 pictures=$WORK/pictures

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -23,17 +24,30 @@ namespace {
 
 int Runs = 9;
 
-// The median elapsed milliseconds of Runs timed calls after one untimed warm-up call.
-double MedianMs(const std::function<void()>& work) {
+double ProcessorMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The medians of Runs timed calls after one untimed warm-up call: elapsed milliseconds, and
+// processor milliseconds of the whole process (all threads) when processor is given.
+double MedianMs(const std::function<void()>& work, double* processor = nullptr) {
     work();
     std::vector<double> elapsed;
+    std::vector<double> used;
     for (int i = 0; i < Runs; ++i) {
         QElapsedTimer timer;
+        const double before = ProcessorMs();
         timer.start();
         work();
         elapsed.push_back(timer.nsecsElapsed() / 1e6);
+        used.push_back(ProcessorMs() - before);
     }
     std::sort(elapsed.begin(), elapsed.end());
+    std::sort(used.begin(), used.end());
+    if (processor)
+        *processor = used[used.size() / 2];
     return elapsed[elapsed.size() / 2];
 }
 
@@ -48,11 +62,12 @@ QString Within(double ms, double targetMs) {
         .arg(ms <= targetMs ? QStringLiteral("met") : QStringLiteral("MISSED"));
 }
 
-QString Ratio(double ms, double referenceMs) {
+QString Ratio(double ms, double referenceMs, double target = 1.1) {
     const double ratio = ms / referenceMs;
-    return QStringLiteral("%1 x the library: target 1.1 x %2")
+    return QStringLiteral("%1 x the library: target %2 x %3")
         .arg(ratio, 0, 'f', 2)
-        .arg(ratio <= 1.1 ? QStringLiteral("met") : QStringLiteral("MISSED"));
+        .arg(target)
+        .arg(ratio <= target ? QStringLiteral("met") : QStringLiteral("MISSED"));
 }
 
 // libheif alone: the file read and its primary picture decoded to interleaved RGB, the
@@ -127,6 +142,34 @@ int main(int argc, char* argv[]) {
     Report("libheif's own decoding of the 12 MP HEIC", heifAlone);
     const double heifSlide = MedianMs([&] { scaler.LoadandScalePic(heicPath, false, true); });
     Report("LoadandScalePic 12 MP HEIC -> 1920x1080", heifSlide, Ratio(heifSlide, heifAlone));
+
+    // A phone photo without an embedded thumbnail (4032 x 3024, as many phones write): the
+    // cell comes from one decode, against libheif decoding the same file.
+    const QString jpegPhone = work.filePath(QStringLiteral("phone12.jpg"));
+    if (!BenchPictures::WriteCameraJpeg(jpegPhone, QSize(4032, 3024),
+                                        BenchPictures::Detail::Typical))
+        return Fail("cannot write the phone picture");
+    const QByteArray bare = HeifFile().encode(QImage(jpegPhone));
+    const QString barePath = work.filePath(QStringLiteral("phone12_nothumb.heic"));
+    QFile bareFile(barePath);
+    if (bare.isEmpty() || !bareFile.open(QIODevice::WriteOnly) ||
+        bareFile.write(bare) != bare.size())
+        return Fail("cannot write the HEIC file without a thumbnail");
+    bareFile.close();
+    double bareAloneCpu = 0;
+    double bareCellCpu = 0;
+    const double bareAlone = MedianMs([&] { DecodeWithLibheif(barePath); }, &bareAloneCpu);
+    Report("libheif's own decoding of the 12 MP HEIC without thumbnail", bareAlone);
+    Report("  (processor time)", bareAloneCpu);
+    const double bareCell = MedianMs(
+        [&] {
+            const ThumbnailCache cache(work.filePath(QStringLiteral("cache%1").arg(++cacheNumber)));
+            MakeCellThumbnail(barePath, 119.625, program, cache);
+        },
+        &bareCellCpu);
+    Report("HEIC cell without thumbnail (12 MP, cold cache)", bareCell,
+           Ratio(bareCell, bareAlone, 1.05));
+    Report("  (processor time)", bareCellCpu, Ratio(bareCellCpu, bareAloneCpu, 1.05));
 
     const double qtAlone = MedianMs([&] { QImageReader(pngPath).read(); });
     Report("Qt's reader of the 24 MP PNG", qtAlone);

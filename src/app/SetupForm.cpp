@@ -365,9 +365,13 @@ void SetupForm::changeEvent(QEvent* event) {
 }
 
 void SetupForm::closeEvent(QCloseEvent* event) {
+    // Cancel on the save question keeps the program open, nothing changed.
+    if (!session_->OfferToSave()) {
+        event->ignore();
+        return;
+    }
     if (player_)
         player_->close();
-    session_->OfferToSave();
     settingsBinding_->storeAtShutdown();
     helpMenu_->CloseHelp();
     event->accept();

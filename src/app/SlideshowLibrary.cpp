@@ -67,8 +67,8 @@ void SlideshowLibrary::OpenSlideShow(const QString& entry) {
     if (slideshow_.SlideshowChanged) {
         // A save or export run by the prompt writes the open slideshow under its own name.
         setListText(openName_);
-        if (hooks_.offerToSave)
-            hooks_.offerToSave();
+        if (hooks_.offerToSave && !hooks_.offerToSave())
+            return;
         const QSignalBlocker blocker(list_);
         list_.setEditText(entry);
         slideshow_.SlideshowChanged = false;
@@ -84,8 +84,8 @@ void SlideshowLibrary::OpenSlideShow(const QString& entry) {
 
 void SlideshowLibrary::NewSlideshow() {
     if (slideshow_.SlideshowChanged) {
-        if (hooks_.offerToSave)
-            hooks_.offerToSave();
+        if (hooks_.offerToSave && !hooks_.offerToSave())
+            return;
         slideshow_.SlideshowChanged = false;
     }
     controls_.FreezeControls();
@@ -97,12 +97,18 @@ void SlideshowLibrary::NewSlideshow() {
 }
 
 void SlideshowLibrary::showSaved(const QString& entry) {
-    if (list_.findText(entry, Qt::MatchFixedString) < 0) {
-        int at = 0;
-        while (at < list_.count() && SlideshowEntryLess(list_.itemText(at), entry))
-            ++at;
-        const QSignalBlocker blocker(list_);
-        list_.insertItem(at, entry);
-    }
+    addEntry(entry);
     setListText(entry);
+}
+
+void SlideshowLibrary::addEntry(const QString& entry) {
+    if (list_.findText(entry, Qt::MatchFixedString) >= 0)
+        return;
+    int at = 0;
+    while (at < list_.count() && SlideshowEntryLess(list_.itemText(at), entry))
+        ++at;
+    const QSignalBlocker blocker(list_);
+    const QString text = list_.currentText();
+    list_.insertItem(at, entry);
+    list_.setEditText(text);
 }

@@ -17,8 +17,9 @@ class SlideshowLibrary : public QObject {
     Q_OBJECT
 public:
     struct Hooks {
-        // The save prompt shared with shutdown: asks and saves or exports on Yes.
-        std::function<void()> offerToSave;
+        // The save prompt shared with shutdown: asks and saves or exports on Save; false
+        // when the user cancelled, and the open slideshow stays.
+        std::function<bool()> offerToSave;
         // Reads the slideshow of a list entry into the open slideshow.
         std::function<void(const QString& entry)> open;
         // Empties the open slideshow and the editor for a new one.
@@ -35,10 +36,11 @@ public:
     // but cannot be read is reported.
     void SetupSSList();
 
-    // Opens the entry picked in the list, after offering to save unsaved changes.
+    // Opens the entry picked in the list, after offering to save unsaved changes; a cancel
+    // there keeps the open slideshow and its name in the list.
     void OpenSlideShow(const QString& entry);
 
-    // Starts an empty slideshow, after offering to save unsaved changes.
+    // Starts an empty slideshow, after offering to save unsaved changes (unless cancelled).
     void NewSlideshow();
 
     // Shows text in the list's text box; the open slideshow goes by that name from now on.
@@ -47,6 +49,8 @@ public:
     // Adds entry to the list unless it holds it already (in any case), in sorted
     // order, and shows it: the name a slideshow was just saved or exported under.
     void showSaved(const QString& entry);
+    // Adds entry to the list like showSaved, leaving the list's text as it is.
+    void addEntry(const QString& entry);
 
     // The name under which the open slideshow was opened, created, saved or typed in.
     QString OpenSlideshowName() const { return openName_; }

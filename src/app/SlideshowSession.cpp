@@ -30,7 +30,7 @@ SlideshowSession::SlideshowSession(QComboBox& list, AppContext& context, Slidesh
     : QObject(parent), list_(list), context_(context), slideshow_(slideshow), selection_(selection),
       controls_(controls), views_(views) {
     SlideshowLibrary::Hooks hooks;
-    hooks.offerToSave = [this] { OfferToSave(); };
+    hooks.offerToSave = [this] { return OfferToSave(); };
     hooks.open = [this](const QString& entry) { Open(entry); };
     hooks.startNew = [this] { StartNew(); };
     hooks.opened = [this] { views_.strips->slideshowStrip()->setFocus(); };
@@ -111,7 +111,7 @@ bool SlideshowSession::Open(const QString& name) {
     return outcome.result == ReadOutcome::Result::Read;
 }
 
-void SlideshowSession::Save(bool exporting) {
+bool SlideshowSession::Save(bool exporting) {
     StripPanel& strips = *views_.strips;
     BusyPointer busy;
     controls_.FreezeControls();
@@ -141,22 +141,37 @@ void SlideshowSession::Save(bool exporting) {
         saver.SaveSlideshow(slideshow_, context_.slideshowFolder, name(), exporting);
     if (outcome.written) {
         views_.history->Saved();
-        library_->showSaved(outcome.listEntry);
+        // An export adds its entry to the list; the open slideshow keeps its name there,
+        // since the next save still writes it under that name.
+        if (exporting && !slideshow_.ExportedSlideshow)
+            library_->addEntry(outcome.listEntry);
+        else
+            library_->showSaved(outcome.listEntry);
     }
     strips.hideProgress();
     controls_.RestoreControls();
+    return outcome.written;
 }
 
-void SlideshowSession::OfferToSave() {
+bool SlideshowSession::OfferToSave() {
     if (!slideshow_.SlideshowChanged)
-        return;
+        return true;
     const bool exported = slideshow_.ExportedSlideshow;
     const QString question = exported ? QStringLiteral("Save changes to exported slideshow?")
                                       : QStringLiteral("Save slideshow?");
-    if (context_.dialogs.message(question, QStringLiteral("SLIDESHOW CHANGED"),
-                                 Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes) {
-        Save(exported);
+    switch (context_.dialogs.message(question, QStringLiteral("SLIDESHOW CHANGED"),
+                                     Dialogs::Buttons::SaveDontSaveCancel)) {
+    case Dialogs::Answer::Yes:
+        // A save that did not happen (its name or folder not given, a write refused) keeps
+        // the slideshow open, as Cancel does: leaving now would lose the changes.
+        if (!Save(exported))
+            return false;
         slideshow_.SlideshowChanged = false;
+        return true;
+    case Dialogs::Answer::No:
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -48,10 +48,12 @@ public:
     bool Open(const QString& name);
     // Empties the open slideshow and the slide details for New slideshow.
     void StartNew();
-    // Saves (exporting false) or exports the open slideshow.
-    void Save(bool exporting);
-    // The save prompt shared by opening, New slideshow and shutdown.
-    void OfferToSave();
+    // Saves (exporting false) or exports the open slideshow; true when it was written.
+    bool Save(bool exporting);
+    // The save prompt shared by opening, New slideshow and shutdown: Save, Don't Save or
+    // Cancel. False when the user cancelled (or a save chosen there was not written): the
+    // open slideshow stays, unchanged.
+    bool OfferToSave();
     // Something changed slots: the slideshow is marked changed and can be saved.
     void MarkChanged();
 

@@ -29,6 +29,22 @@ QStringList ZoomTimeTexts() {
 
 constexpr int MaxColumnWidth = 620;
 
+// A slide's display time as the list shows it. Recording writes times to the
+// ten-thousandth of a second ("36.98409"); they are shown to the hundredth ("36.98 secs")
+// and the slide keeps what was recorded. Texts that are not a plain decimal number are
+// shown as they stand.
+QString DisplayTimeText(const QString& time) {
+    if (time.isEmpty())
+        return QStringLiteral("Default");
+    bool number = false;
+    const double seconds = time.trimmed().toDouble(&number);
+    const int point = time.indexOf(QLatin1Char('.'));
+    if (!number || point < 0 || time.size() - point - 1 <= 2)
+        return time + QStringLiteral(" secs");
+    return Text::FormatDecimal(double(Text::RoundHalfEven(seconds * 100)) / 100) +
+           QStringLiteral(" secs");
+}
+
 } // namespace
 
 ChoiceList* MakeChoiceList(const char* name, const QStringList& items, const QString& tip) {
@@ -126,8 +142,7 @@ void PictureTab::showRestingZoom() {
 }
 
 void PictureTab::showSlot(const Slide& slide, bool panorama, bool transitionFixed) {
-    displayTime_->showText(slide.Time.isEmpty() ? QStringLiteral("Default")
-                                                : slide.Time + QStringLiteral(" secs"));
+    displayTime_->showText(DisplayTimeText(slide.Time));
     const ZoomSetting zoom = ReadZoom(slide.Zoom);
     if (panorama || !zoom.present || zoom.percent == 0)
         showRestingZoom();

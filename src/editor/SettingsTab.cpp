@@ -70,8 +70,12 @@ SettingsTab::SettingsTab(QWidget* parent) : QWidget(parent) {
     form->addRow(tr("Fade rate"), fadeRate_);
     form->addRow(tr("Wipe rate"), wipeRate_);
     form->addRow(tr("Zoom speed"), zoomSpeed_);
-    form->addRow(QString(), fillScreen_);
-    form->addRow(QString(), upright_);
+    // The two check boxes share a row, so that the tab needs no scroll bar at 800 x 600.
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(fillScreen_);
+    checks->addWidget(upright_);
+    checks->addStretch();
+    form->addRow(QString(), checks);
 
     // The reset buttons, each with its label beside it.
     auto makeReset = [](const char* name, const QString& tip, const char* labelName,

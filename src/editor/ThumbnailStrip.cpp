@@ -57,6 +57,25 @@ QList<int> UntaggedNumbers(const QByteArray& data) {
     return numbers;
 }
 
+const QColor BusyDot(96, 96, 96);
+const QColor BusyDotFaint(150, 150, 150);
+
+// Three dots across the middle of a cell whose picture is still being made; the dot of
+// phase is dark, so that over successive paints the dots show the strip at work.
+void DrawBusy(QPainter& painter, const QRect& square, int phase) {
+    const int radius = std::max(2, square.width() / 24);
+    const int step = radius * 4;
+    const QPoint centre = square.center();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 3; ++i) {
+        painter.setBrush(i == phase % 3 ? BusyDot : BusyDotFaint);
+        painter.drawEllipse(centre + QPoint((i - 1) * step, 0), radius, radius);
+    }
+    painter.restore();
+}
+
 } // namespace
 
 const char* const ThumbnailStrip::SourceColumnMime = "application/x-orrisdeck-source-column";
@@ -73,6 +92,11 @@ ThumbnailStrip::ThumbnailStrip(StripModel& model, ThumbnailLoader& loader, int c
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     horizontalScrollBar()->setSingleStep(1);
+    busyTimer_.setInterval(250);
+    connect(&busyTimer_, &QTimer::timeout, this, [this] {
+        ++busyPhase_;
+        viewport()->update();
+    });
     autoScroll_ = new QTimer(this);
     autoScroll_->setInterval(AutoScrollMs);
     connect(autoScroll_, &QTimer::timeout, this, &ThumbnailStrip::autoScrollStep);
@@ -301,6 +325,7 @@ void ThumbnailStrip::paintEvent(QPaintEvent*) {
     // A list shorter than a view (a source folder that could not be listed) still shows a
     // view of empty cells.
     const int end = std::min(std::max(model_.count(), StripColumns), first + visibleColumns());
+    bool busy = false;
     for (int column = first; column < end; ++column) {
         const QRect rect((column - first) * cellPixels_, 0, cellPixels_, cellPixels_);
         const bool selected = (column == current_ || selected_.contains(column)) &&
@@ -320,9 +345,13 @@ void ThumbnailStrip::paintEvent(QPaintEvent*) {
 
         const StripCell& cell = model_.cell(column);
         const QPoint corner(rect.x() + (cellPixels_ - side) / 2, (cellPixels_ - side) / 2);
-        if (cell.picture.isNull())
+        if (cell.picture.isNull()) {
             painter.fillRect(QRect(corner, QSize(side, side)), Placeholder);
-        else
+            if (cell.ticket != 0) {
+                DrawBusy(painter, QRect(corner, QSize(side, side)), busyPhase_);
+                busy = true;
+            }
+        } else
             painter.drawImage(QPoint(rect.x() + (cellPixels_ - cell.picture.width()) / 2,
                                      (cellPixels_ - cell.picture.height()) / 2),
                               cell.picture);
@@ -344,6 +373,10 @@ void ThumbnailStrip::paintEvent(QPaintEvent*) {
             painter.drawRect(rect.adjusted(1, 1, -2, -2));
         }
     }
+    if (busy && !busyTimer_.isActive())
+        busyTimer_.start();
+    else if (!busy)
+        busyTimer_.stop();
     // Slots dragged along the strip go between two cells: a bar marks the gap.
     if (dropGap_ >= 0) {
         const int x = std::clamp((dropGap_ - first) * cellPixels_, 3, viewport()->width() - 3);

@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QList>
 #include <QPoint>
+#include <QTimer>
 #include <QUrl>
 
 class QMimeData;
@@ -166,4 +167,7 @@ private:
     bool dragGap_ = false;
     int wheelEighths_ = 0; // wheel turn not yet a whole column (120 a notch)
     QPoint pressPoint_;
+    // A cell whose picture is being made shows dots that move while the strip waits.
+    QTimer busyTimer_;
+    int busyPhase_ = 0;
 };

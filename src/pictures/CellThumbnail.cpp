@@ -54,10 +54,12 @@ QSize SizeShapedLike(const QSize& size, const QImage& image) {
     return (imageWide && sizeTall) || (imageTall && sizeWide) ? size.transposed() : size;
 }
 
-// A HEIF or AVIF file's embedded thumbnail, when it is at least as large as the reduced
-// picture; null otherwise. Shown as libheif shows the picture, with the container's turn,
-// or with asShown clear as stored.
-Reduced EmbeddedHeifThumbnail(const QString& path, int longSide, bool asShown = true) {
+// A HEIF or AVIF file reduced: from its embedded thumbnail when that is at least as large as
+// the reduced picture; otherwise, with decodeWhenNeeded, from one decode of the picture,
+// reduced straight from libheif's pixels (shown only). Shown as libheif shows the picture,
+// with the container's turn, or with asShown clear as stored. Null for other files and
+// failures.
+Reduced ReducedHeif(const QString& path, int longSide, bool asShown, bool decodeWhenNeeded) {
     QFile file;
     if (!RegularFile::OpenForReading(file, path) || file.size() <= 0)
         return Reduced();
@@ -73,17 +75,30 @@ Reduced EmbeddedHeifThumbnail(const QString& path, int longSide, bool asShown = 
         return Reduced();
     QSize size = FitWithin(picture.size(), longSide);
     const QImage thumbnail = picture.thumbnail(size, asShown);
-    // As stored, a picture turned a quarter turn in its container lies the other way round.
-    const QSize pictureSize = asShown ? picture.size() : SizeShapedLike(picture.size(), thumbnail);
-    if (pictureSize != picture.size())
-        size.transpose();
-    if (thumbnail.width() < size.width() || thumbnail.height() < size.height())
-        return Reduced();
     Reduced reduced;
-    reduced.pictureSize = pictureSize;
-    reduced.image = thumbnail.size() == size
-                        ? thumbnail
-                        : thumbnail.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!thumbnail.isNull()) {
+        // As stored, a picture turned a quarter turn in its container lies the other way
+        // round.
+        const QSize pictureSize =
+            asShown ? picture.size() : SizeShapedLike(picture.size(), thumbnail);
+        QSize wanted = size;
+        if (pictureSize != picture.size())
+            wanted.transpose();
+        if (thumbnail.width() >= wanted.width() && thumbnail.height() >= wanted.height()) {
+            reduced.pictureSize = pictureSize;
+            reduced.image =
+                thumbnail.size() == wanted
+                    ? thumbnail
+                    : thumbnail.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            return reduced;
+        }
+    }
+    // No thumbnail large enough (many phones write none): one decode, reduced at once.
+    if (!decodeWhenNeeded || !asShown)
+        return Reduced();
+    if (!picture.decodeReduced(reduced.image, size).isEmpty() || reduced.image.isNull())
+        return Reduced();
+    reduced.pictureSize = picture.size();
     return reduced;
 }
 
@@ -97,7 +112,7 @@ Reduced ReduceStored(const QString& path, int longSide) {
         if (!reduced.image.isNull())
             return reduced;
     }
-    reduced = EmbeddedHeifThumbnail(path, longSide);
+    reduced = ReducedHeif(path, longSide, true, true);
     if (!reduced.image.isNull())
         return reduced;
     // Not JPEG data, or CMYK, which the fast decoder cannot turn into RGB.
@@ -153,8 +168,8 @@ CellThumbnail MakeCellThumbnail(const QString& path, double thumbSize, const QSt
     // its container) is drawn from its embedded thumbnail as stored, and a photo turned by its
     // EXIF Orientation directly.
     if (!upright && file.isFile() && !IsPanorama(path) && IsHeifFile(path)) {
-        const Reduced stored = EmbeddedHeifThumbnail(
-            path, ThumbnailCache::Pixels(ThumbnailCache::ClassFor(thumbSize - 20)), false);
+        const Reduced stored = ReducedHeif(
+            path, ThumbnailCache::Pixels(ThumbnailCache::ClassFor(thumbSize - 20)), false, false);
         if (!stored.image.isNull()) {
             DrawReduced(cell.image, thumbSize, path, stored);
             return cell;

@@ -49,6 +49,47 @@ QString DecodeHandle(heif_image_handle* handle, QImage& image, bool asShown = tr
     return result;
 }
 
+// Decodes handle to interleaved RGBA and reduces it to size without a full-size copy: a
+// picture without transparency is read as RGBX, which Qt's smooth scaling takes as it is.
+// Transparent parts come out black.
+QString DecodeHandleReduced(heif_image_handle* handle, QImage& image, const QSize& size,
+                            bool asShown) {
+    const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
+    heif_image* decoded = nullptr;
+    heif_decoding_options* options = heif_decoding_options_alloc();
+    options->ignore_transformations = asShown ? 0 : 1;
+    const heif_error error = heif_decode_image(handle, &decoded, heif_colorspace_RGB,
+                                               heif_chroma_interleaved_RGBA, options);
+    heif_decoding_options_free(options);
+    if (error.code != heif_error_Ok || !decoded)
+        return QStringLiteral("The picture cannot be decoded (%1)").arg(Message(error));
+    int stride = 0;
+    const uint8_t* pixels =
+        heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
+    const int width = heif_image_get_width(decoded, heif_channel_interleaved);
+    const int height = heif_image_get_height(decoded, heif_channel_interleaved);
+    QString result;
+    if (!pixels || width <= 0 || height <= 0) {
+        result = QStringLiteral("The picture cannot be decoded (no pixels)");
+    } else {
+        QImage wrapped(pixels, width, height, stride,
+                       alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+        if (alpha)
+            wrapped = wrapped.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QSize target = size.isEmpty() ? wrapped.size() : size.boundedTo(wrapped.size());
+        image = (target == wrapped.size()
+                     ? wrapped.copy()
+                     : wrapped.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+                    .convertToFormat(QImage::Format_RGB32);
+        if (image.isNull())
+            result = QStringLiteral("Not enough memory for the picture (%1 x %2 pixels)")
+                         .arg(width)
+                         .arg(height);
+    }
+    heif_image_release(decoded);
+    return result;
+}
+
 qint64 Pixels(const QSize& size) {
     return qint64(size.width()) * size.height();
 }
@@ -108,6 +149,12 @@ QString HeifPicture::decode(QImage& image, bool asShown) const {
     if (!error_.isEmpty())
         return error_;
     return DecodeHandle(primary_, image, asShown);
+}
+
+QString HeifPicture::decodeReduced(QImage& image, const QSize& size, bool asShown) const {
+    if (!error_.isEmpty())
+        return error_;
+    return DecodeHandleReduced(primary_, image, size, asShown);
 }
 
 QImage HeifPicture::thumbnail(const QSize& target, bool asShown) const {

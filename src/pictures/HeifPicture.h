@@ -38,6 +38,11 @@ public:
     // and mirror. Returns "" or the error.
     QString decode(QImage& image, bool asShown = true) const;
 
+    // Decodes the picture once and reduces it to size (at most the picture's size), straight
+    // from libheif's pixels: a picture without transparency is never converted at full
+    // size on the way. Format_RGB32, shown as decode() shows it. Returns "" or the error.
+    QString decodeReduced(QImage& image, const QSize& size, bool asShown = true) const;
+
     // The smallest embedded thumbnail covering target in both directions (or the largest
     // when none does), decoded and shown as the picture is (as stored with asShown clear);
     // null when the file has none. Thumbnails that claim no size, or more pixels than the

@@ -118,7 +118,7 @@ QString ApexText(const QString& v, const PropertyRowSpec& row) {
         return QLatin1String(row.prefix) + QString::number(Text::RoundHalfEven(fNumber));
     }
     const double denominator = CheckedWhole(std::floor(std::pow(2.0, apex)));
-    return QLatin1String(row.prefix) + QStringLiteral("1/ ") +
+    return QLatin1String(row.prefix) + QStringLiteral("1/") +
            QString::number(static_cast<long long>(denominator)) + QLatin1String(row.suffix);
 }
 

@@ -23,7 +23,7 @@ bool MayLoseQuality(const JpegHeader& header, QuarterTurn turn, const QString& p
 bool UserAcceptsQualityLoss(Dialogs& dialogs) {
     const QString text =
         QStringLiteral("Picture width or height is not an exact multiple of 16") + CrLf +
-        QStringLiteral("Rotating the picture may cause a small loss of quality") +
+        QStringLiteral("Rotating the picture may cause a small loss of quality") + CrLf +
         QStringLiteral("If this important, then you should save a copy of your original file") +
         CrLf + CrLf + QStringLiteral("Rotate?");
     return dialogs.message(text, QStringLiteral("File quality"), Dialogs::Buttons::YesNo,

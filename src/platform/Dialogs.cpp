@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
 
 namespace {
@@ -21,6 +22,21 @@ void LogMessage(const QString& text) {
         log.write((text + QStringLiteral("\n\n")).toUtf8());
 }
 
+// A message box sizes itself by its text and buttons alone, so a short text under a long
+// title had the title cut off in the frame ("SLID… NGED"): a spacer as wide as the title
+// and the frame's own buttons goes under everything. It is added last, because setting
+// the icon lays the box out anew and would drop it.
+void FitTitle(QMessageBox& box, const QString& title) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true); // window managers commonly draw titles bold
+    const int width = QFontMetrics(titleFont).horizontalAdvance(title) + 160;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 Dialogs::Answer QtDialogs::message(const QString& text, const QString& title, Buttons buttons,
@@ -30,14 +46,6 @@ Dialogs::Answer QtDialogs::message(const QString& text, const QString& title, Bu
     box.setText(text);
     const QString shownTitle = title.isEmpty() ? QApplication::applicationName() : title;
     box.setWindowTitle(shownTitle);
-    // A message box sizes itself by its text alone, so a short text under a long title had
-    // the title cut off in the frame ("O…ck"): the box is made wide enough for the title,
-    // beside the frame's buttons.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        const int titleWidth = box.fontMetrics().horizontalAdvance(shownTitle) + 160;
-        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                      grid->rowCount(), 0, 1, grid->columnCount());
-    }
     switch (icon) {
     case Icon::None:
         box.setIcon(QMessageBox::NoIcon);
@@ -58,19 +66,39 @@ Dialogs::Answer QtDialogs::message(const QString& text, const QString& title, Bu
     switch (buttons) {
     case Buttons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
-        box.exec();
-        return Answer::Ok;
+        break;
     case Buttons::OkCancel:
     case Buttons::OkCancelDefaultCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);
         if (buttons == Buttons::OkCancelDefaultCancel)
             box.setDefaultButton(QMessageBox::Cancel);
-        return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+        break;
     case Buttons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+        break;
+    case Buttons::SaveDontSaveCancel:
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.button(QMessageBox::Discard)->setText(QObject::tr("Don't Save"));
+        box.setEscapeButton(QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Save);
+        break;
+    }
+    FitTitle(box, shownTitle);
+    const int pressed = box.exec();
+    switch (buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::OkCancel:
+    case Buttons::OkCancelDefaultCancel:
+        return pressed == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+    case Buttons::YesNo:
+        return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    case Buttons::SaveDontSaveCancel:
+        return pressed == QMessageBox::Save      ? Answer::Yes
+               : pressed == QMessageBox::Discard ? Answer::No
+                                                 : Answer::Cancel;
     }
     return Answer::Cancel;
 }

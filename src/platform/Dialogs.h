@@ -8,15 +8,17 @@ class QWidget;
 // told or asked goes through here, so that tests can read the exact texts and answer.
 class Dialogs {
 public:
-    // OkCancelDefaultCancel: OK and Cancel, with Cancel taking Enter.
-    enum class Buttons { Ok, OkCancel, YesNo, OkCancelDefaultCancel };
+    // OkCancelDefaultCancel: OK and Cancel, with Cancel taking Enter. SaveDontSaveCancel:
+    // "Save" (answers Yes), "Don't Save" (answers No) and "Cancel", for leaving unsaved
+    // changes; Save takes Enter.
+    enum class Buttons { Ok, OkCancel, YesNo, OkCancelDefaultCancel, SaveDontSaveCancel };
     enum class Icon { None, Information, Warning, Error, Question };
     enum class Answer { Ok, Cancel, Yes, No };
 
     virtual ~Dialogs() = default;
 
     // Shows text with the buttons and returns the one pressed. Closing the box counts
-    // as Cancel (OkCancel), No (YesNo) or Ok (Ok alone).
+    // as Cancel (OkCancel, SaveDontSaveCancel), No (YesNo) or Ok (Ok alone).
     virtual Answer message(const QString& text, const QString& title = QString(),
                            Buttons buttons = Buttons::Ok, Icon icon = Icon::None) = 0;
 

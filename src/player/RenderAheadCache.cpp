@@ -26,9 +26,16 @@ void RenderAheadCache::request(const RenderRequest& request) {
     renderer_.request(ticket, request);
 }
 
-void RenderAheadCache::keepOnly(const QString& current, const QString& next) {
+bool RenderAheadCache::pending(const QString& path) const {
+    for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)
+        if (it.value() == path && it.key() > nextTicket_ - SlideRenderer::MaxWaiting)
+            return true;
+    return false;
+}
+
+void RenderAheadCache::keepOnly(const QStringList& paths) {
     for (auto it = ready_.begin(); it != ready_.end();) {
-        if (it.key() != current && it.key() != next)
+        if (!paths.contains(it.key()))
             it = ready_.erase(it);
         else
             ++it;

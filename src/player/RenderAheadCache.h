@@ -5,8 +5,9 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
-// The pictures of a show rendered ahead: the slide on screen and the next one. It asks the
+// The pictures of a show rendered ahead: the slide on screen and the next ones. It asks the
 // renderer for a picture once (a request among the newest still on its way is not
 // repeated), keeps what comes back by path, and drops answers asked for before the last
 // clear.
@@ -22,8 +23,10 @@ public:
     RenderedSlide slide(const QString& path) const { return ready_.value(path); }
     // Asks for the picture of request.path unless such a request is on its way.
     void request(const RenderRequest& request);
-    // Keeps only the pictures of current and next ("" for none).
-    void keepOnly(const QString& current, const QString& next);
+    // Keeps only the pictures of paths.
+    void keepOnly(const QStringList& paths);
+    // Whether a request for path is on its way.
+    bool pending(const QString& path) const;
 
 signals:
     // A picture asked for since the last clear came in; it is kept.

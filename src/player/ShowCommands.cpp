@@ -14,6 +14,16 @@ QString ZoomCoordinate(int value) {
     return value < 0 ? QString::number(value) : QStringLiteral(" ") + QString::number(value);
 }
 
+// The percentage a new zoom point is written with: 50, which a Left in record mode then
+// rewrites from the editor's choice. "Set Zoom" records no Left, so there a slide that
+// already had a zoom keeps its own percentage.
+QString ZoomPercent(const QString& zoom, bool keepOwn) {
+    const QStringList parts = zoom.split(QLatin1Char(','));
+    if (keepOwn && parts.size() == 3 && Text::LeadingNumber(parts.at(0)) > 0)
+        return parts.at(0).trimmed();
+    return QStringLiteral("50");
+}
+
 } // namespace
 
 void ShowController::KeyPressed(int keyCode) {
@@ -138,8 +148,9 @@ void ShowController::storeZoomPoint(const QPoint& position) {
                               stage_->slide().physicalSize);
     const int x = int(Text::RoundHalfEven(point.x()));
     const int y = int(Text::RoundHalfEven(point.y()));
-    show_.slides[selectedSlide_].Zoom =
-        QStringLiteral("50,") + ZoomCoordinate(x) + QStringLiteral(",") + ZoomCoordinate(y);
+    QString& zoom = show_.slides[selectedSlide_].Zoom;
+    zoom = ZoomPercent(zoom, settingZoom_) + QLatin1Char(',') + ZoomCoordinate(x) +
+           QLatin1Char(',') + ZoomCoordinate(y);
     show_.SlideshowChanged = true;
     emit slideshowChanged();
 }
@@ -164,6 +175,10 @@ void ShowController::DoZoom(const QPointF& point, const ZoomScreen& pointScreen)
 }
 
 void ShowController::recordSlide(bool withZoom) {
+    // "Set Zoom" sets only zoom points, written by the right click; moving on keeps the
+    // slide's display time, transition and sound position as they were.
+    if (settingZoom_)
+        return;
     if (selectedSlide_ < 0 || selectedSlide_ >= show_.slides.size())
         return;
     Slide& slide = show_.slides[selectedSlide_];

@@ -40,13 +40,14 @@ double ShowController::nextDeadline() const {
 }
 
 void ShowController::Start(PlayMode mode, int firstSlot, const ShowSettings& settings,
-                           bool pointerShown, bool keepPaused) {
+                           bool pointerShown, bool settingZoom) {
     settings_ = settings;
     mode_ = mode;
+    settingZoom_ = settingZoom;
     selectedSlide_ = firstSlot;
     missingPicture_.clear();
     missingSlot_ = -1;
-    if (!keepPaused)
+    if (!settingZoom)
         paused_ = false;
     firstSlide_ = true;
     running_ = true;
@@ -55,6 +56,7 @@ void ShowController::Start(PlayMode mode, int firstSlot, const ShowSettings& set
     boostHeld_ = false;
     stage_.reset();
     ahead_.clear();
+    slowestRender_ = 0;
     setPrompt(false);
     ShowPointer(pointerShown);
     screen_ = QImage(settings_.screen, QImage::Format_RGB32);
@@ -363,21 +365,41 @@ void ShowController::requestRender(const QString& path, bool wantFull) {
 }
 
 void ShowController::renderAhead() {
-    // Only the slide on screen and the next one are kept.
-    const int next = selectedSlide_ + 1;
-    QString nextPath;
-    if (next < show_.slides.size() && show_.slides.at(next).Name.size() > 3 &&
-        SlotHasPicture(show_, next))
-        nextPath = show_.slides.at(next).Name;
-    ahead_.keepOnly(plan_.path, nextPath);
-    if (!nextPath.isEmpty() && !ahead_.contains(nextPath))
-        requestRender(nextPath, wantsFullPicture(next));
+    // The next slide is always rendered ahead; the ones after it too, one after another,
+    // while they are due sooner than a slow picture takes to render, so that a picture
+    // slow to decode is started early enough. At most MaxAhead are kept besides the slide
+    // on screen, which bounds the memory held.
+    constexpr int MaxAhead = 2;
+    const double need = slowestRender_ * 1.5 + 0.5;
+    double dueIn = std::max(0.0, slideStart_ + plan_.displayTime - clock_.seconds());
+    QStringList keep{plan_.path};
+    for (int slot = selectedSlide_ + 1, ahead = 0;
+         ahead < MaxAhead && slot < show_.slides.size() && SlotHasPicture(show_, slot);
+         ++slot, ++ahead) {
+        const QString path = show_.slides.at(slot).Name;
+        if (path.size() <= 3 || (ahead > 0 && dueIn > need))
+            break;
+        keep << path;
+        // The renderer works on one picture at a time: the next one is asked for when the
+        // one before it is ready.
+        if (!ahead_.contains(path)) {
+            if (!ahead_.pending(path))
+                requestRender(path, wantsFullPicture(slot));
+            break;
+        }
+        dueIn += PlanSlide(show_, slot, settings_).displayTime;
+    }
+    ahead_.keepOnly(keep);
 }
 
 void ShowController::arrived(const QString& path, const RenderedSlide& slide) {
     if (!running_)
         return; // asked for by an earlier show
+    // How long pictures take to render, the slowest of late, decaying as faster ones come.
+    slowestRender_ = std::max(slowestRender_ * 0.8, slide.renderSeconds);
     if (phase_ == Phase::Loading && path == plan_.path)
         showPicture(slide);
+    else if (stage_ && phase_ != Phase::Loading && path != plan_.path)
+        renderAhead(); // a picture ahead is ready: the one after it may be due soon
     emit scheduleChanged();
 }

@@ -34,9 +34,10 @@ public:
     ~ShowController() override;
 
     // Starts a show at slot firstSlot; the pointer is switched off unless pointerShown.
-    // keepPaused: the "Set Zoom" start, which leaves the pause as it was.
+    // settingZoom: the "Set Zoom" start, which leaves the pause as it was and records only
+    // the zoom points set: the slides keep their display times and transitions.
     void Start(PlayMode mode, int firstSlot, const ShowSettings& settings, bool pointerShown,
-               bool keepPaused = false);
+               bool settingZoom = false);
     // Ends a running show as Exit does (the window closes or the program ends).
     void Abandon();
 
@@ -71,6 +72,12 @@ public:
     bool Fading() const;
     bool Zooming() const;
     bool Panning() const { return phase_ == Phase::Pan; }
+    // Whether the show was started by "Set Zoom".
+    bool SettingZoom() const { return settingZoom_; }
+    // Whether the show waits for a slide's picture to be decoded; nothing shown is the
+    // screen still black from the start.
+    bool Loading() const { return running_ && phase_ == Phase::Loading; }
+    bool NothingShown() const { return !stage_; }
 
 signals:
     // The frame changed; repaint.
@@ -152,6 +159,7 @@ private:
     bool transitionRequested_ = false;
     bool advanceWhenDone_ = false; // Left came during a transition
     bool inDialog_ = false;
+    bool settingZoom_ = false;
 
     SlidePlan plan_;
     bool useTransition_ = false;
@@ -170,5 +178,6 @@ private:
     bool boostSeen_ = false;
     double boostSince_ = 0;
 
-    RenderAheadCache ahead_; // the slide on screen and the next one
+    RenderAheadCache ahead_;   // the slide on screen and the next ones
+    double slowestRender_ = 0; // seconds: the slowest rendering of late
 };

@@ -7,6 +7,7 @@
 #include "platform/KeptMessage.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QMutex>
 #include <QPointer>
@@ -20,9 +21,7 @@ QThreadPool& RenderPool() {
     return *pool;
 }
 
-} // namespace
-
-RenderedSlide RenderSlide(const RenderRequest& request) {
+RenderedSlide RenderSlideUntimed(const RenderRequest& request) {
     RenderedSlide slide;
     slide.path = request.path;
     slide.panorama = IsPanorama(request.path);
@@ -50,6 +49,16 @@ RenderedSlide RenderSlide(const RenderRequest& request) {
             slide.fullPicture = loaded;
         slide.halfPicture = HalfPicture(slide.fullPicture);
     }
+    return slide;
+}
+
+} // namespace
+
+RenderedSlide RenderSlide(const RenderRequest& request) {
+    QElapsedTimer timer;
+    timer.start();
+    RenderedSlide slide = RenderSlideUntimed(request);
+    slide.renderSeconds = timer.nsecsElapsed() / 1e9;
     return slide;
 }
 

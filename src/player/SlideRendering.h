@@ -20,7 +20,8 @@ struct RenderedSlide {
     QRectF placedRect;    // where the picture lies on the screen
     QSize pixelSize;
     QSizeF physicalSize;
-    QString error; // "" or the reason the picture could not be shown
+    QString error;            // "" or the reason the picture could not be shown
+    double renderSeconds = 0; // how long the rendering took (elapsed, on its worker)
 
     bool ok() const { return error.isEmpty(); }
 };

@@ -91,6 +91,18 @@ SlideshowForm::SlideshowForm(AppContext& context, Slideshow& show, QWidget* main
     hintTimer_.setSingleShot(true);
     hintTimer_.setInterval(5000);
     connect(&hintTimer_, &QTimer::timeout, modeHint_, &QLabel::hide);
+
+    lblLoading_ = new QLabel(tr("Loading…"), this);
+    lblLoading_->setObjectName(QStringLiteral("lblLoading"));
+    lblLoading_->setStyleSheet(QStringLiteral("color: #b0b0b0; font-size: 18pt;"));
+    lblLoading_->hide();
+    // Over a picture already on screen the word comes only when its successor is slow.
+    loadingTimer_.setSingleShot(true);
+    loadingTimer_.setInterval(1000);
+    connect(&loadingTimer_, &QTimer::timeout, this, [this] {
+        if (controller_->Loading())
+            placeLoading();
+    });
 }
 
 SlideshowForm::~SlideshowForm() {
@@ -107,7 +119,7 @@ void SlideshowForm::StartSetZoom(int slot) {
     begin(PlayMode::Record, slot, true, true);
 }
 
-void SlideshowForm::begin(PlayMode mode, int slot, bool pointerShown, bool keepPaused) {
+void SlideshowForm::begin(PlayMode mode, int slot, bool pointerShown, bool settingZoom) {
     if (controller_->running())
         return;
     // The show covers the screen that holds the main window, at its device pixels.
@@ -134,12 +146,36 @@ void SlideshowForm::begin(PlayMode mode, int slot, bool pointerShown, bool keepP
     if (mainWindow_)
         mainWindow_->hide();
     context_.screenSaver.inhibit();
-    controller_->Start(mode, slot, settings, pointerShown, keepPaused);
+    controller_->Start(mode, slot, settings, pointerShown, settingZoom);
     setPointer(controller_->PointerShown());
+    // The hint and the word on a black screen show from the first frame, before a large
+    // picture is decoded.
+    showModeHint();
+    showLoading();
     update();
 }
 
+void SlideshowForm::showLoading() {
+    if (!controller_->Loading()) {
+        loadingTimer_.stop();
+        lblLoading_->hide();
+        return;
+    }
+    if (controller_->NothingShown())
+        placeLoading();
+    else if (!lblLoading_->isVisible() && !loadingTimer_.isActive())
+        loadingTimer_.start();
+}
+
+void SlideshowForm::placeLoading() {
+    lblLoading_->adjustSize();
+    lblLoading_->move((width() - lblLoading_->width()) / 2, (height() - lblLoading_->height()) / 2);
+    lblLoading_->show();
+    lblLoading_->raise();
+}
+
 void SlideshowForm::rearm() {
+    showLoading();
     if (!controller_->running()) {
         frameTimer_.stop();
         return;
@@ -196,9 +232,12 @@ void SlideshowForm::showModeHint() {
         modeHint_->hide();
         return;
     }
-    modeHint_->setText(tr("Right-click: zoom point  ·  Left-click or %1: record and go on  ·  "
-                          "%2 twice: back")
-                           .arg(context_.keys.leftButton.name, context_.keys.exit.name));
+    const QString text =
+        controller_->SettingZoom()
+            ? tr("Right-click: zoom point  ·  Left-click or %1: next slide  ·  %2 twice: back")
+            : tr("Right-click: zoom point  ·  Left-click or %1: record and go on  ·  "
+                 "%2 twice: back");
+    modeHint_->setText(text.arg(context_.keys.leftButton.name, context_.keys.exit.name));
     modeHint_->adjustSize();
     modeHint_->move((width() - modeHint_->width()) / 2, height() - modeHint_->height() - 24);
     modeHint_->show();
@@ -264,6 +303,8 @@ void SlideshowForm::ended(int slot, double soundPosition) {
     lblQuit_->hide();
     modeHint_->hide();
     hintTimer_.stop();
+    lblLoading_->hide();
+    loadingTimer_.stop();
     unsetCursor();
     if (mainWindow_)
         mainWindow_->show();

@@ -37,6 +37,9 @@ public:
     QLabel* LblQuit() const { return lblQuit_; }
     // The hint on what the mouse and keys do while recording or setting a zoom point.
     QLabel* ModeHint() const { return modeHint_; }
+    // "Loading…" while a slide's picture is decoded: at once on the black screen a show
+    // starts on, after a moment over a picture already shown.
+    QLabel* LoadingLabel() const { return lblLoading_; }
 
 signals:
     // The show ended on slot (-1 when none was shown), the sound at soundPosition (-1 when
@@ -54,7 +57,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void begin(PlayMode mode, int slot, bool pointerShown, bool keepPaused);
+    void begin(PlayMode mode, int slot, bool pointerShown, bool settingZoom);
+    void showLoading();
+    void placeLoading();
     void rearm();
     void tick();
     void ended(int slot, double soundPosition);
@@ -77,5 +82,7 @@ private:
     QLabel* lblQuit_ = nullptr;
     QLabel* modeHint_ = nullptr;
     QTimer hintTimer_;
+    QLabel* lblLoading_ = nullptr;
+    QTimer loadingTimer_;
     FrameLog frameLog_;
 };

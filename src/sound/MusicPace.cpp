@@ -45,6 +45,10 @@ QString LayoutKey(const Slideshow& show) {
     return parts.join(QChar(0x1f));
 }
 
+QString PaceKey(const Slideshow& show, const ShowSettings& settings) {
+    return MotionKey(show, settings) + QChar(0x1e) + LayoutKey(show);
+}
+
 } // namespace
 
 MusicPace::MusicPace(Slideshow& slideshow, ControlStates& states, Dialogs& dialogs,
@@ -109,6 +113,9 @@ void MusicPace::follow() {
     followSound();
     followSlides(settings_());
     busy_->setVisible(!ready());
+    // What a command said holds for the slideshow it worked on: a later edit takes it away.
+    if (!result_->text().isEmpty() && PaceKey(slideshow_, settings_()) != resultKey_)
+        result_->clear();
 }
 
 void MusicPace::followSound() {
@@ -182,6 +189,7 @@ void MusicPace::apply(const PaceResult& result, const QString& title) {
         }
     }
     result_->setText(result.message);
+    resultKey_ = PaceKey(slideshow_, settings_());
     if (!changed)
         return;
     MarkSlideshowChanged(slideshow_, states_);

@@ -73,4 +73,5 @@ private:
     QString motionKey_;    // what motions_ were measured for
     QString measuringKey_; // what is being measured; "" when nothing
     QString layoutKey_;    // what the view shows
+    QString resultKey_;    // the slideshow that the last command's message speaks of
 };

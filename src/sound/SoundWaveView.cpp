@@ -106,18 +106,34 @@ void SoundWaveView::paintEvent(QPaintEvent*) {
         painter.drawText(wave, Qt::AlignCenter, note_);
     }
 
-    // The slide changes, and each slide's number over the start of its span.
+    // The slide changes, and the slides' numbers over the starts of their spans.
     painter.setPen(colours.color(QPalette::Text));
     for (const SlideSpan& slide : spans_) {
         const int x = xAt(slide.pictureStart);
         if (slide.plan.slot > 0)
             painter.drawLine(x, NumberBand, x, height());
-        const int room = xAt(slide.end) - x;
-        const QString number = QString::number(slide.plan.slot + 1);
-        if (room >= painter.fontMetrics().horizontalAdvance(number) + 2)
-            painter.drawText(QRect(x + 2, 0, room, NumberBand), Qt::AlignLeft | Qt::AlignVCenter,
-                             number);
     }
+    for (const NumberPlace& place : numberPlaces())
+        painter.drawText(place.box, Qt::AlignLeft | Qt::AlignVCenter, place.text);
+}
+
+QVector<SoundWaveView::NumberPlace> SoundWaveView::numberPlaces() const {
+    // Short slides side by side would run their numbers together ("12131415"): a number
+    // is left out where it would come closer than a gap to the one before it.
+    const QFontMetrics metrics = fontMetrics();
+    const int gap = metrics.horizontalAdvance(QStringLiteral("  "));
+    QVector<NumberPlace> places;
+    int free = 0;
+    for (const SlideSpan& slide : spans_) {
+        const int left = xAt(slide.pictureStart) + 2;
+        const QString number = QString::number(slide.plan.slot + 1);
+        const int width = metrics.horizontalAdvance(number);
+        if (left < free || left + width > this->width())
+            continue;
+        places.append({QRect(left, 0, width, NumberBand), number});
+        free = left + width + gap;
+    }
+    return places;
 }
 
 void SoundWaveView::mousePressEvent(QMouseEvent* event) {

@@ -30,6 +30,14 @@ public:
 
     QSize sizeHint() const override { return QSize(600, 140); }
 
+    // A slide number over the start of its span, and where it is drawn.
+    struct NumberPlace {
+        QRect box;
+        QString text;
+    };
+    // The numbers drawn, left to right; those that would crowd the one before are left out.
+    QVector<NumberPlace> numberPlaces() const;
+
 signals:
     void slotClicked(int slot);
 

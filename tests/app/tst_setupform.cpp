@@ -93,7 +93,8 @@ private slots:
     void savedSlideshowHasOneTimelineEverywhere();
     void showIsLaidOutInDevicePixels();
     void saveAsksForFolderAndNameThenWrites();
-    void closingWithChangesAsksAndStillWritesSettings();
+    void closingWithChangesAsks_data();
+    void closingWithChangesAsks();
 };
 
 void TestSetupForm::menuEntries_data() {
@@ -465,23 +466,53 @@ void TestSetupForm::saveAsksForFolderAndNameThenWrites() {
     QVERIFY(!Enabled(window, "menuPlay"));
 }
 
-void TestSetupForm::closingWithChangesAsksAndStillWritesSettings() {
+void TestSetupForm::closingWithChangesAsks_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("name"); // the name typed when Save asks for one
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("Save writes, then closes")
+        << int(Dialogs::Answer::Yes) << "Garden" << true << true;
+    QTest::newRow("Save with no name given stays open")
+        << int(Dialogs::Answer::Yes) << "" << false << false;
+    QTest::newRow("Don't Save closes") << int(Dialogs::Answer::No) << "" << true << false;
+    QTest::newRow("Cancel stays open") << int(Dialogs::Answer::Cancel) << "" << false << false;
+}
+
+// The question on closing with unsaved changes: Save, Don't Save or Cancel. Leaving stores
+// the settings; staying changes nothing, and the changes are still offered next time.
+void TestSetupForm::closingWithChangesAsks() {
+    QFETCH(int, answer);
+    QFETCH(QString, name);
+    QFETCH(bool, closes);
+    QFETCH(bool, written);
+    QTemporaryDir folder;
     Harness h;
+    h.settings.values.insert("ssaddr", folder.path());
     SetupForm window(h.context);
     window.FormLoad(QString());
+    window.show();
     window.slideshow().slides[0].Name = QStringLiteral("/pics/a.jpg");
     window.slideshow().SlideshowChanged = true;
     window.findChild<QSlider*>("slWipeRate")->setValue(7);
-    h.dialogs.answers << Dialogs::Answer::No;
+    h.dialogs.answers << Dialogs::Answer(answer);
+    h.dialogs.inputs << name;
 
-    window.close();
+    QCOMPARE(window.close(), closes);
 
-    QCOMPARE(h.dialogs.shown.size(), 1);
-    QCOMPARE(h.dialogs.shown[0].text, QStringLiteral("Save slideshow?"));
-    QCOMPARE(h.dialogs.shown[0].title, QStringLiteral("SLIDESHOW CHANGED"));
-    QCOMPARE(h.settings.values.value("ssaddr"), QStringLiteral(" "));
-    QCOMPARE(h.settings.values.value("wiperate"), QStringLiteral("7"));
-    QCOMPARE(h.settings.values.value("faderate"), QStringLiteral("9"));
+    QCOMPARE(h.dialogs.shown.at(0).text, QStringLiteral("Save slideshow?"));
+    QCOMPARE(h.dialogs.shown.at(0).title, QStringLiteral("SLIDESHOW CHANGED"));
+    QCOMPARE(h.dialogs.shown.at(0).buttons, Dialogs::Buttons::SaveDontSaveCancel);
+    QCOMPARE(QFile::exists(folder.filePath("Garden.ssh")), written);
+    QCOMPARE(window.isVisible(), !closes);
+    QCOMPARE(window.slideshow().SlideshowChanged, !written);
+    QCOMPARE(h.settings.values.value("wiperate"), closes ? QStringLiteral("7") : QString());
+    if (closes)
+        return;
+    QCOMPARE(window.slideshow().slides.at(0).Name, QStringLiteral("/pics/a.jpg"));
+    h.dialogs.shown.clear();
+    QVERIFY(window.close()); // asked again; no scripted answer: Don't Save
+    QCOMPARE(h.dialogs.messages(), QStringList{"Save slideshow?"});
 }
 
 QTEST_MAIN(TestSetupForm)

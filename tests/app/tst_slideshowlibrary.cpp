@@ -1,8 +1,8 @@
 // The slideshow list of the main window: listing, opening with the save prompt, New
 // slideshow, and the list after the options dialog.
 #include "app/SetupForm.h"
-#include "app/SlideshowSession.h"
 #include "app/SlideshowLibrary.h"
+#include "app/SlideshowSession.h"
 #include "editor/StripPanel.h"
 #include "options/OptionsForm.h"
 #include "platform/AppContext.h"
@@ -75,6 +75,7 @@ private slots:
     void newSlideshowEmptiesTheSlideshow();
     void newSlideshowOffersASlotPerSourcePicture();
     void saveAddsItsEntryInOrder();
+    void exportKeepsTheOpenSlideshowInTheList();
     void optionsRefillTheListButKeepUnsavedChanges();
     void typedNameSurvivesTheFolderQuestion();
 };
@@ -136,13 +137,17 @@ void SlideshowLibraryTest::pickingAnEntryOpensIt() {
 }
 
 void SlideshowLibraryTest::changesAreOfferedForSavingBeforeOpening_data() {
-    QTest::addColumn<bool>("save");
-    QTest::newRow("Yes saves under its own name") << true;
-    QTest::newRow("No opens without saving") << false;
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("Save saves under its own name") << int(Dialogs::Answer::Yes) << true;
+    QTest::newRow("Don't Save opens without saving") << int(Dialogs::Answer::No) << true;
+    QTest::newRow("Cancel keeps the open slideshow") << int(Dialogs::Answer::Cancel) << false;
 }
 
 void SlideshowLibraryTest::changesAreOfferedForSavingBeforeOpening() {
-    QFETCH(bool, save);
+    QFETCH(int, answer);
+    QFETCH(bool, opens);
+    const bool save = Dialogs::Answer(answer) == Dialogs::Answer::Yes;
     Harness h;
     h.write("Holiday.ssh", "/pics/a.jpg");
     h.write("Garden.ssh", "/pics/g.jpg");
@@ -151,18 +156,32 @@ void SlideshowLibraryTest::changesAreOfferedForSavingBeforeOpening() {
     Pick(window, "Holiday");
     window.slideshow().slides[0].Transition = QStringLiteral("Cut");
     window.slideshow().SlideshowChanged = true;
-    h.dialogs.answers << (save ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+    h.dialogs.answers << Dialogs::Answer(answer);
 
     Pick(window, "Garden");
 
     QCOMPARE(h.dialogs.shown.first().text, QStringLiteral("Save slideshow?"));
     QCOMPARE(h.dialogs.shown.first().title, Changed);
-    QCOMPARE(h.dialogs.shown.first().buttons, Dialogs::Buttons::YesNo);
+    QCOMPARE(h.dialogs.shown.first().buttons, Dialogs::Buttons::SaveDontSaveCancel);
     QCOMPARE(ReadBytes(h.path("Holiday.ssh")).contains("#Cut#"), save);
     QCOMPARE(h.dialogs.messages().size(), save ? 2 : 1); // "Slideshow saved"
-    QCOMPARE(window.slideshow().slides.at(0).Name, QStringLiteral("/pics/g.jpg"));
-    QCOMPARE(List(window)->currentText(), QStringLiteral("Garden"));
-    QVERIFY(!window.slideshow().SlideshowChanged);
+    QCOMPARE(window.slideshow().slides.at(0).Name,
+             opens ? QStringLiteral("/pics/g.jpg") : QStringLiteral("/pics/a.jpg"));
+    QCOMPARE(List(window)->currentText(),
+             opens ? QStringLiteral("Garden") : QStringLiteral("Holiday"));
+    QCOMPARE(window.slideshow().SlideshowChanged, !opens);
+    if (!opens) {
+        QCOMPARE(window.slideshow().slides.at(0).Transition, QStringLiteral("Cut"));
+        QCOMPARE(window.library().OpenSlideshowName(), QStringLiteral("Holiday"));
+        // New slideshow asks the same; Cancel keeps the slideshow there too.
+        h.dialogs.shown.clear();
+        h.dialogs.answers << Dialogs::Answer::Cancel;
+        window.findChild<QAction*>("menuNewSlideshow")->trigger();
+        QCOMPARE(h.dialogs.messages(), QStringList{"Save slideshow?"});
+        QCOMPARE(window.slideshow().slides.at(0).Name, QStringLiteral("/pics/a.jpg"));
+        QCOMPARE(List(window)->currentText(), QStringLiteral("Holiday"));
+        return;
+    }
 
     // Nothing is asked again, not even at shutdown.
     h.dialogs.shown.clear();
@@ -279,6 +298,29 @@ void SlideshowLibraryTest::saveAddsItsEntryInOrder() {
     QCOMPARE(Entries(List(window)), (QStringList{"alps", "Beach", "Zoo"}));
     QCOMPARE(List(window)->currentText(), QStringLiteral("Beach"));
     QCOMPARE(window.library().OpenSlideshowName(), QStringLiteral("Beach"));
+}
+
+// Exporting adds the export to the list, but the slideshow open is still the one saved
+// by the next save, and the list goes on naming it.
+void SlideshowLibraryTest::exportKeepsTheOpenSlideshowInTheList() {
+    Harness h;
+    QVERIFY(QDir().mkpath(h.path("pics")));
+    QVERIFY(WriteBytes(h.path("pics/a.jpg"), "picture"));
+    h.write("Phone.ssh", h.path("pics/a.jpg"));
+    SetupForm window(h.context);
+    window.FormLoad(QString());
+    Pick(window, "Phone");
+    window.controls().EnableControl(QStringLiteral("menuExportSlideshow"));
+
+    window.findChild<QAction*>("menuExportSlideshow")->trigger();
+
+    QCOMPARE(h.dialogs.messages().last(), QStringLiteral("Slideshow exported"));
+    QVERIFY(QFile::exists(h.path("Phone/Phone.ssh")));
+    QCOMPARE(Entries(List(window)), (QStringList{"Phone", "Phone (exp)"}));
+    QCOMPARE(List(window)->currentText(), QStringLiteral("Phone"));
+    QCOMPARE(window.library().OpenSlideshowName(), QStringLiteral("Phone"));
+    QVERIFY(List(window)->isEnabled());
+    QVERIFY(!window.slideshow().ExportedSlideshow);
 }
 
 void SlideshowLibraryTest::optionsRefillTheListButKeepUnsavedChanges() {

@@ -77,6 +77,8 @@ struct Fixture {
 class TestSelectionDetails : public QObject {
     Q_OBJECT
 private slots:
+    void recordedTimesShowToTheHundredth_data();
+    void recordedTimesShowToTheHundredth();
     void enableTable_data();
     void enableTable();
     void rotateButtonSaysWhy_data();
@@ -231,6 +233,35 @@ void TestSelectionDetails::rotateButtonSaysWhy() {
     h.window.details().SelectPic(StripKind::Source, 0);
     QCOMPARE(h.enabled("btnRotate"), enabled);
     QCOMPARE(h.window.findChild<QWidget*>("btnRotate")->toolTip(), tip);
+}
+
+void TestSelectionDetails::recordedTimesShowToTheHundredth_data() {
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("recorded") << "36.98409"
+                              << "36.98 secs";
+    QTest::newRow("rounds up") << "4.736"
+                               << "4.74 secs";
+    QTest::newRow("to a whole second") << "6.999"
+                                       << "7 secs";
+    QTest::newRow("hundredths as they are") << "4.37"
+                                            << "4.37 secs";
+    QTest::newRow("whole") << "12"
+                           << "12 secs";
+}
+
+// Recording writes times to seven significant digits; they show to the hundredth, and the
+// slide keeps what was recorded.
+void TestSelectionDetails::recordedTimesShowToTheHundredth() {
+    QFETCH(QString, time);
+    QFETCH(QString, shown);
+    Fixture files;
+    Harness h;
+    h.slot(0).Name = files.jpg;
+    h.slot(0).Time = time;
+    h.select(0);
+    QCOMPARE(h.shown("cmbDisplayTime"), shown);
+    QCOMPARE(h.slot(0).Time, time);
 }
 
 void TestSelectionDetails::slotSettingsAreShown() {

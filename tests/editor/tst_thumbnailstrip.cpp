@@ -47,6 +47,7 @@ class TestThumbnailStrip : public QObject {
 private slots:
     void init();
     void cellsInViewAreMadeAsMakeCellThumbnailDraws();
+    void waitingCellsShowTheyAreBusy();
     void scrolledOutRequestsAreDropped();
     void wheelScrollsSideways();
     void refilledStripIgnoresEarlierResults();
@@ -84,6 +85,28 @@ void TestThumbnailStrip::cellsInViewAreMadeAsMakeCellThumbnailDraws() {
     // The empty entry is never asked for.
     QVERIFY(model.cell(3).picture.isNull());
     QCOMPARE(model.cell(3).ticket, 0u);
+}
+
+// A cell whose picture is on its way is not a plain grey square: it shows that the strip is
+// at work, until its picture comes.
+void TestThumbnailStrip::waitingCellsShowTheyAreBusy() {
+    SourceStripModel model;
+    model.setSourceList(pictures_.mid(0, 2));
+    ThumbnailStrip strip(model, *loader_, Cell);
+    strip.resize(8 * Cell + 4, 160);
+    strip.show();
+    QVERIFY(model.cell(0).ticket != 0); // results come through the event loop
+    const QPoint middle(Cell / 2, Cell / 2);
+    const QColor grey(192, 192, 192);
+    QVERIFY(strip.viewport()->grab().toImage().pixelColor(middle) != grey);
+    const QImage plainGrey = strip.viewport()->grab().toImage().copy(3 * Cell, 0, Cell, Cell);
+    QTRY_VERIFY(AllMade(model, 0, 2));
+    const QImage made = strip.viewport()->grab().toImage();
+    const QRgb shown = made.pixel(middle); // the first picture: red (200, 0, 0)
+    QVERIFY2(qRed(shown) > 150 && qGreen(shown) < 60 && qBlue(shown) < 60,
+             qPrintable(QColor(shown).name()));
+    // An empty column beyond the list is never busy.
+    QCOMPARE(made.copy(3 * Cell, 0, Cell, Cell), plainGrey);
 }
 
 void TestThumbnailStrip::scrolledOutRequestsAreDropped() {

@@ -157,6 +157,47 @@ private slots:
         QVERIFY(Near(slide.surface.pixel(200, 96), Blue));
     }
 
+    // Without an embedded thumbnail the cell comes from one decode, reduced at once: turned
+    // as the container says, and the same with transparency (shown on black).
+    void cellWithoutThumbnailFromOneReducedDecode_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("alpha");
+        QTest::newRow("heic") << int(heif_compression_HEVC) << false;
+        QTest::newRow("avif") << int(heif_compression_AV1) << false;
+        QTest::newRow("heic with transparency") << int(heif_compression_HEVC) << true;
+    }
+    void cellWithoutThumbnailFromOneReducedDecode() {
+        QFETCH(int, format);
+        QFETCH(bool, alpha);
+        HeifFile file;
+        file.format = heif_compression_format(format);
+        file.orientation = heif_orientation_rotate_90_cw;
+        file.alpha = alpha;
+        const QByteArray bytes = file.encode(Halves(QSize(512, 384)));
+        if (bytes.isEmpty())
+            QSKIP("libheif has no encoder for this format here");
+        const HeifPicture picture(bytes);
+        QImage reduced;
+        QCOMPARE(picture.decodeReduced(reduced, QSize(60, 80)), QString());
+        QCOMPARE(reduced.size(), QSize(60, 80));
+        QCOMPARE(reduced.format(), QImage::Format_RGB32);
+        QVERIFY(Near(reduced.pixel(30, 10), Red)); // the red left half turned to the top
+        QVERIFY(Near(reduced.pixel(30, 70), Blue));
+        // Never larger than the picture.
+        QCOMPARE(picture.decodeReduced(reduced, QSize(1000, 1000)), QString());
+        QCOMPARE(reduced.size(), QSize(384, 512));
+
+        const QString path = dir_.filePath(QStringLiteral("nothumb.heic"));
+        QVERIFY(WriteBytes(path, bytes));
+        QTemporaryDir cacheRoot;
+        const CellThumbnail cell = MakeCellThumbnail(
+            path, 100, QStringLiteral(ORRISDECK_PROGRAM_DIR), ThumbnailCache(cacheRoot.path()));
+        QCOMPARE(cell.error, QString());
+        QVERIFY(Near(cell.image.pixel(50, 25), Red)); // 60 x 80, centred
+        QVERIFY(Near(cell.image.pixel(50, 75), Blue));
+        QCOMPARE(cell.image.pixel(15, 50), GreyCellSquare(100).pixel(0, 0));
+    }
+
     void damagedFilesAreRefused_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("error");

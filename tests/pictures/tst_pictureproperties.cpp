@@ -164,10 +164,10 @@ private slots:
                                            << "F6";
         QTest::newRow("shutter apex 8") << "Exif.Photo.ShutterSpeedValue"
                                         << "8/1" << 0 << c << "Shutter speed"
-                                        << "1/ 256 sec";
+                                        << "1/256 sec";
         QTest::newRow("shutter rounds down") << "Exif.Photo.ShutterSpeedValue"
                                              << "59/10" << 0 << c << "Shutter speed"
-                                             << "1/ 59 sec";
+                                             << "1/59 sec";
         QTest::newRow("shutter without fraction") << "Exif.Photo.ShutterSpeedValue"
                                                   << "8" << 9 << c << "Shutter speed"
                                                   << "";
@@ -263,7 +263,7 @@ private slots:
                                                         "F number=F4\n"
                                                         "Aperture=F4\n"
                                                         "Exposure time=1/60 sec\n"
-                                                        "Shutter speed=1/ 64 sec\n"
+                                                        "Shutter speed=1/64 sec\n"
                                                         "Focal length=50 mm\n"
                                                         "ISO=400\n"
                                                         "Exposure compensation=0.5 EV\n"

@@ -202,7 +202,7 @@ QString ErrorText(const QString& description) {
 
 const QString QualityQuestion =
     QStringLiteral("Picture width or height is not an exact multiple of 16\r\n"
-                   "Rotating the picture may cause a small loss of quality"
+                   "Rotating the picture may cause a small loss of quality\r\n"
                    "If this important, then you should save a copy of your original file"
                    "\r\n\r\nRotate?");
 

@@ -80,13 +80,18 @@ struct Show {
 class HeldSlideRenderer final : public SlideRenderer {
 public:
     QList<QPair<int, RenderRequest>> waiting;
+    double seconds = -1; // how long each rendering is said to have taken, when set
     void request(int ticket, const RenderRequest& request) override {
         waiting.append({ticket, request});
     }
     void release() {
         const auto released = std::exchange(waiting, {});
-        for (const auto& [ticket, request] : released)
-            emit rendered(ticket, RenderSlide(request));
+        for (const auto& [ticket, request] : released) {
+            RenderedSlide slide = RenderSlide(request);
+            if (seconds >= 0)
+                slide.renderSeconds = seconds;
+            emit rendered(ticket, slide);
+        }
     }
 };
 
@@ -105,6 +110,8 @@ private slots:
     void slowPictureFadesInFromItsStart();
     void badTimesNeverWaitBackwards_data();
     void badTimesNeverWaitBackwards();
+    void slowPicturesAreRenderedFurtherAhead_data();
+    void slowPicturesAreRenderedFurtherAhead();
     void preZoomDelayRounding_data();
     void preZoomDelayRounding();
     void zoomAfterOtherSlides();
@@ -120,6 +127,7 @@ private slots:
     void zoomPointHoldsOnEveryScreen();
     void recordWritesFields();
     void setZoomWritesPosition();
+    void setZoomKeepsTimeAndTransition();
     void soundSeekAndFadeOut();
     void noSoundFileLeavesSoundAlone();
     void exitTwiceAbandons();
@@ -286,6 +294,48 @@ void TestShowController::slowPictureFadesInFromItsStart() {
     QVERIFY(controller.Fading());
     QVERIFY2(qRed(controller.frame().pixel(80, 60)) > 200,
              qPrintable(QString::number(qRed(controller.frame().pixel(80, 60)))));
+}
+
+void TestShowController::slowPicturesAreRenderedFurtherAhead_data() {
+    QTest::addColumn<double>("renderSeconds");
+    QTest::addColumn<bool>("furtherAhead");
+    QTest::newRow("quick pictures: the next one only") << 0.1 << false;
+    QTest::newRow("slow pictures: the one after it too") << 4.0 << true;
+}
+
+// The next slide is rendered while one shows; when pictures take longer to render than the
+// slides ahead leave, the slide after it is started as soon as the next one is ready.
+void TestShowController::slowPicturesAreRenderedFurtherAhead() {
+    QFETCH(double, renderSeconds);
+    QFETCH(bool, furtherAhead);
+    QTemporaryDir dir;
+    const QSize screen(160, 120);
+    Slideshow slideshow;
+    for (int i = 0; i < 4; ++i) {
+        slideshow.slides[i].Name =
+            WritePicture(dir, QStringLiteral("p%1.bmp").arg(i), screen, Qt::red);
+        slideshow.slides[i].Time = "3";
+    }
+    FakeClock clock;
+    FakeSoundPlayer sound;
+    FakeDialogs dialogs;
+    HeldSlideRenderer renderer;
+    renderer.seconds = renderSeconds;
+    KeyAssignments keys;
+    ShowSettings settings;
+    settings.screen = screen;
+    ShowController controller(slideshow, clock, sound, dialogs, renderer, keys);
+    controller.Start(PlayMode::Auto, 0, settings, false);
+    renderer.release(); // the first slide shows; the second is asked for
+    QCOMPARE(renderer.waiting.size(), 1);
+    QCOMPARE(renderer.waiting.at(0).second.path, slideshow.slides.at(1).Name);
+    clock.now = 0.5;
+    renderer.release(); // the second is ready, due at 3 s; the third at 6 s
+    QCOMPARE(renderer.waiting.size(), furtherAhead ? 1 : 0);
+    if (furtherAhead)
+        QCOMPARE(renderer.waiting.at(0).second.path, slideshow.slides.at(2).Name);
+    else
+        QCOMPARE(controller.SelectedSlide(), 0);
 }
 
 void TestShowController::preZoomDelayRounding_data() {
@@ -621,6 +671,47 @@ void TestShowController::setZoomWritesPosition() {
     show.controller.DoCommand(ShowController::RightButton, 0, QPoint(50, 40));
     QCOMPARE(show.slideshow.slides[3].Zoom, QString("50, 100, 80"));
     QCOMPARE(show.slideshow.zoomScreen, (ZoomScreen{QSize(320, 240), true}));
+}
+
+// "Set Zoom" records only zoom points: leaving a slide with Left, a pan's Left included,
+// keeps its display time, transition and sound position; a slide that had a zoom keeps its
+// percentage. Record from the Play menu still writes them all.
+void TestShowController::setZoomKeepsTimeAndTransition() {
+    Show show;
+    show.fill(3);
+    show.slideshow.slides[0].Transition = "Wipe Left";
+    show.slideshow.slides[0].Position = "3";
+    show.slideshow.slides[1].Zoom = "30, 12, 34";
+    show.slideshow.slides[1].Time = "";
+    show.slideshow.slides[2].Name = WritePanorama(show.dir, QSize(400, 120));
+    show.settings.defaultTransition = "Box Out";
+    show.settings.preZoomText = "70%";
+    show.settings.soundPositionText = "12.5";
+    show.controller.Start(PlayMode::Record, 0, show.settings, true, true);
+    QVERIFY(show.controller.SettingZoom());
+    show.clock.now = 36.98409;
+    show.controller.DoCommand(ShowController::RightButton, 0, QPoint(50, 40));
+    show.controller.DoCommand(ShowController::LeftButton, 0, QPoint(50, 40));
+    const Slide& first = show.slideshow.slides.at(0);
+    QCOMPARE(first.Zoom, QString("50, 50, 40"));
+    QCOMPARE(first.Time, QString("4"));
+    QCOMPARE(first.Transition, QString("Wipe Left"));
+    QCOMPARE(first.Position, QString("3"));
+
+    show.runTo(50.0);
+    QCOMPARE(show.controller.SelectedSlide(), 1);
+    show.controller.DoCommand(ShowController::RightButton, 0, QPoint(10, 20)); // pointer on
+    show.controller.DoCommand(ShowController::RightButton, 0, QPoint(10, 20));
+    show.controller.DoCommand(ShowController::LeftButton, 0, QPoint());
+    QCOMPARE(show.slideshow.slides.at(1).Zoom, QString("30, 10, 20"));
+    QCOMPARE(show.slideshow.slides.at(1).Time, QString());
+    QCOMPARE(show.slideshow.slides.at(1).Transition, QString());
+
+    show.runTo(60.0);
+    QVERIFY(show.controller.Panning());
+    show.controller.DoCommand(ShowController::LeftButton, 0, QPoint());
+    QCOMPARE(show.slideshow.slides.at(2).Time, QString("4"));
+    QCOMPARE(show.slideshow.slides.at(2).Transition, QString());
 }
 
 void TestShowController::soundSeekAndFadeOut() {

@@ -19,6 +19,7 @@ private slots:
     void aShowHoldsOffTheScreensaver();
     void recordingHintsAtItsKeys_data();
     void recordingHintsAtItsKeys();
+    void setZoomHintsAndSaysLoadingFromTheFirstFrame();
 };
 
 namespace {
@@ -129,6 +130,29 @@ void TestSlideshowForm::recordingHintsAtItsKeys() {
         QVERIFY(!player.form.ModeHint()->isVisible());
     }
     player.form.close();
+}
+
+// The slide being marked carries the hint from the show's first frame, and the black screen
+// says "Loading…" until its picture is decoded; an ordinary show has no hint.
+void TestSlideshowForm::setZoomHintsAndSaysLoadingFromTheFirstFrame() {
+    Player player;
+    player.form.StartSetZoom(0);
+    QVERIFY(player.form.ModeHint()->isVisible());
+    QVERIFY(player.form.ModeHint()->text().contains("next slide"));
+    QVERIFY(player.form.LoadingLabel()->isVisible());
+    QCOMPARE(player.form.LoadingLabel()->text(), QString("Loading…"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        player.form.controller().frame().pixel(player.form.width() / 2, player.form.height() / 2),
+        qRgb(255, 0, 0), 10000);
+    QVERIFY(!player.form.LoadingLabel()->isVisible());
+    QVERIFY(player.form.ModeHint()->isVisible());
+    player.form.close();
+
+    player.form.StartShow(PlayMode::Manual, 0);
+    QVERIFY(!player.form.ModeHint()->isVisible());
+    QVERIFY(player.form.LoadingLabel()->isVisible());
+    player.form.close();
+    QVERIFY(!player.form.LoadingLabel()->isVisible());
 }
 
 QTEST_MAIN(TestSlideshowForm)

@@ -70,6 +70,7 @@ private slots:
     void marksFollowEditsAndSelect();
     void commandsMarkChangedOrSayWhy();
     void analysisIsKeptPerFile();
+    void slideNumbersNeverRunTogether();
 };
 
 void TestMusicPace::marksFollowEditsAndSelect() {
@@ -120,6 +121,11 @@ void TestMusicPace::commandsMarkChangedOrSayWhy() {
              qPrintable(w.result()));
     QCOMPARE(w.form.slideshow().slides, snapped.slides);
 
+    // The message speaks of the slideshow as the command left it: a later edit removes it.
+    w.form.slideshow().slides[2].Time = QStringLiteral("4");
+    QTRY_COMPARE(w.result(), QString());
+    w.form.slideshow().slides[2].Time = snapped.slides.at(2).Time;
+
     // Without a sound file both commands say why and change nothing.
     w.form.slideshow().SoundFile.clear();
     w.form.slideshow().SlideshowChanged = false;
@@ -151,6 +157,33 @@ void TestMusicPace::analysisIsKeptPerFile() {
     QTRY_COMPARE_WITH_TIMEOUT(analysed.size(), 2, 20000);
     QVERIFY(std::abs(analyser.analysis(path)->seconds - 8.0) < 0.01);
     QCOMPARE(analyser.started(), 2);
+}
+
+// Many short slides on a narrow view: the numbers drawn keep a gap between them, the first
+// is always there, and wide spans keep every number.
+void TestMusicPace::slideNumbersNeverRunTogether() {
+    SoundWaveView view;
+    view.resize(300, 140);
+    QVector<SlideSpan> spans;
+    for (int slot = 0; slot < 40; ++slot) {
+        SlideSpan span;
+        span.plan.slot = slot;
+        span.start = span.pictureStart = slot * 1.0;
+        span.end = span.start + 1.0;
+        spans.append(span);
+    }
+    view.setTimeline(spans);
+    const QVector<SoundWaveView::NumberPlace> crowded = view.numberPlaces();
+    QVERIFY(crowded.size() > 3);
+    QVERIFY(crowded.size() < spans.size());
+    QCOMPARE(crowded.first().text, QStringLiteral("1"));
+    const int space = view.fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    for (int i = 1; i < crowded.size(); ++i)
+        QVERIFY2(crowded.at(i).box.left() > crowded.at(i - 1).box.right() + space,
+                 qPrintable(crowded.at(i - 1).text + " " + crowded.at(i).text));
+
+    view.setTimeline(spans.mid(0, 5));
+    QCOMPARE(view.numberPlaces().size(), 5);
 }
 
 QTEST_MAIN(TestMusicPace)

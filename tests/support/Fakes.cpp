@@ -5,7 +5,8 @@ Dialogs::Answer FakeDialogs::message(const QString& text, const QString& title, 
     shown.append({QStringLiteral("message"), text, title, buttons, icon, QString()});
     if (!answers.isEmpty())
         return answers.takeFirst();
-    return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    return buttons == Buttons::YesNo || buttons == Buttons::SaveDontSaveCancel ? Answer::No
+                                                                               : Answer::Ok;
 }
 
 QString FakeDialogs::input(const QString& prompt, const QString& title, const QString& proposed) {
