@@ -2,10 +2,13 @@
 // decoding included, the time and peak memory of the analysis against the song's length
 // (--lengths), and the longest time the Sound File tab holds up the user-interface
 // thread while a slideshow of camera photos and that song are analysed and measured, and
-// while "Fit to sound" and "Snap to beats" run.
+// while "Fit to sound" and "Snap to beats" run, and "Snap to beats" by itself on shows of
+// 60, 500 and 1000 slides.
 #include "BenchPictures.h"
 #include "app/SetupForm.h"
+#include "player/TransitionEffects.h"
 #include "sound/MusicPace.h"
+#include "sound/ShowPacing.h"
 #include "sound/SoundAnalysis.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
@@ -33,6 +37,13 @@ double ProcessorSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The processor time of the calling thread alone: the pacing commands run on the window's.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
 }
 
 double Median(QVector<double> values) {
@@ -266,6 +277,55 @@ void MeasureTab(const QString& song, const QTemporaryDir& dir, int slides) {
         std::printf("  (a command said: %s)\n", qPrintable(fakes.dialogs.messages().join(' ')));
 }
 
+// "Snap to beats" by itself on a show of `slides` slides fitted to a song of steady beats
+// (every transition, a zoom on every seventh slide), as the Sound File tab runs it on the
+// window's thread: the processor time of that thread, the median of the runs.
+void MeasureSnap(int slides, int runs) {
+    Slideshow show;
+    ShowSettings settings;
+    settings.screen = QSize(1920, 1080);
+    show.SoundFile = QStringLiteral("/song.mp3");
+    show.slides.resize(slides);
+    QVector<SlideMotion> motions;
+    const QStringList transitions{QStringLiteral("Fade"), QStringLiteral("Cut"),
+                                  QStringLiteral("Box Out"), QStringLiteral("Wipe Left")};
+    for (int i = 0; i < slides; ++i) {
+        Slide& slide = show.slides[i];
+        slide.Name = QStringLiteral("/photos/photo%1.jpg").arg(i);
+        slide.Time = QString::number(2 + i % 4);
+        slide.Transition = transitions.at(i % transitions.size());
+        SlideMotion motion;
+        motion.transitionSeconds =
+            TransitionSeconds(slide.Transition, settings.fadeRate, settings.wipeRate);
+        if (i % 7 == 3) {
+            slide.Zoom = QStringLiteral("30, 400, 300");
+            motion.zoomSeconds = 1.5;
+        }
+        motions.append(motion);
+    }
+    show.slides[0].Position = QStringLiteral("0");
+    // A song as long as the show at 0.9 of its pace, a beat every 0.48 s a little off the grid.
+    const double length = LayOutShow(show, settings, motions).last().end * 0.9;
+    PacingSound sound{length, {}};
+    for (double beat = 0.31; beat < length; beat += 0.48)
+        sound.beats.append(beat);
+    const PaceResult fitted = FitToSound(show, settings, motions, sound);
+    for (int slot = 0; slot < fitted.times.size(); ++slot)
+        show.slides[slot].Time = fitted.times.at(slot);
+
+    QVector<double> processor;
+    PaceResult snapped;
+    for (int run = 0; run <= runs; ++run) {
+        const double before = ThreadSeconds();
+        snapped = SnapToBeats(show, settings, motions, sound);
+        if (run > 0) // the first run warms up
+            processor.append(ThreadSeconds() - before);
+    }
+    std::printf("Snap to beats on %d slides fitted to a %.0f s song: median %.1f ms processor "
+                "time of the thread (target <= 50 ms at 1000 slides)\n  (%s)\n",
+                slides, length, Median(processor) * 1000, qPrintable(snapped.message));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -286,6 +346,10 @@ int main(int argc, char** argv) {
         else if (args.at(i) == QLatin1String("--lengths"))
             lengths = args.takeAt(i + 1).split(QLatin1Char(',')), args.removeAt(i--);
     }
+    for (int count : {60, 500, 1000})
+        MeasureSnap(count, std::max(runs, 1));
+    if (args.contains(QLatin1String("--snap-only")))
+        return 0;
     QTemporaryDir dir;
     if (!lengths.isEmpty()) {
         MeasureLengths(lengths, dir);

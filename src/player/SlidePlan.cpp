@@ -36,6 +36,13 @@ bool SlotHasPicture(const Slideshow& show, int slot) {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+void SetDisplayTime(SlidePlan& plan, double seconds) {
+    plan.displayTime = Clamped(seconds);
+    const double delay = plan.displayTime * plan.preZoomPercent / 100.0;
+    plan.preZoomDelay =
+        int(std::clamp<long long>(Text::RoundHalfEven(delay), 0, (long long)MaxDisplaySeconds));
+}
+
 SlidePlan PlanSlide(const Slideshow& show, int slot, const ShowSettings& settings) {
     const Slide& slide = show.slides.at(slot);
     SlidePlan plan;
@@ -45,18 +52,16 @@ SlidePlan PlanSlide(const Slideshow& show, int slot, const ShowSettings& setting
     plan.transitionName =
         (slide.Transition.isEmpty() ? settings.defaultTransition : slide.Transition).toLower();
     plan.cut = ReadTransition(plan.transitionName) == TransitionKind::Cut;
-    plan.displayTime = Clamped(DisplaySeconds(slide, show.defaultDisplayTimeIndex));
 
     // A Zoom split at its commas: pre-zoom percentage, then the position. Parts that are
     // missing read as 0, which means no zoom.
     if (slide.Zoom.contains(QLatin1Char(','))) {
         const ZoomSetting zoom = ReadZoom(slide.Zoom);
-        const double delay = plan.displayTime * zoom.percent / 100.0;
-        plan.preZoomDelay =
-            int(std::clamp<long long>(Text::RoundHalfEven(delay), 0, (long long)MaxDisplaySeconds));
+        plan.preZoomPercent = zoom.percent;
         plan.zoomPoint = QPointF(zoom.x, zoom.y);
         plan.zoomScreen = show.zoomScreen;
     }
+    SetDisplayTime(plan, DisplaySeconds(slide, show.defaultDisplayTimeIndex));
 
     if (show.SoundFile.isEmpty()) {
         plan.sound = SoundAction::NoSoundFile;

@@ -34,12 +34,13 @@ struct SlidePlan {
     int slot = -1;
     QString path;
     bool panorama = false;
-    QString transitionName; // the slot's transition, or the default; lower-cased
-    bool cut = false;       // the transition is "Cut": no transition
-    double displayTime = 0; // seconds, never negative
-    int preZoomDelay = 0;   // whole seconds from the slide's start to its zoom
-    QPointF zoomPoint;      // (0, 0) when the slot has no zoom
-    ZoomScreen zoomScreen;  // the screen zoomPoint was set on; unset: the show's own
+    QString transitionName;    // the slot's transition, or the default; lower-cased
+    bool cut = false;          // the transition is "Cut": no transition
+    double displayTime = 0;    // seconds, never negative
+    double preZoomPercent = 0; // the zoom's delay as a share of the display time
+    int preZoomDelay = 0;      // whole seconds from the slide's start to its zoom
+    QPointF zoomPoint;         // (0, 0) when the slot has no zoom
+    ZoomScreen zoomScreen;     // the screen zoomPoint was set on; unset: the show's own
     SoundAction sound = SoundAction::NoSoundFile;
     double soundPosition = 0; // seconds, for SeekAndPlay
 
@@ -48,6 +49,10 @@ struct SlidePlan {
 
 // Plans slot `slot` of the slideshow (which must exist).
 SlidePlan PlanSlide(const Slideshow& show, int slot, const ShowSettings& settings);
+
+// Gives the plan another display time, and its zoom the delay that time brings, as
+// PlanSlide does for a slot that holds that time.
+void SetDisplayTime(SlidePlan& plan, double seconds);
 
 // The zoom position of a Zoom field: its second and third parts when it splits at its
 // commas into exactly three, else (0, 0).

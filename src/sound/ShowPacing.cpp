@@ -202,6 +202,26 @@ PaceResult FitToSound(const Slideshow& show, const ShowSettings& settings,
     return result;
 }
 
+namespace {
+
+// One slide change of a snap: the slide before it laid again with another display time.
+struct Change {
+    SlidePlan plan;            // of the slide before the change
+    const SlideMotion* motion; // its motion
+    const SlideSpan* previous; // the slide before that, laid, or null
+    bool playing;              // whether the sound plays when the slide's turn begins
+
+    // Where the change lands when the slide before it is given `time`.
+    double at(double time) const {
+        SlidePlan retimed = plan;
+        SetDisplayTime(retimed, time);
+        bool sounding = playing;
+        return LaySlide(retimed, *motion, previous, sounding).end;
+    }
+};
+
+} // namespace
+
 PaceResult SnapToBeats(const Slideshow& show, const ShowSettings& settings,
                        const QVector<SlideMotion>& motions, const PacingSound& sound) {
     if (show.SoundFile.isEmpty() || !(sound.seconds > 0))
@@ -213,78 +233,120 @@ PaceResult SnapToBeats(const Slideshow& show, const ShowSettings& settings,
     const QVector<SlideSpan> before = LayOutShow(show, settings, motions);
     if (LastSoundStart(before) < 0)
         return Refused(NoStartMessage());
+    QVector<double> beats = sound.beats;
+    std::sort(beats.begin(), beats.end());
+    const double* const beatsEnd =
+        std::upper_bound(beats.constData(), beats.constData() + beats.size(), sound.seconds);
 
+    // The show is laid out again as it goes, once: each change is settled in turn and the
+    // slides after it follow. A change goes to the beat nearest to where it was, in the
+    // sound, among the beats that leave its slide a second at least; so a change moved one
+    // way does not carry the later ones off their beats, and a show fitted to the sound
+    // still ends with it, when slides after a change that a transition or a zoom holds past
+    // its beat have the time to spare to catch up.
     QVector<double> times;
     for (const SlideSpan& span : before)
         times.append(span.plan.displayTime);
-    int moved = 0, onBeat = 0, changes = 0;
-    for (int next = 1; next < times.size(); ++next) {
-        const QVector<SlideSpan> spans = LayOut(show, settings, motions, times);
-        if (!FollowsMusic(spans.at(next).plan))
-            continue; // a slide that starts or stops the sound keeps its moment
-        // The sound playing at the change: started by the last start before it, no Off since.
-        int started = -1;
-        for (int i = next - 1; i >= 0; --i) {
-            if (spans.at(i).plan.sound == SoundAction::SeekAndPlay)
-                started = i;
-            if (spans.at(i).plan.sound != SoundAction::None)
-                break;
-        }
-        if (started < 0)
-            continue;
-        ++changes;
-        const SlideSpan& slide = spans.at(next - 1);
-        const double change = spans.at(next).pictureStart;
-        const double offset = spans.at(started).start - spans.at(started).plan.soundPosition;
-        QVector<double> candidates;
-        for (double beat : sound.beats) {
-            const double at = offset + beat;
-            if (beat >= spans.at(started).plan.soundPosition && beat <= sound.seconds &&
-                at - slide.pictureStart >= MinimumSlideSeconds - 1e-9)
-                candidates.append(at);
-        }
-        std::sort(candidates.begin(), candidates.end(), [change](double a, double b) {
-            return std::abs(a - change) < std::abs(b - change);
-        });
-        // The display time counts from the slide's start, a panorama's from when it is in.
-        const double shown = slide.transition
-                                 ? slide.pictureStart + motions.at(next - 1).transitionSeconds
-                                 : slide.pictureStart;
-        const double from = slide.plan.panorama ? shown : slide.start;
-        for (int c = 0; c < candidates.size() && c < 16; ++c) {
-            const double time = WholeMilliseconds(candidates.at(c) - from);
-            if (time < 0 || time > MaxDisplaySeconds)
-                continue;
-            QVector<double> trial = times;
-            trial[next - 1] = time;
-            const QVector<SlideSpan> tried = LayOut(show, settings, motions, trial);
-            if (std::abs(tried.at(next).pictureStart - candidates.at(c)) > Millisecond)
-                continue; // a transition or a zoom holds the slide longer
-            if (time == times.at(next - 1)) {
-                ++onBeat;
+    QVector<SlideSpan> spans{before.first()};
+    int started = before.first().plan.sound == SoundAction::SeekAndPlay ? 0 : -1;
+    int moved = 0, onBeat = 0, changes = 0, afterEnd = 0, unreached = 0;
+    for (int next = 1; next < before.size(); ++next) {
+        const SlideSpan slide = spans.at(next - 1);
+        const Change change{before.at(next - 1).plan, &motions.at(next - 1),
+                            next >= 2 ? &spans.at(next - 2) : nullptr,
+                            before.at(next - 1).playingBefore};
+        // The sound playing at the change: the last start before it, with no Off since.
+        const bool sounding = started >= 0;
+        const bool follows = FollowsMusic(before.at(next).plan);
+        double chosen = -1, chosenBeat = 0, aim = 0;
+        if (sounding && follows) {
+            ++changes;
+            // Show time of the sound file's start, now and before the moves.
+            const double offset = spans.at(started).start - spans.at(started).plan.soundPosition;
+            const double offsetBefore =
+                before.at(started).start - before.at(started).plan.soundPosition;
+            aim = before.at(next).pictureStart - offsetBefore; // in the sound
+            // The display time counts from the slide's start, a panorama's from when it is in.
+            const double shown = slide.transition
+                                     ? slide.pictureStart + change.motion->transitionSeconds
+                                     : slide.pictureStart;
+            const double from = slide.plan.panorama ? shown : slide.start;
+            const auto reaches = [&](double beat) {
+                const double time = WholeMilliseconds(beat + offset - from);
+                if (time < 0 || time > MaxDisplaySeconds)
+                    return -1.0;
+                const double at = change.at(time);
+                if (std::abs(at - (beat + offset)) > Millisecond ||
+                    at - slide.pictureStart < MinimumSlideSeconds - 1e-9)
+                    return -1.0;
+                return time;
+            };
+            const double floor = slide.pictureStart + MinimumSlideSeconds - offset;
+            const double* first =
+                std::lower_bound(beats.constData(), beatsEnd,
+                                 std::max(spans.at(started).plan.soundPosition, floor - 1e-9));
+            if (aim >= sound.seconds) {
+                ++afterEnd;
+            } else if (first == beatsEnd) {
+                ++unreached;
             } else {
-                times[next - 1] = time;
-                ++moved;
+                // The beats outward from the aim, nearer first, of two as near the earlier,
+                // until one can be reached: past a transition or a zoom that holds the slide.
+                const double* after = std::lower_bound(first, beatsEnd, aim);
+                const double* below = after;
+                for (int tries = 0; tries < 64 && (below > first || after < beatsEnd); ++tries) {
+                    const bool takeBelow =
+                        below > first &&
+                        (after == beatsEnd || aim - *(below - 1) <= *after - aim + 1e-6);
+                    const double beat = takeBelow ? *--below : *after++;
+                    if ((chosen = reaches(beat)) >= 0) {
+                        chosenBeat = beat;
+                        break;
+                    }
+                }
+                if (chosen < 0)
+                    ++unreached;
             }
-            break;
         }
+        if (chosen >= 0) {
+            // A change that was on its beat is counted so even when an earlier move made
+            // the slide before it longer or shorter to keep it there.
+            ++(std::abs(chosenBeat - aim) < Millisecond ? onBeat : moved);
+            if (chosen != times.at(next - 1)) {
+                times[next - 1] = chosen;
+                SlidePlan retimed = change.plan;
+                SetDisplayTime(retimed, chosen);
+                bool playing = change.playing;
+                spans[next - 1] = LaySlide(retimed, *change.motion, change.previous, playing);
+            }
+        }
+        bool playing = before.at(next).playingBefore;
+        spans.append(LaySlide(before.at(next).plan, motions.at(next), &spans.last(), playing));
+        if (before.at(next).plan.sound == SoundAction::SeekAndPlay)
+            started = next;
+        else if (before.at(next).plan.sound == SoundAction::SoundOff)
+            started = -1;
     }
-    if (changes == 0)
+    if (changes == afterEnd)
         return Refused(QStringLiteral("No slide change falls while the sound plays."));
 
     PaceResult result;
     result.done = true;
     result.times = TimeTexts(show, before, times);
     result.lengthBefore = before.last().end;
-    result.lengthAfter = LayOut(show, settings, motions, times).last().end;
-    const int left = changes - moved - onBeat;
+    result.lengthAfter = spans.last().end;
+    QString leftAlone;
+    if (afterEnd > 0)
+        leftAlone += QStringLiteral(", %1 after the end of the sound left alone").arg(afterEnd);
+    if (unreached > 0)
+        leftAlone += QStringLiteral(", %1 with no beat in reach before the sound ends left alone")
+                         .arg(unreached);
     result.message =
         QStringLiteral("%1 of %2 slide changes moved to a beat, %3 already on one%4; %5.")
             .arg(moved)
             .arg(changes)
             .arg(onBeat)
-            .arg(left > 0 ? QStringLiteral(", %1 held by a transition or a zoom").arg(left)
-                          : QString())
+            .arg(leftAlone)
             .arg(ChangeText(result.lengthBefore, result.lengthAfter));
     return result;
 }

@@ -122,7 +122,9 @@ click_at 59 137
 type_into "Sound file" "$SOUND"
 xdotool key Return
 gone "Sound file" || fail "the sound file box did not close"
-click_slot 2
+# The main window back in charge takes the click that chooses slot 3.
+activate ORRISDECK
+taken ORRISDECK click_slot 2
 taken ORRISDECK tab Sound
 # Play, once playing has begun (the position shown beside the slider moves), lets time
 # pass on purpose: the sound plays for a while before its position is taken with Set.

@@ -81,8 +81,9 @@ band=$(compare -metric AE -fuzz 5% "$shot/wide-pan1.png" "$shot/wide-pan2.png" \
     -crop 1920x600+0+240 null: 2>&1 || true)
 above=$(compare -metric AE -fuzz 5% "$shot/wide-pan1.png" "$shot/wide-pan2.png" \
     -crop 1920x200+0+0 null: 2>&1 || true)
-[ "${band%% *}" -gt 1000 ] || fail "the panorama did not move during the pan ($band pixels changed)"
-[ "${above%% *}" -eq 0 ] || fail "the pan drew above its band ($above pixels changed)"
+# compare writes large counts like "1.152e+06": compared as numbers.
+awk -v n="${band%% *}" 'BEGIN { exit !(n > 1000) }' || fail "the panorama did not move during the pan ($band pixels changed)"
+awk -v n="${above%% *}" 'BEGIN { exit !(n == 0) }' || fail "the pan drew above its band ($above pixels changed)"
 read -r r g b < <(pixel "$shot/wide-pan2.png" 960 100)
 [ "$r" -lt 200 ] || [ "$g" -lt 200 ] || [ "$b" -lt 200 ] || fail "above the band is white"
 

@@ -1,19 +1,25 @@
 // Finding the beats of a sound: aubio's tracker for tempo and phase, each beat moved to the
-// onset next to it, checked on generated click tracks.
+// onset next to it, checked on generated click tracks and on generated songs whose tempo
+// changes, that swing, and that break off for a few bars.
 #include "sound/BeatGrid.h"
 #include "sound/SoundAnalysis.h"
 #include "support/ClickTrack.h"
+#include "support/GeneratedSong.h"
 #include "support/WavWriter.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
+Q_DECLARE_METATYPE(QVector<SongPart>)
+
 class TestBeatFinder : public QObject {
     Q_OBJECT
 private slots:
     void clickTracks_data();
     void clickTracks();
+    void songs_data();
+    void songs();
     void silenceHasNoBeats_data();
     void silenceHasNoBeats();
     void soundFileIsDecodedAndMeasured();
@@ -44,6 +50,55 @@ void TestBeatFinder::clickTracks() {
     const int counted = analysis.beats.size() - 4;
     QVERIFY2(close >= 0.95 * counted,
              qPrintable(QStringLiteral("%1 of %2 within 20 ms").arg(close).arg(counted)));
+}
+
+void TestBeatFinder::songs_data() {
+    QTest::addColumn<QVector<SongPart>>("parts");
+    // The tracker keeps the old tempo for several seconds after a change: its beats drift
+    // across the music's and land on the half beats for a while.
+    QTest::newRow("speeds up from 110 to 140 a minute") << QVector<SongPart>{{110, 12}, {140, 12}};
+    QTest::newRow("slows down from 140 to 96 a minute") << QVector<SongPart>{{140, 12}, {96, 12}};
+    QTest::newRow("speeds up gradually from 100 to 140 a minute")
+        << QVector<SongPart>{{100, 4}, {100, 8, 0.5, true, 140}, {140, 8}};
+    // The eighths between the beats come late, two thirds of the way.
+    QTest::newRow("swing at 120 a minute") << QVector<SongPart>{{120, 24, 2.0 / 3}};
+    // Four bars of a quiet chord alone, no attack: the beats go on through them.
+    QTest::newRow("a quiet break") << QVector<SongPart>{{120, 8}, {120, 4, 0.5, false}, {120, 8}};
+    // After eight bars the tracker comes back on the half beats for a while.
+    QTest::newRow("a long quiet break at 140 a minute")
+        << QVector<SongPart>{{140, 8}, {140, 8, 0.5, false}, {140, 8}};
+}
+
+void TestBeatFinder::songs() {
+    QFETCH(QVector<SongPart>, parts);
+    const GeneratedSong song = MakeSong(parts);
+    const SoundAnalysis analysis = AnalyseSound(song.sound);
+    QVERIFY2(analysis.ok(), qPrintable(analysis.error));
+    QVERIFY(std::is_sorted(analysis.beats.begin(), analysis.beats.end()));
+    // Of the beats found (after the first four, while the tracker locks on), 95 % lie within
+    // 20 ms of the song's.
+    int close = 0;
+    QStringList far;
+    for (int i = 4; i < analysis.beats.size(); ++i) {
+        const bool near = NearestGap(song.beats, analysis.beats.at(i)) <= 0.020;
+        close += near ? 1 : 0;
+        if (!near)
+            far << QString::number(analysis.beats.at(i), 'f', 3);
+    }
+    const int counted = analysis.beats.size() - 4;
+    QVERIFY2(counted > 0 && close >= 0.95 * counted,
+             qPrintable(QStringLiteral("%1 of %2 within 20 ms; off: %3")
+                            .arg(close)
+                            .arg(counted)
+                            .arg(far.join(QLatin1Char(' ')))));
+    // And they are the song's beats, not a few sure ones: nine in ten of them are found.
+    int found = 0;
+    for (double beat : song.beats)
+        found += NearestGap(analysis.beats, beat) <= 0.020 ? 1 : 0;
+    QVERIFY2(
+        found >= 0.9 * song.beats.size(),
+        qPrintable(
+            QStringLiteral("%1 of the song's %2 beats found").arg(found).arg(song.beats.size())));
 }
 
 void TestBeatFinder::silenceHasNoBeats_data() {

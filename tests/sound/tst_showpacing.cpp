@@ -68,6 +68,38 @@ struct Fixture {
     double composedLength() const { return AutoShowComposer(show, settings).duration(); }
 };
 
+// Beats every `period` seconds from `first` to `seconds`.
+QVector<double> SteadyBeats(double first, double period, double seconds) {
+    QVector<double> beats;
+    for (int i = 0; first + i * period <= seconds; ++i)
+        beats.append(first + i * period);
+    return beats;
+}
+
+void AddSlides(Fixture& f, const QStringList& slides) {
+    for (const QString& entry : slides) {
+        const QStringList parts = entry.split(QLatin1Char('|'));
+        f.add(parts.at(0), parts.at(1), parts.at(2), parts.value(3).trimmed());
+    }
+}
+
+// Every change no sooner than a second after the one before, and the second run of a snap
+// changing nothing.
+void CheckSnapped(Fixture& f, const QVector<SlideMotion>& motions, const PacingSound& sound) {
+    const QVector<SlideSpan> spans = LayOutShow(f.show, f.settings, motions);
+    for (int i = 1; i < spans.size(); ++i)
+        QVERIFY2(spans.at(i).pictureStart - spans.at(i - 1).pictureStart >=
+                     MinimumSlideSeconds - 1e-9,
+                 qPrintable(QStringLiteral("slide %1 is shorter than a second").arg(i)));
+    QCOMPARE(f.composedLength(), spans.last().end);
+    const Slideshow snapped = f.show;
+    const PaceResult again = SnapToBeats(f.show, f.settings, motions, sound);
+    QVERIFY2(again.done, qPrintable(again.message));
+    f.apply(again);
+    for (int slot = 0; slot < spans.size(); ++slot)
+        QCOMPARE(f.show.slides.at(slot).Time, snapped.slides.at(slot).Time);
+}
+
 // Where the show (laid out) plays the sound from the last slide that starts it.
 double SoundEndInShow(const QVector<SlideSpan>& spans, double soundSeconds) {
     for (int i = spans.size() - 1; i >= 0; --i) {
@@ -88,6 +120,10 @@ private slots:
     void fitRefusals_data();
     void fitRefusals();
     void snapToBeats();
+    void snapToNearest_data();
+    void snapToNearest();
+    void fitThenSnap_data();
+    void fitThenSnap();
     void snapRefusals();
 };
 
@@ -291,6 +327,127 @@ void TestShowPacing::snapToBeats() {
     for (int slot = 0; slot < spans.size(); ++slot)
         QCOMPARE(f.show.slides.at(slot).Time, snapped.slides.at(slot).Time);
     QCOMPARE(second.lengthAfter, second.lengthBefore);
+}
+
+void TestShowPacing::snapToNearest_data() {
+    QTest::addColumn<QStringList>("slides"); // "time|transition|position|kind" each
+    QTest::addColumn<double>("soundSeconds");
+    QTest::addColumn<double>("firstBeat");
+    QTest::addColumn<double>("period");
+    QTest::addColumn<QList<double>>("changes"); // where each slide change lands
+    QTest::addColumn<QString>("message");       // how the result begins
+
+    // Changes 2.55 s apart against beats 0.5 s apart: each goes to the nearest beat (2.50,
+    // not 3.00), measured from where it was, so the show's end stays within half a beat.
+    QStringList even{QStringLiteral("2.55||0|")};
+    QList<double> nearest;
+    for (int i = 1; i < 15; ++i) {
+        even << QStringLiteral("2.55|Cut||");
+        const double was = 2.55 * i;
+        const double below = std::floor(was * 2) / 2;
+        nearest << (was - below <= 0.25 + 1e-9 ? below : below + 0.5);
+    }
+    QTest::newRow("2.55 s apart, beats every 0.5 s")
+        << even << 60.0 << 0.0 << 0.5 << nearest
+        << "13 of 14 slide changes moved to a beat, 1 already on one; the show is 0.20 s "
+           "shorter (now 38.05 s).";
+    QTest::newRow("ties go to the earlier beat")
+        << QStringList{"2.25||0|", "2|Cut||", "1.75|Cut||", "3|Cut||"} << 30.0 << 0.0 << 0.5
+        << QList<double>{2.0, 4.0, 6.0}
+        << "2 of 3 slide changes moved to a beat, 1 already on one;";
+    // A fade of 2.55 s holds its slide past the beat at 6.5 s: that change goes to 7.0, and
+    // the next slide, which has time to spare, takes its change back to the beat nearest to
+    // where it was.
+    QTest::newRow("held by a fade, the later slides catch up")
+        << QStringList{"4||0|", "2|Fade||", "5|Cut||", "5|Cut||", "3|Cut||"} << 60.0 << 0.0 << 0.5
+        << QList<double>{4.0, 7.0, 11.5, 16.5}
+        << "3 of 4 slide changes moved to a beat, 1 already on one;";
+    // 2.3 s is nearest to the beat at 2.4, which would leave a slide of 0.4 s.
+    QTest::newRow("no slide shorter than a second")
+        << QStringList{"2||0|", "0.3|Cut||", "2|Cut||"} << 30.0 << 0.0 << 0.4
+        << QList<double>{2.0, 3.2} << "1 of 2 slide changes moved to a beat, 1 already on one;";
+    QTest::newRow("changes after the sound's end are left alone, and said so")
+        << QStringList{"4||0|", "4|Cut||", "4|Cut||", "4|Cut||"} << 10.0 << 0.25 << 0.5
+        << QList<double>{3.75, 7.75, 11.75}
+        << "2 of 3 slide changes moved to a beat, 0 already on one, 1 after the end of the "
+           "sound left alone; the show is 0.25 s shorter (now 15.75 s).";
+    // The sound starts again at 20 s of the file on slide 3: its changes follow its beats.
+    QTest::newRow("a second start of the sound")
+        << QStringList{"3.1||0|", "3|Cut||", "2.6|Cut|20|", "3.3|Cut||", "2|Cut||"} << 40.0 << 0.0
+        << 0.6 << QList<double>{3.0, 6.0, 8.8, 11.8} << "3 of 3 slide changes moved";
+}
+
+void TestShowPacing::snapToNearest() {
+    QFETCH(QStringList, slides);
+    QFETCH(double, soundSeconds);
+    QFETCH(double, firstBeat);
+    QFETCH(double, period);
+    QFETCH(QList<double>, changes);
+    QFETCH(QString, message);
+    Fixture f;
+    AddSlides(f, slides);
+    const QVector<SlideMotion> motions = f.motions();
+    const PacingSound sound{soundSeconds, SteadyBeats(firstBeat, period, soundSeconds)};
+    const PaceResult result = SnapToBeats(f.show, f.settings, motions, sound);
+    QVERIFY2(result.done, qPrintable(result.message));
+    QVERIFY2(result.message.startsWith(message), qPrintable(result.message));
+    f.apply(result);
+    const QVector<SlideSpan> spans = LayOutShow(f.show, f.settings, motions);
+    QCOMPARE(spans.size(), changes.size() + 1);
+    for (int i = 1; i < spans.size(); ++i)
+        QVERIFY2(std::abs(spans.at(i).pictureStart - changes.at(i - 1)) <= 0.001,
+                 qPrintable(QStringLiteral("change %1 at %2, not %3")
+                                .arg(i)
+                                .arg(spans.at(i).pictureStart)
+                                .arg(changes.at(i - 1))));
+    QCOMPARE(result.lengthAfter, spans.last().end);
+    CheckSnapped(f, motions, sound);
+}
+
+void TestShowPacing::fitThenSnap_data() {
+    QTest::addColumn<QStringList>("slides");
+    QTest::addColumn<double>("soundSeconds");
+    QTest::addColumn<double>("period");
+    // A phone folder's show: once fitted, the default fade of 2.55 s holds every other
+    // slide; the slides between have time to spare.
+    QStringList phone{QStringLiteral("3||0|")};
+    for (int i = 0; i < 12; ++i)
+        phone << QStringLiteral("2|Fade||") << QStringLiteral("6|Cut||");
+    QTest::newRow("fades and cuts, a 90 s song at 120 a minute") << phone << 90.044 << 0.5;
+    QTest::newRow("cuts 2.57 s apart after the fit")
+        << QStringList{"3||0|"} + QStringList(34, QStringLiteral("3|Cut||")) << 90.044 << 0.5;
+    QTest::newRow("mixed, with a zoom and a panorama, 100 a minute")
+        << QStringList{"3||0|",   "4|Fade||",      "2|Cut||zoom", "5|Box Out||", "3|Fade||panorama",
+                       "2|Cut||", "6|Wipe Left||", "3|Fade||",    "4|Cut||",     "3|Fade||"}
+        << 47.3 << 0.6;
+}
+
+// A show fitted to the sound still ends within one beat of the sound's end after a snap.
+void TestShowPacing::fitThenSnap() {
+    QFETCH(QStringList, slides);
+    QFETCH(double, soundSeconds);
+    QFETCH(double, period);
+    Fixture f;
+    AddSlides(f, slides);
+    const QVector<SlideMotion> motions = f.motions();
+    const PacingSound sound{soundSeconds, SteadyBeats(0.1, period, soundSeconds)};
+    const PaceResult fit = FitToSound(f.show, f.settings, motions, sound);
+    QVERIFY2(fit.done, qPrintable(fit.message));
+    f.apply(fit);
+    const PaceResult snap = SnapToBeats(f.show, f.settings, motions, sound);
+    QVERIFY2(snap.done, qPrintable(snap.message));
+    f.apply(snap);
+    const QVector<SlideSpan> spans = LayOutShow(f.show, f.settings, motions);
+    QVERIFY2(std::abs(spans.last().end - soundSeconds) <= period,
+             qPrintable(QStringLiteral("the show ends at %1, the sound at %2 (%3)")
+                            .arg(spans.last().end)
+                            .arg(soundSeconds)
+                            .arg(snap.message)));
+    for (int i = 1; i < spans.size(); ++i)
+        QVERIFY2(
+            NearestGap(sound.beats, spans.at(i).pictureStart) <= 0.001,
+            qPrintable(QStringLiteral("change %1 at %2").arg(i).arg(spans.at(i).pictureStart)));
+    CheckSnapped(f, motions, sound);
 }
 
 void TestShowPacing::snapRefusals() {
