@@ -157,7 +157,9 @@ void ThumbnailStrip::setSelection(QList<int> columns, int current) {
                   columns.end());
     if (columns.size() <= 1 || !columns.contains(current))
         columns.clear();
-    const bool changed = selected_ != columns;
+    // Sizes first: Qt 6.4 compares two lists' items with memcmp even when one has no storage.
+    const bool changed =
+        selected_.size() != columns.size() || (!columns.isEmpty() && selected_ != columns);
     selected_ = columns;
     current_ = current;
     viewport()->update();

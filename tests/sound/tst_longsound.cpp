@@ -87,6 +87,11 @@ private slots:
 };
 
 void TestLongSound::threeHoursInBoundedMemory() {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's shadow memory and its quarantine of freed blocks add to the resident
+    // size whatever the analysis keeps; the bound is checked by the build without it.
+    QSKIP("peak memory is not measurable under AddressSanitizer");
+#endif
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("three-hours.wav"));
     const double seconds = Hours * 3600;
