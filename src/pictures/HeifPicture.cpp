@@ -12,18 +12,17 @@ QString Message(const heif_error& error) {
     return QString::fromUtf8(error.message ? error.message : "");
 }
 
-// Decodes one image of the file into Format_RGB32 (or with keepTransparency and an alpha
-// channel Format_ARGB32_Premultiplied), with the container's transformations unless asShown
-// is clear.
-QString DecodeHandle(heif_image_handle* handle, QImage& image, bool asShown = true,
-                     bool keepTransparency = false) {
-    const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
+// Decodes handle to interleaved RGB or RGBA pixels (with the container's transformations unless
+// asShown is clear) and hands them to use, wrapped in a QImage that borrows libheif's plane, for
+// the time of the call. Returns the reason when it fails, "" otherwise.
+template <typename Use>
+QString DecodeInterleaved(heif_image_handle* handle, heif_chroma chroma, QImage::Format format,
+                          bool asShown, Use use) {
     heif_image* decoded = nullptr;
     heif_decoding_options* options = heif_decoding_options_alloc();
     options->ignore_transformations = asShown ? 0 : 1;
-    const heif_error error = heif_decode_image(
-        handle, &decoded, heif_colorspace_RGB,
-        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options);
+    const heif_error error =
+        heif_decode_image(handle, &decoded, heif_colorspace_RGB, chroma, options);
     heif_decoding_options_free(options);
     if (error.code != heif_error_Ok || !decoded)
         return QStringLiteral("The picture cannot be decoded (%1)").arg(Message(error));
@@ -35,24 +34,35 @@ QString DecodeHandle(heif_image_handle* handle, QImage& image, bool asShown = tr
     QString result;
     if (!pixels || width <= 0 || height <= 0) {
         result = QStringLiteral("The picture cannot be decoded (no pixels)");
-    } else {
-        const QImage wrapped(pixels, width, height, stride,
-                             alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-        // Transparent parts come out black, as they would on the black surface.
-        if (alpha && keepTransparency)
-            image = wrapped.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        else if (alpha)
-            image = wrapped.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                        .convertToFormat(QImage::Format_RGB32);
-        else
-            image = wrapped.convertToFormat(QImage::Format_RGB32);
-        if (image.isNull())
-            result = QStringLiteral("Not enough memory for the picture (%1 x %2 pixels)")
-                         .arg(width)
-                         .arg(height);
+    } else if (!use(QImage(pixels, width, height, stride, format))) {
+        result = QStringLiteral("Not enough memory for the picture (%1 x %2 pixels)")
+                     .arg(width)
+                     .arg(height);
     }
     heif_image_release(decoded);
     return result;
+}
+
+// Decodes one image of the file into Format_RGB32 (or with keepTransparency and an alpha
+// channel Format_ARGB32_Premultiplied), with the container's transformations unless asShown
+// is clear.
+QString DecodeHandle(heif_image_handle* handle, QImage& image, bool asShown = true,
+                     bool keepTransparency = false) {
+    const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
+    return DecodeInterleaved(
+        handle, alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+        alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888, asShown,
+        [&](const QImage& wrapped) {
+            // Transparent parts come out black, as they would on the black surface.
+            if (alpha && keepTransparency)
+                image = wrapped.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            else if (alpha)
+                image = wrapped.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                            .convertToFormat(QImage::Format_RGB32);
+            else
+                image = wrapped.convertToFormat(QImage::Format_RGB32);
+            return !image.isNull();
+        });
 }
 
 // Decodes handle to interleaved RGBA and reduces it to size without a full-size copy: a
@@ -61,39 +71,19 @@ QString DecodeHandle(heif_image_handle* handle, QImage& image, bool asShown = tr
 QString DecodeHandleReduced(heif_image_handle* handle, QImage& image, const QSize& size,
                             bool asShown) {
     const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
-    heif_image* decoded = nullptr;
-    heif_decoding_options* options = heif_decoding_options_alloc();
-    options->ignore_transformations = asShown ? 0 : 1;
-    const heif_error error = heif_decode_image(handle, &decoded, heif_colorspace_RGB,
-                                               heif_chroma_interleaved_RGBA, options);
-    heif_decoding_options_free(options);
-    if (error.code != heif_error_Ok || !decoded)
-        return QStringLiteral("The picture cannot be decoded (%1)").arg(Message(error));
-    int stride = 0;
-    const uint8_t* pixels =
-        heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
-    const int width = heif_image_get_width(decoded, heif_channel_interleaved);
-    const int height = heif_image_get_height(decoded, heif_channel_interleaved);
-    QString result;
-    if (!pixels || width <= 0 || height <= 0) {
-        result = QStringLiteral("The picture cannot be decoded (no pixels)");
-    } else {
-        QImage wrapped(pixels, width, height, stride,
-                       alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
-        if (alpha)
-            wrapped = wrapped.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QSize target = size.isEmpty() ? wrapped.size() : size.boundedTo(wrapped.size());
-        image = (target == wrapped.size()
-                     ? wrapped.copy()
-                     : wrapped.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
-                    .convertToFormat(QImage::Format_RGB32);
-        if (image.isNull())
-            result = QStringLiteral("Not enough memory for the picture (%1 x %2 pixels)")
-                         .arg(width)
-                         .arg(height);
-    }
-    heif_image_release(decoded);
-    return result;
+    return DecodeInterleaved(
+        handle, heif_chroma_interleaved_RGBA,
+        alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888, asShown,
+        [&](const QImage& borrowed) {
+            const QImage wrapped =
+                alpha ? borrowed.convertToFormat(QImage::Format_ARGB32_Premultiplied) : borrowed;
+            const QSize target = size.isEmpty() ? wrapped.size() : size.boundedTo(wrapped.size());
+            image = (target == wrapped.size()
+                         ? wrapped.copy()
+                         : wrapped.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+                        .convertToFormat(QImage::Format_RGB32);
+            return !image.isNull();
+        });
 }
 
 qint64 Pixels(const QSize& size) {
