@@ -67,7 +67,8 @@ QString DecodeHandle(heif_image_handle* handle, QImage& image, bool asShown = tr
 
 // Decodes handle to interleaved RGBA and reduces it to size without a full-size copy: a
 // picture without transparency is read as RGBX, which Qt's smooth scaling takes as it is.
-// Transparent parts come out black.
+// Transparent parts stay transparent (Format_ARGB32_Premultiplied), so that a cell can show
+// them on its checker.
 QString DecodeHandleReduced(heif_image_handle* handle, QImage& image, const QSize& size,
                             bool asShown) {
     const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
@@ -81,7 +82,8 @@ QString DecodeHandleReduced(heif_image_handle* handle, QImage& image, const QSiz
             image = (target == wrapped.size()
                          ? wrapped.copy()
                          : wrapped.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
-                        .convertToFormat(QImage::Format_RGB32);
+                        .convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied
+                                               : QImage::Format_RGB32);
             return !image.isNull();
         });
 }

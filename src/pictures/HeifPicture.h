@@ -41,7 +41,8 @@ public:
 
     // Decodes the picture once and reduces it to size (at most the picture's size), straight
     // from libheif's pixels: a picture without transparency is never converted at full
-    // size on the way. Format_RGB32, shown as decode() shows it. Returns "" or the error.
+    // size on the way. Format_RGB32, or with transparency Format_ARGB32_Premultiplied, shown
+    // as decode() shows it. Returns "" or the error.
     QString decodeReduced(QImage& image, const QSize& size, bool asShown = true) const;
 
     // The smallest embedded thumbnail covering target in both directions (or the largest

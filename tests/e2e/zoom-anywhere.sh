@@ -110,7 +110,8 @@ ffmpeg -v error -sseof -0.5 -i "$WORK/zoom.mp4" -frames:v 1 "$SHOTS/zoom-video-1
 dot_in_middle "$SHOTS/zoom-video-1280.png" 1280 720
 
 # 4. The panorama at its default 3 s: screenshots until the red slide comes; the last one
-# of the panorama shows its magenta band at the right.
+# of the panorama shows its magenta band at the right, or its white edge when the screenshot
+# caught the very last frame (the band and the edge are the last sixth of the picture).
 rm -f "$ORRISDECK_FRAME_LOG"
 start_program "Pan,a"
 wait_for_slide 0
@@ -130,7 +131,7 @@ done
 [ -n "$last" ] || fail "no screenshot of the panorama"
 cp "$last" "$SHOTS/pan-show-last.png"
 read -r r g b < <(pixel "$last" 1270 360)
-[ "$r" -gt 200 ] && [ "$g" -lt 60 ] && [ "$b" -gt 200 ] \
+[ "$r" -gt 200 ] && [ "$b" -gt 200 ] && { [ "$g" -lt 60 ] || [ "$g" -gt 200 ]; } \
     || fail "the panorama's last screenshot shows $r $g $b at its right, not its far end"
 wait_for_show_end 0 1
 kill "$APP_PID" 2>/dev/null || true

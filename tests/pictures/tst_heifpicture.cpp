@@ -158,7 +158,7 @@ private slots:
     }
 
     // Without an embedded thumbnail the cell comes from one decode, reduced at once: turned
-    // as the container says, and the same with transparency (shown on black).
+    // as the container says, and the same with an alpha channel, kept for the cell's checker.
     void cellWithoutThumbnailFromOneReducedDecode_data() {
         QTest::addColumn<int>("format");
         QTest::addColumn<bool>("alpha");
@@ -180,7 +180,8 @@ private slots:
         QImage reduced;
         QCOMPARE(picture.decodeReduced(reduced, QSize(60, 80)), QString());
         QCOMPARE(reduced.size(), QSize(60, 80));
-        QCOMPARE(reduced.format(), QImage::Format_RGB32);
+        QCOMPARE(reduced.format(),
+                 alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         QVERIFY(Near(reduced.pixel(30, 10), Red)); // the red left half turned to the top
         QVERIFY(Near(reduced.pixel(30, 70), Blue));
         // Never larger than the picture.

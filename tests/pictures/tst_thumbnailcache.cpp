@@ -3,6 +3,7 @@
 #include "pictures/Thumbnail.h"
 #include "pictures/ThumbnailCache.h"
 #include "support/Fakes.h"
+#include "support/HeifFiles.h"
 #include "support/OrientedPictures.h"
 #include "support/TestFiles.h"
 
@@ -61,6 +62,7 @@ private slots:
     void placeholdersAreNotStored();
     void panoramaCellShowsThePanorama_data();
     void panoramaCellShowsThePanorama();
+    void transparencyShowsAChecker_data();
     void transparencyShowsAChecker();
     void unwritableCacheIsSilent();
     void removeDropsEveryEntry();
@@ -358,13 +360,29 @@ void TestThumbnailCache::panoramaCellShowsThePanorama() {
              qRgb(192, 192, 192));
 }
 
+void TestThumbnailCache::transparencyShowsAChecker_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("png") << "logo.png";
+    QTest::newRow("heic without embedded thumbnail") << "logo.heic";
+}
+
 // The strips show a picture's transparent parts on a light checker, not black.
 void TestThumbnailCache::transparencyShowsAChecker() {
+    QFETCH(QString, name);
     QImage picture(200, 200, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
     QPainter(&picture).fillRect(QRect(100, 0, 100, 200), Qt::blue);
-    const QString path = pictures_ + QStringLiteral("/logo.png");
-    QVERIFY(picture.save(path, "png"));
+    const QString path = pictures_ + QLatin1Char('/') + name;
+    if (name.endsWith(QLatin1String(".heic"))) {
+        HeifFile file;
+        file.alpha = true;
+        const QByteArray bytes = file.encode(picture);
+        if (bytes.isEmpty())
+            QSKIP("libheif has no HEVC encoder here");
+        QVERIFY(WriteBytes(path, bytes));
+    } else {
+        QVERIFY(picture.save(path, "png"));
+    }
     for (const QString& root : {root_, QString()}) {
         const ThumbnailCache cache(root);
         for (int pass = 0; pass < 2; ++pass) { // made, then read back from the cache
@@ -376,7 +394,9 @@ void TestThumbnailCache::transparencyShowsAChecker() {
                     left << cell.image.pixel(x, y);
             QVERIFY2(!left.contains(qRgb(0, 0, 0)), qPrintable(root));
             QVERIFY2(left.contains(qRgb(255, 255, 255)) && left.size() >= 2, qPrintable(root));
-            QCOMPARE(cell.image.pixel(75, 50), qRgb(0, 0, 255));
+            const QRgb right = cell.image.pixel(75, 50);
+            QVERIFY2(qRed(right) < 30 && qGreen(right) < 30 && qBlue(right) > 225,
+                     qPrintable(QString::number(right, 16)));
         }
     }
 }
