@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClipReader.h"
 #include "DecodedSound.h"
 #include "VideoFormat.h"
 
@@ -37,9 +38,10 @@ public:
     virtual QString error() const = 0;
 };
 
-// The media side of the video export: encoding and sound decoding over GStreamer. It lives
-// in a module of its own, loaded when the first export starts, so that the program starts
-// without loading GStreamer. Every call may be made from any thread.
+// The media side of the program over GStreamer: the video export's encoding and sound
+// decoding, and the reading of video clips. It lives in a module of its own, loaded on first
+// use, so that the program starts without loading GStreamer. Every call may be made from any
+// thread.
 class VideoCodecs {
 public:
     // "" when every element can be made; otherwise a message naming each missing element
@@ -57,6 +59,18 @@ public:
     // A writer of this format, not yet open.
     virtual std::unique_ptr<VideoWriter> createWriter(VideoFormat format, QSize size,
                                                       int fps) const = 0;
+    // Opens the clip at path for reading its frames, no larger than bound (an empty bound
+    // keeps the natural size; a smaller clip is not enlarged), with its first frame decoded.
+    // nullptr with error set to a sentence saying why when the clip cannot be played: not a
+    // regular file, empty, damaged, without a video stream, or needing a GStreamer element
+    // that is not installed (named with its Debian package). Blocks, for a bounded time.
+    virtual std::unique_ptr<ClipReader> openClip(const QString& path, QSize bound,
+                                                 QString* error) const = 0;
+    // The clip's thumbnail: its frame at ClipThumbnailTime, upright, no larger than bound,
+    // with what the clip says about itself in info. A null image with error set when the
+    // clip cannot be played, as for openClip.
+    virtual QImage clipThumbnail(const QString& path, QSize bound, ClipInfo* info,
+                                 QString* error) const = 0;
 
 protected:
     ~VideoCodecs() = default;

@@ -10,25 +10,6 @@
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 
-namespace {
-
-// The first error on the bus, or "" when there is none yet.
-QString BusError(GstElement* pipeline) {
-    GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
-    gst_object_unref(bus);
-    if (!message)
-        return QString();
-    GError* gerror = nullptr;
-    gst_message_parse_error(message, &gerror, nullptr);
-    const QString text = QString::fromUtf8(gerror ? gerror->message : "unknown error");
-    g_clear_error(&gerror);
-    gst_message_unref(message);
-    return text;
-}
-
-} // namespace
-
 bool StreamSoundFile(const QString& path, SoundReceiver& receiver, QString* error) {
     const QString refusal = RegularFile::Refusal(path);
     if (!refusal.isEmpty()) {
@@ -72,7 +53,7 @@ bool StreamSoundFile(const QString& path, SoundReceiver& receiver, QString* erro
     // An error stops the stream without ending it, so the bus is watched between pulls.
     while (failure.isEmpty() && !gst_app_sink_is_eos(GST_APP_SINK(sink))) {
         GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sink), GST_SECOND / 10);
-        failure = BusError(pipeline);
+        failure = GstSupport::TakeBusError(pipeline);
         if (!sample)
             continue;
         GstBuffer* buffer = gst_sample_get_buffer(sample);

@@ -1,4 +1,5 @@
 // The entry point of the loadable video codec module.
+#include "ClipDecoder.h"
 #include "GstSupport.h"
 #include "SoundDecoder.h"
 #include "VideoEncoder.h"
@@ -22,6 +23,14 @@ public:
     std::unique_ptr<VideoWriter> createWriter(VideoFormat format, QSize size,
                                               int fps) const override {
         return std::make_unique<VideoEncoder>(format, size, fps);
+    }
+    std::unique_ptr<ClipReader> openClip(const QString& path, QSize bound,
+                                         QString* error) const override {
+        return OpenClip(path, bound, error);
+    }
+    QImage clipThumbnail(const QString& path, QSize bound, ClipInfo* info,
+                         QString* error) const override {
+        return ClipThumbnail(path, bound, info, error);
     }
 };
 
