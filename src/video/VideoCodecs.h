@@ -66,7 +66,8 @@ public:
     // that is not installed (named with its Debian package). Blocks, for a bounded time.
     virtual std::unique_ptr<ClipReader> openClip(const QString& path, QSize bound,
                                                  QString* error) const = 0;
-    // The clip's thumbnail: its frame at ClipThumbnailTime, upright, no larger than bound,
+    // The clip's thumbnail: its frame at about ClipThumbnailTime (got by one seek, without
+    // the care frameAt takes to be exact), upright, no larger than bound,
     // with what the clip says about itself in info. A null image with error set when the
     // clip cannot be played, as for openClip.
     virtual QImage clipThumbnail(const QString& path, QSize bound, ClipInfo* info,

@@ -113,6 +113,9 @@ public:
     QString error() const override { return error_; }
     int seeks() const override { return seeks_; }
 
+    // The frame at about seconds, got the quickest way: one accurate seek right to it.
+    QImage frameNear(double seconds);
+
 private:
     // Called on GStreamer's threads.
     static gboolean AutoplugContinue(GstElement*, GstPad*, GstCaps* caps, gpointer self);
@@ -640,9 +643,29 @@ QImage ClipDecoder::frameAt(double seconds) {
     return held_.image;
 }
 
-} // namespace
+// A thumbnail need not be the exact frame that holds the time, and reading on from the first
+// frame would decode every frame up to it: a seek right to the time decodes from the
+// keyframe before it only, and a phone clip has one every second or so.
+QImage ClipDecoder::frameNear(double seconds) {
+    const qint64 t = qint64(std::llround(std::max(0.0, seconds) * double(GST_SECOND)));
+    if (t <= held_.start || failed_)
+        return held_.image;
+    ++seeks_;
+    pending_ = Frame();
+    eos_ = false;
+    lastStart_ = -1;
+    Frame frame;
+    if (gst_element_seek_simple(pipeline_, GST_FORMAT_TIME,
+                                GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), t) &&
+        pull(&frame)) {
+        held_ = std::move(frame);
+        heldIsFirst_ = false;
+        return held_.image;
+    }
+    return failed_ ? held_.image : frameAt(seconds);
+}
 
-std::unique_ptr<ClipReader> OpenClip(const QString& path, QSize bound, QString* error) {
+std::unique_ptr<ClipDecoder> Open(const QString& path, QSize bound, QString* error) {
     GstSupport::Init();
     auto decoder = std::make_unique<ClipDecoder>(path, bound);
     QString why;
@@ -654,14 +677,20 @@ std::unique_ptr<ClipReader> OpenClip(const QString& path, QSize bound, QString* 
     return decoder;
 }
 
+} // namespace
+
+std::unique_ptr<ClipReader> OpenClip(const QString& path, QSize bound, QString* error) {
+    return Open(path, bound, error);
+}
+
 QImage ClipThumbnail(const QString& path, QSize bound, ClipInfo* info, QString* error) {
-    std::unique_ptr<ClipReader> reader = OpenClip(path, bound, error);
-    if (!reader)
+    const std::unique_ptr<ClipDecoder> decoder = Open(path, bound, error);
+    if (!decoder)
         return QImage();
     if (info)
-        *info = reader->info();
-    QImage frame = reader->frameAt(ClipThumbnailTime(reader->info().length));
+        *info = decoder->info();
+    QImage frame = decoder->frameNear(ClipThumbnailTime(decoder->info().length));
     if (frame.isNull() && error)
-        *error = reader->error();
+        *error = decoder->error();
     return frame;
 }
