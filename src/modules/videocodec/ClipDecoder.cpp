@@ -139,7 +139,7 @@ private:
     GstElement* filter_ = nullptr; // owned by the pipeline
     GstElement* sink_ = nullptr;   // owned by the pipeline
     ClipInfo info_;
-    QString missing_; // the element missing to decode the video, with its package
+    QString missing_; // what is missing to decode the video: the element and its package
 
     std::mutex mutex_; // guards what GStreamer's threads write, below
     bool videoLinked_ = false;
@@ -256,14 +256,17 @@ void ClipDecoder::ElementAdded(GstBin*, GstBin*, GstElement* element, gpointer s
 
 // A demuxer that fails while decodebin is still starting it has its error swallowed by
 // decodebin, and then nothing more happens. Such a demuxer has stopped its reading task
-// before any stream came out.
+// without having found a single stream.
 bool ClipDecoder::demuxerGaveUp() {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (padsExposed_)
         return false;
     for (GstElement* demuxer : demuxers_) {
         GstPad* pad = gst_element_get_static_pad(demuxer, "sink");
-        const bool stopped = pad && gst_pad_get_task_state(pad) == GST_TASK_PAUSED;
+        GST_OBJECT_LOCK(demuxer);
+        const bool noStreams = demuxer->numsrcpads == 0;
+        GST_OBJECT_UNLOCK(demuxer);
+        const bool stopped = noStreams && pad && gst_pad_get_task_state(pad) == GST_TASK_PAUSED;
         if (pad)
             gst_object_unref(pad);
         if (stopped)
@@ -364,11 +367,13 @@ void ClipDecoder::noteMissingPlugin(GstMessage* message) {
         return;
     const QString element = GstSupport::ElementFor(name);
     if (!element.isEmpty()) {
-        missing_ = GstSupport::ElementWithPackage(element);
+        missing_ = QStringLiteral("GStreamer element %1 is not installed")
+                       .arg(GstSupport::ElementWithPackage(element));
         return;
     }
     gchar* text = gst_missing_plugin_message_get_description(message);
-    missing_ = QStringLiteral("for %1").arg(QString::fromUtf8(text ? text : "its video"));
+    missing_ = QStringLiteral("no GStreamer element for %1 is installed")
+                   .arg(QString::fromUtf8(text ? text : "its video"));
     g_free(text);
 }
 
@@ -445,8 +450,7 @@ QString ClipDecoder::waitUntilReady() {
         allPads = noMorePads_;
     }
     if (!missing_.isEmpty() && !linked)
-        return QStringLiteral("cannot be played: GStreamer element %1 is not installed")
-            .arg(missing_);
+        return QStringLiteral("cannot be played: %1").arg(missing_);
     if (noVideo || (!linked && (allPads || ready)))
         return QStringLiteral("holds no video stream");
     return failure;
