@@ -80,14 +80,6 @@ stop_shown() {
     [ "$(count_colour 0 80 1900 500 '#a00000' 10%)" -gt 30 ]
 }
 
-# window_origin: "x y" of the main window's top left corner.
-window_origin() {
-    local window
-    window=$(find_window ORRISDECK) || fail "no main window"
-    xwininfo -id "$window" |
-        awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
-}
-
 # run WIDTH HEIGHT CELL STRIP: one run; the source strip stands at the bottom of the window,
 # 3 pixels from its left, with a 2-pixel border.
 run() {
@@ -122,7 +114,7 @@ run() {
     # The pointer resting on the cut HEIF: its tooltip says why (tooltips show in the active
     # window, which the folder picker was).
     activate ORRISDECK
-    read -r wx wy <<<"$(window_origin)"
+    read -r wx wy <<<"$(window_origin ORRISDECK)"
     local px=$((wx + 5 + CUT_HEIF * cell + cell / 2)) py=$((wy + middle))
     xdotool mousemove "$px" "$py"
     xdotool mousemove $((px + 2)) $((py + 1))
@@ -144,7 +136,7 @@ start_program "Broken,x"
 program=$APP_PID
 wait_for_window ORRISDECK || fail "the main window did not appear"
 activate ORRISDECK
-read -r wx wy <<<"$(window_origin)"
+read -r wx wy <<<"$(window_origin ORRISDECK)"
 xdotool mousemove $((wx + 304)) $((wy + 63)) click 1 # the "Sound File" tab
 wait_until "the Sound File tab to mark the slide that cannot be shown" seen stop_shown
 shot damaged-soundfile

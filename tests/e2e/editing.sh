@@ -37,12 +37,6 @@ wav() {
 }
 wav "$SOUND" 30
 
-window_origin() {
-    local window
-    window=$(find_window "$1") || fail "no window titled $1"
-    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
-}
-
 # at DX DY: moves the pointer to an offset inside the main window.
 at() {
     local x y

@@ -86,12 +86,17 @@ wait_until() {
 
 # find_window TITLE: prints the id of the newest visible window whose title is exactly
 # TITLE (xdotool's own name match ignores case, and "ORRISDECK" is not "Orrisdeck").
+# A search can come back empty while another window is being destroyed (xdotool gives up on
+# the window that vanished under it), so an empty answer is asked again twice.
 find_window() {
-    local window found=""
-    for window in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-        [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && found=$window
+    local window found="" attempt
+    for attempt in 1 2 3; do
+        for window in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+            [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && found=$window
+        done
+        [ -n "$found" ] && echo "$found" && return 0
     done
-    [ -n "$found" ] && echo "$found"
+    return 1
 }
 
 # wait_for_window TITLE: waits (bounded) until a window with that exact title is mapped;
@@ -154,6 +159,23 @@ activate() {
     y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
     xdotool mousemove $((x + 3)) $((y + 3)) click 1
     wait_until "$1 to take the keyboard after a click" has_focus "$1"
+}
+
+# window_origin TITLE: "x y", the screen position of the newest window of that title, once
+# one is shown.
+window_origin() {
+    local window
+    wait_for_window "$1" || fail "no window titled $1"
+    window=$(find_window "$1") || fail "no window titled $1"
+    xwininfo -id "$window" |
+        awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
+}
+
+# click_in TITLE DX DY [BUTTON]: clicks at an offset inside the window of that title.
+click_in() {
+    local x y
+    read -r x y < <(window_origin "$1")
+    xdotool mousemove $((x + $2)) $((y + $3)) click "${4:-1}"
 }
 
 # overrides: a line "id types" for each shown window that the window manager is to leave

@@ -45,13 +45,7 @@ song=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$PICS/song.wa
 } >"$SHOWS/Demo.ssh"
 
 shot() { import -window root "$SHOTS/$1.png"; }
-click_at() {
-    local window x y
-    window=$(find_window ORRISDECK) || fail "no main window"
-    x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
-    y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
-    xdotool mousemove $((x + $1)) $((y + $2)) click 1
-}
+click_at() { click_in ORRISDECK "$1" "$2"; }
 # save: saves the slideshow (opened from the command line, it keeps its name).
 save() {
     local saved

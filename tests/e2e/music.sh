@@ -35,13 +35,7 @@ sound=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$PICS/ticks.
 } >"$SHOWS/Demo.ssh"
 
 shot() { import -window root "$SHOTS/$1.png"; }
-click_at() {
-    local window x y
-    window=$(find_window ORRISDECK) || fail "no main window"
-    x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
-    y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
-    xdotool mousemove $((x + $1)) $((y + $2)) click 1
-}
+click_at() { click_in ORRISDECK "$1" "$2"; }
 
 # The window fills the screen from its top left corner. The sound is read and the slides
 # measured on worker threads; until both are done the tab shows no ticks of the sound and a

@@ -27,11 +27,6 @@ write_show() {
     printf '%s\r\n' "${SLIDES[@]}" >>"$SHOWS/Trip.ssh"
 }
 
-window_origin() {
-    local window
-    window=$(find_window "$1") || fail "no window titled $1"
-    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
-}
 # at DX DY: the screen position of an offset inside the main window.
 at() {
     local x y

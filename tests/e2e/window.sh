@@ -18,20 +18,6 @@ printf '2\r\n9,3,3\r\n\r\n%s#####\r\n%s##50,0,0#Cut##\r\n' "$PICS/magenta.jpg" "
     >"$SHOWS/Holiday.ssh"
 printf '2\r\n9,3,3\r\n\r\ncyan.jpg#####\r\n' >"$SHOWS/Trip/Trip.ssh"
 
-# window_origin TITLE: the screen position of the newest window of that title.
-window_origin() {
-    local window
-    window=$(find_window "$1") || fail "no window titled $1"
-    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
-}
-
-# click_in TITLE DX DY: clicks at an offset inside the window of that title.
-click_in() {
-    local x y
-    read -r x y < <(window_origin "$1")
-    xdotool mousemove $((x + $2)) $((y + $3)) click 1
-}
-
 # share_of_colour FILE COLOUR: the share (0..1) of the screenshot's pixels near COLOUR.
 share_of_colour() {
     convert "$1" -fuzz 8% -fill black +opaque "$2" -fill white -opaque "$2" -colorspace gray \

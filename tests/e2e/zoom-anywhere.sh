@@ -34,13 +34,7 @@ printf '2\r\n9,3,3\r\n\r\n%s#####\r\n%s#3####\r\n' "$PICS/panorama-coast.jpg" \
 
 # click_at DX DY: clicks inside the main window. Clicks reach the program in the order sent;
 # only the new window Set Zoom opens is waited for.
-click_at() {
-    local window x y
-    window=$(find_window ORRISDECK) || fail "no main window"
-    x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
-    y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
-    xdotool mousemove $((x + $1)) $((y + $2)) click 1
-}
+click_at() { click_in ORRISDECK "$1" "$2"; }
 
 # zoomed_in X Y: whether the red dot covers the screen's point X Y and the frame log says
 # that the first slot's zoom came to rest and was drawn.
