@@ -34,9 +34,12 @@ bool ShowController::animating() const {
 double ShowController::nextDeadline() const {
     if (!running_)
         return -1;
+    double next = -1;
     if (phase_ == Phase::PreZoomWait || phase_ == Phase::DisplayWait)
-        return deadline_;
-    return -1;
+        next = deadline_;
+    if (renderAheadAt_ >= 0 && (next < 0 || renderAheadAt_ < next))
+        next = renderAheadAt_;
+    return next;
 }
 
 void ShowController::Start(PlayMode mode, int firstSlot, const ShowSettings& settings,
@@ -57,6 +60,7 @@ void ShowController::Start(PlayMode mode, int firstSlot, const ShowSettings& set
     stage_.reset();
     ahead_.clear();
     slowestRender_ = 0;
+    renderAheadAt_ = -1;
     setPrompt(false);
     ShowPointer(pointerShown);
     screen_ = QImage(settings_.screen, QImage::Format_RGB32);
@@ -228,6 +232,8 @@ void ShowController::Advance() {
         return;
     const double now = clock_.seconds();
     showSound_.advance(now);
+    if (renderAheadAt_ >= 0 && now >= renderAheadAt_)
+        renderAhead();
     switch (phase_) {
     case Phase::SoundFade:
         if (!showSound_.fading()) {
@@ -320,6 +326,7 @@ void ShowController::finish(int slot) {
     ShowPointer(true);
     stage_.reset();
     ahead_.clear();
+    renderAheadAt_ = -1;
     buffers_.clear();
     emit scheduleChanged();
     emit showEnded(selectedSlide_, position);
@@ -368,17 +375,24 @@ void ShowController::renderAhead() {
     // The next slide is always rendered ahead; the ones after it too, one after another,
     // while they are due sooner than a slow picture takes to render, so that a picture
     // slow to decode is started early enough. At most MaxAhead are kept besides the slide
-    // on screen, which bounds the memory held.
+    // on screen, which bounds the memory held. A slide not yet due soon enough is looked at
+    // again when it is, so that the renderer does not stand idle until the next slide begins.
     constexpr int MaxAhead = 2;
     const double need = slowestRender_ * 1.5 + 0.5;
-    double dueIn = std::max(0.0, slideStart_ + plan_.displayTime - clock_.seconds());
+    const double now = clock_.seconds();
+    double dueIn = std::max(0.0, slideStart_ + plan_.displayTime - now);
     QStringList keep{plan_.path};
+    renderAheadAt_ = -1;
     for (int slot = selectedSlide_ + 1, ahead = 0;
          ahead < MaxAhead && slot < show_.slides.size() && SlotHasPicture(show_, slot);
          ++slot, ++ahead) {
         const QString path = show_.slides.at(slot).Name;
-        if (path.size() <= 3 || (ahead > 0 && dueIn > need))
+        if (path.size() <= 3)
             break;
+        if (ahead > 0 && dueIn > need) {
+            renderAheadAt_ = now + (dueIn - need);
+            break;
+        }
         keep << path;
         // The renderer works on one picture at a time: the next one is asked for when the
         // one before it is ready.

@@ -55,7 +55,8 @@ public:
     const QImage& frame() const { return frame_; }
     // Whether something moves, so frames are wanted at the display's rate.
     bool animating() const;
-    // Clock time of the next deadline of a still slide, or -1.
+    // Clock time of the next deadline of a still slide (its time up, its zoom beginning, or
+    // a picture ahead to be asked for), or -1.
     double nextDeadline() const;
 
     bool running() const { return running_; }
@@ -180,4 +181,6 @@ private:
 
     RenderAheadCache ahead_;   // the slide on screen and the next ones
     double slowestRender_ = 0; // seconds: the slowest rendering of late
+    // Clock time at which the slide after the next is due soon enough to be rendered, or -1.
+    double renderAheadAt_ = -1;
 };

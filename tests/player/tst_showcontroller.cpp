@@ -112,6 +112,7 @@ private slots:
     void badTimesNeverWaitBackwards();
     void slowPicturesAreRenderedFurtherAhead_data();
     void slowPicturesAreRenderedFurtherAhead();
+    void slowPictureAfterTheNextIsAskedForOnceDueSoonEnough();
     void preZoomDelayRounding_data();
     void preZoomDelayRounding();
     void zoomAfterOtherSlides();
@@ -336,6 +337,45 @@ void TestShowController::slowPicturesAreRenderedFurtherAhead() {
         QCOMPARE(renderer.waiting.at(0).second.path, slideshow.slides.at(2).Name);
     else
         QCOMPARE(controller.SelectedSlide(), 0);
+}
+
+// When the next picture is ready early, the one after it is not asked for at once but at the
+// moment it is due within what a slow picture takes to render, without waiting for the next
+// slide to begin (which would leave it only one slide's time).
+void TestShowController::slowPictureAfterTheNextIsAskedForOnceDueSoonEnough() {
+    QTemporaryDir dir;
+    const QSize screen(160, 120);
+    Slideshow slideshow;
+    for (int i = 0; i < 4; ++i) {
+        slideshow.slides[i].Name =
+            WritePicture(dir, QStringLiteral("p%1.bmp").arg(i), screen, Qt::red);
+        slideshow.slides[i].Time = "3";
+        slideshow.slides[i].Transition = "Cut";
+    }
+    FakeClock clock;
+    FakeSoundPlayer sound;
+    FakeDialogs dialogs;
+    HeldSlideRenderer renderer;
+    renderer.seconds = 2.5; // 1.5 x 2.5 + 0.5: asked for 4.25 s before it is due
+    KeyAssignments keys;
+    ShowSettings settings;
+    settings.screen = screen;
+    ShowController controller(slideshow, clock, sound, dialogs, renderer, keys);
+    controller.Start(PlayMode::Auto, 0, settings, false);
+    renderer.release();
+    clock.now = 0.5;
+    renderer.release(); // the second is ready; the third is due at 6 s
+    QCOMPARE(renderer.waiting.size(), 0);
+    QCOMPARE(controller.nextDeadline(), 1.75);
+    clock.now = 1.7;
+    controller.Advance();
+    QCOMPARE(renderer.waiting.size(), 0);
+    clock.now = 1.75;
+    controller.Advance();
+    QCOMPARE(controller.SelectedSlide(), 0);
+    QCOMPARE(renderer.waiting.size(), 1);
+    QCOMPARE(renderer.waiting.at(0).second.path, slideshow.slides.at(2).Name);
+    QCOMPARE(controller.nextDeadline(), 3.0); // the first slide's time
 }
 
 void TestShowController::preZoomDelayRounding_data() {
