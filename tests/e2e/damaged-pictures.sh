@@ -69,6 +69,17 @@ words_shown() {
     done
 }
 
+# cells_drawn TOP CELL: the bad cells show their words, and the panorama's and the logo's
+# cells their pictures (cells arrive one by one from the thumbnail workers, in any order).
+cells_drawn() {
+    local r g b
+    words_shown "$1" "$2" || return 1
+    read -r r g b <<<"$(pixel "$SCREEN" $((5 + PANORAMA * $2 + $2 / 4)) $(($1 + $2 / 2)))"
+    [ "$r" -gt 180 ] || return 1
+    [ "$(count_colour $((5 + LOGO * $2 + 14)) $(($1 + 20)) $(($2 / 3)) $(($2 / 2)) white 2%)" \
+        -gt 20 ]
+}
+
 # tooltip_shown: a tooltip window is shown (nothing is dragged here, whose picture Qt would
 # mark the same way).
 tooltip_shown() {
@@ -93,7 +104,7 @@ run() {
     accept_folder "Select the folder containing your pictures"
 
     local top=$((height - strip + 2))
-    wait_until "the bad cells to show their words at ${width}" seen words_shown "$top" "$cell"
+    wait_until "every cell to be drawn at ${width}" seen cells_drawn "$top" "$cell"
     shot "damaged-${width}-strip"
 
     # The panorama's cell: red at the band's left end, blue at its right, not a stock icon.
