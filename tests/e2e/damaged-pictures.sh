@@ -75,7 +75,7 @@ cells_drawn() {
     local r g b
     words_shown "$1" "$2" || return 1
     read -r r g b <<<"$(pixel "$SCREEN" $((5 + PANORAMA * $2 + $2 / 4)) $(($1 + $2 / 2)))"
-    [ "$r" -gt 180 ] || return 1
+    [ "$r" -gt 180 ] && [ "$g" -lt 80 ] && [ "$b" -lt 80 ] || return 1
     [ "$(count_colour $((5 + LOGO * $2 + 14)) $(($1 + 20)) $(($2 / 3)) $(($2 / 2)) white 2%)" \
         -gt 20 ]
 }
