@@ -150,15 +150,24 @@ accept_folder() {
 
 # activate TITLE: gives the newest visible window of that title the keyboard. Without a
 # window manager Qt takes the focus on a click, so click into a corner of the window, and
-# wait until the click has been taken and the window holds the keyboard.
+# wait until the click has been taken and the window holds the keyboard. A click that comes
+# while a dialog just closed may still find the window blocked and be dropped: the click is
+# repeated while the keyboard has not come.
 activate() {
     local window x y
     wait_for_window "$1" || fail "no window titled $1"
     window=$(find_window "$1") || fail "no window titled $1"
     x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
     y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
-    xdotool mousemove $((x + 3)) $((y + 3)) click 1
-    wait_until "$1 to take the keyboard after a click" has_focus "$1"
+    wait_until "$1 to take the keyboard after a click" focus_by_click "$1" $((x + 3)) $((y + 3))
+}
+
+# focus_by_click TITLE X Y: whether the window of that title holds the keyboard; if not, clicks
+# at X Y and waits for it a little.
+focus_by_click() {
+    has_focus "$1" && return 0
+    xdotool mousemove "$2" "$3" click 1
+    poll 2 has_focus "$1"
 }
 
 # window_origin TITLE: "x y", the screen position of the newest window of that title, once
