@@ -95,6 +95,33 @@ public:
     }
 };
 
+// An auto show of four red 3 s slides whose pictures render only when released, each said
+// to have taken renderSeconds.
+struct HeldShow {
+    QTemporaryDir dir;
+    Slideshow slideshow;
+    FakeClock clock;
+    FakeSoundPlayer sound;
+    FakeDialogs dialogs;
+    HeldSlideRenderer renderer;
+    KeyAssignments keys;
+    ShowController controller{slideshow, clock, sound, dialogs, renderer, keys};
+
+    HeldShow(double renderSeconds, const QString& transition = QString()) {
+        const QSize screen(160, 120);
+        for (int i = 0; i < 4; ++i) {
+            slideshow.slides[i].Name =
+                WritePicture(dir, QStringLiteral("p%1.bmp").arg(i), screen, Qt::red);
+            slideshow.slides[i].Time = "3";
+            slideshow.slides[i].Transition = transition;
+        }
+        renderer.seconds = renderSeconds;
+        ShowSettings settings;
+        settings.screen = screen;
+        controller.Start(PlayMode::Auto, 0, settings, false);
+    }
+};
+
 } // namespace
 
 class TestShowController : public QObject {
@@ -309,24 +336,11 @@ void TestShowController::slowPicturesAreRenderedFurtherAhead_data() {
 void TestShowController::slowPicturesAreRenderedFurtherAhead() {
     QFETCH(double, renderSeconds);
     QFETCH(bool, furtherAhead);
-    QTemporaryDir dir;
-    const QSize screen(160, 120);
-    Slideshow slideshow;
-    for (int i = 0; i < 4; ++i) {
-        slideshow.slides[i].Name =
-            WritePicture(dir, QStringLiteral("p%1.bmp").arg(i), screen, Qt::red);
-        slideshow.slides[i].Time = "3";
-    }
-    FakeClock clock;
-    FakeSoundPlayer sound;
-    FakeDialogs dialogs;
-    HeldSlideRenderer renderer;
-    renderer.seconds = renderSeconds;
-    KeyAssignments keys;
-    ShowSettings settings;
-    settings.screen = screen;
-    ShowController controller(slideshow, clock, sound, dialogs, renderer, keys);
-    controller.Start(PlayMode::Auto, 0, settings, false);
+    HeldShow show(renderSeconds);
+    auto& renderer = show.renderer;
+    auto& clock = show.clock;
+    auto& controller = show.controller;
+    const Slideshow& slideshow = show.slideshow;
     renderer.release(); // the first slide shows; the second is asked for
     QCOMPARE(renderer.waiting.size(), 1);
     QCOMPARE(renderer.waiting.at(0).second.path, slideshow.slides.at(1).Name);
@@ -343,25 +357,11 @@ void TestShowController::slowPicturesAreRenderedFurtherAhead() {
 // moment it is due within what a slow picture takes to render, without waiting for the next
 // slide to begin (which would leave it only one slide's time).
 void TestShowController::slowPictureAfterTheNextIsAskedForOnceDueSoonEnough() {
-    QTemporaryDir dir;
-    const QSize screen(160, 120);
-    Slideshow slideshow;
-    for (int i = 0; i < 4; ++i) {
-        slideshow.slides[i].Name =
-            WritePicture(dir, QStringLiteral("p%1.bmp").arg(i), screen, Qt::red);
-        slideshow.slides[i].Time = "3";
-        slideshow.slides[i].Transition = "Cut";
-    }
-    FakeClock clock;
-    FakeSoundPlayer sound;
-    FakeDialogs dialogs;
-    HeldSlideRenderer renderer;
-    renderer.seconds = 2.5; // 1.5 x 2.5 + 0.5: asked for 4.25 s before it is due
-    KeyAssignments keys;
-    ShowSettings settings;
-    settings.screen = screen;
-    ShowController controller(slideshow, clock, sound, dialogs, renderer, keys);
-    controller.Start(PlayMode::Auto, 0, settings, false);
+    HeldShow show(2.5, "Cut"); // 1.5 x 2.5 + 0.5: asked for 4.25 s before it is due
+    auto& renderer = show.renderer;
+    auto& clock = show.clock;
+    auto& controller = show.controller;
+    const Slideshow& slideshow = show.slideshow;
     renderer.release();
     clock.now = 0.5;
     renderer.release(); // the second is ready; the third is due at 6 s

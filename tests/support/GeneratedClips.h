@@ -72,28 +72,38 @@ inline QString RunUntilEnd(GstElement* pipeline) {
     return error;
 }
 
-// Writes a file with a gst-launch description whose file sink is named "out"; "" when done.
-inline QString WriteWithGst(const QByteArray& description, const QString& path) {
+// The pipeline of a gst-launch description whose file sink, named "out", writes path; nullptr
+// with the reason in error when the description cannot be made.
+inline GstElement* PipelineWritingTo(const QByteArray& description, const QString& path,
+                                     QString& error) {
     gst_init(nullptr, nullptr);
     GError* gerror = nullptr;
     GstElement* pipeline = gst_parse_launch(description.constData(), &gerror);
     if (!pipeline || gerror) {
-        const QString error = QString::fromUtf8(gerror ? gerror->message : "no pipeline");
+        error = QString::fromUtf8(gerror ? gerror->message : "no pipeline");
         g_clear_error(&gerror);
         if (pipeline)
             gst_object_unref(pipeline);
-        return error;
+        return nullptr;
     }
     GstElement* out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
     g_object_set(out, "location", QFile::encodeName(path).constData(), nullptr);
     gst_object_unref(out);
+    return pipeline;
+}
+
+// Writes a file with a gst-launch description whose file sink is named "out"; "" when done.
+inline QString WriteWithGst(const QByteArray& description, const QString& path) {
+    QString error;
+    GstElement* pipeline = PipelineWritingTo(description, path, error);
+    if (!pipeline)
+        return error;
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
     return RunUntilEnd(pipeline);
 }
 
 // Writes a clip of ClipFramePicture frames 0, 1, 2, …; "" when done, otherwise why not.
 inline QString WriteClip(const QString& path, const ClipRecipe& recipe) {
-    gst_init(nullptr, nullptr);
     QByteArray description =
         recipe.muxer + " name=mux ! filesink name=out " +
         QStringLiteral("appsrc name=src format=time caps=video/x-raw,format=BGRx,width=%1,"
@@ -111,18 +121,10 @@ inline QString WriteClip(const QString& path, const ClipRecipe& recipe) {
                            .toUtf8() +
                        recipe.soundEncoder + " ! mux.";
     }
-    GError* gerror = nullptr;
-    GstElement* pipeline = gst_parse_launch(description.constData(), &gerror);
-    if (!pipeline || gerror) {
-        const QString error = QString::fromUtf8(gerror ? gerror->message : "no pipeline");
-        g_clear_error(&gerror);
-        if (pipeline)
-            gst_object_unref(pipeline);
+    QString error;
+    GstElement* pipeline = PipelineWritingTo(description, path, error);
+    if (!pipeline)
         return error;
-    }
-    GstElement* out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
-    g_object_set(out, "location", QFile::encodeName(path).constData(), nullptr);
-    gst_object_unref(out);
     GstElement* source = gst_bin_get_by_name(GST_BIN(pipeline), "src");
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
     for (int index = 0; index < recipe.frames; ++index) {
