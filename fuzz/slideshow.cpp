@@ -52,6 +52,15 @@ Slideshow Read(const QStringList& lines, const QString& exportFolder, bool* ok) 
         FUZZ_CHECK(!line.isEmpty() &&
                    !line.startsWith(SlideshowText::ZoomScreenKey() + QLatin1Char('=')) &&
                    !line.startsWith(SlideshowText::ZoomFillKey() + QLatin1Char('=')));
+    // A slot's clip settings are usable values, and the parts kept after the sixth are none
+    // that were read as settings.
+    for (const Slide& slide : show.slides) {
+        FUZZ_CHECK(slide.clip.start >= 0 && slide.clip.end >= 0 && slide.clip.volume >= 0 &&
+                   slide.clip.volume <= 100);
+        FUZZ_CHECK(slide.clip.end == 0 || slide.clip.end > slide.clip.start);
+        for (const QString& part : slide.moreParts)
+            FUZZ_CHECK(!part.startsWith(SlideshowText::ClipKey() + QLatin1Char('=')));
+    }
     show.padToStripColumns();
     ReadFields(show);
     show.playedSlideCount();

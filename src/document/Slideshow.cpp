@@ -30,7 +30,8 @@ int DisplayTimeIndexOf(double seconds) {
 
 bool Slide::operator==(const Slide& other) const {
     return Name == other.Name && Time == other.Time && Zoom == other.Zoom &&
-           Transition == other.Transition && spare == other.spare && Position == other.Position;
+           Transition == other.Transition && spare == other.spare && Position == other.Position &&
+           clip == other.clip && moreParts == other.moreParts;
 }
 
 int Slideshow::playedSlideCount() const {

@@ -29,6 +29,20 @@ QStringList DisplayTimeTexts();
 // Index of the entry for seconds, or -1 when the list has none.
 int DisplayTimeIndexOf(double seconds);
 
+// What a slide of a video clip plays of it. Written after the sixth part of the slot line,
+// only when it differs from these defaults.
+struct ClipSettings {
+    double start = 0.0; // seconds into the clip where the slide starts
+    double end = 0.0;   // seconds into the clip where it ends; 0 = the clip's own end
+    int volume = 100;   // the clip's sound in percent; 0 = off
+
+    bool isDefault() const { return start == 0.0 && end == 0.0 && volume == 100; }
+    bool operator==(const ClipSettings& other) const {
+        return start == other.start && end == other.end && volume == other.volume;
+    }
+    bool operator!=(const ClipSettings& other) const { return !(*this == other); }
+};
+
 // One slot of the slideshow: six text fields, written to the file in this order.
 struct Slide {
     QString Name;       // full path of the picture; "" = empty slot
@@ -37,6 +51,10 @@ struct Slide {
     QString Transition; // a transition name; "" = the default transition
     QString spare;      // unused, carried through unchanged
     QString Position;   // sound position: "", "default", "off" or seconds
+    // Beyond the six fields: a clip's settings, and the parts after the sixth that this
+    // program does not know, kept as read and written back after the known ones.
+    ClipSettings clip{};
+    QStringList moreParts{};
 
     // A slot without a picture.
     bool isEmpty() const { return Name.isEmpty(); }

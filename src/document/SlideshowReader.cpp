@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
 
 namespace {
 
@@ -126,6 +127,42 @@ void ReadShowSection(const QStringList& lines, int from, Slideshow& show) {
     show.zoomScreen.fillScreen = fill != QLatin1String("0");
 }
 
+// "<start>,<end>,<volume>" of a clip part; false when it cannot be used (not three numbers,
+// a negative time, an end before the start, a volume outside 0 to 100).
+bool ReadClipSettings(const QString& value, ClipSettings* clip) {
+    const QStringList numbers = value.split(QLatin1Char(','));
+    if (numbers.size() != 3)
+        return false;
+    for (const QString& number : numbers) {
+        if (!HasLeadingNumber(number))
+            return false;
+    }
+    ClipSettings read;
+    read.start = Text::LeadingNumber(numbers.at(0));
+    read.end = Text::LeadingNumber(numbers.at(1));
+    const double volume = Text::LeadingNumber(numbers.at(2));
+    if (!std::isfinite(read.start) || !std::isfinite(read.end) || read.start < 0 || read.end < 0 ||
+        (read.end > 0 && read.end <= read.start) || !(volume >= 0) || volume > 100)
+        return false;
+    read.volume = int(Text::RoundHalfEven(volume));
+    *clip = read;
+    return true;
+}
+
+// The parts of a slot line after its sixth: "key=value" parts this program knows set the
+// slide's fields (a value that cannot be used is left out, as if it were not there); any
+// other part is kept as it stands, so that a save does not lose what a later version wrote.
+void ReadSlotExtras(const QStringList& parts, Slide& slide) {
+    const QString clipPrefix = SlideshowText::ClipKey() + QLatin1Char('=');
+    for (int i = 6; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        if (part.startsWith(clipPrefix))
+            ReadClipSettings(part.mid(clipPrefix.size()), &slide.clip);
+        else
+            slide.moreParts.append(part);
+    }
+}
+
 } // namespace
 
 QString SlideshowFilePath(const QString& slideshowFolder, const QString& name) {
@@ -167,6 +204,7 @@ bool ReadSlideshowLines(const QStringList& lines, const QString& exportFolder, S
                                  &slide.Transition, &slide.spare, &slide.Position};
             for (int f = 0; f < 6 && f < parts.size(); ++f)
                 *fields[f] = parts.at(f);
+            ReadSlotExtras(parts, slide);
             if (exported && !InExportFolder(exportFolder, slide.Name, &slide.Name, error))
                 return false;
             show.slides.append(slide);

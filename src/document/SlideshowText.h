@@ -36,4 +36,10 @@ inline QString ZoomFillKey() {
     return QStringLiteral("zoomfill");
 }
 
+// The part of a slot line, after its sixth, that holds a clip's settings:
+// "clip=<start>,<end>,<volume>" (seconds, seconds, percent).
+inline QString ClipKey() {
+    return QStringLiteral("clip");
+}
+
 } // namespace SlideshowText

@@ -14,9 +14,18 @@
 
 namespace {
 
+// The six parts of the slot rules, then what a slide holds beyond them: its clip settings
+// when they are not the defaults, and the parts kept from the file it was read from. A slide
+// with neither is written as six parts, as it always was.
 QString SlideLine(const Slide& slide, const QString& name) {
-    return QStringList{name, slide.Time, slide.Zoom, slide.Transition, slide.spare, slide.Position}
-        .join(QLatin1Char('#'));
+    QStringList parts{name, slide.Time, slide.Zoom, slide.Transition, slide.spare, slide.Position};
+    if (!slide.clip.isDefault())
+        parts << SlideshowText::ClipKey() + QLatin1Char('=') +
+                     Text::FormatDecimal(slide.clip.start) + QLatin1Char(',') +
+                     Text::FormatDecimal(slide.clip.end) + QLatin1Char(',') +
+                     QString::number(slide.clip.volume);
+    parts << slide.moreParts;
+    return parts.join(QLatin1Char('#'));
 }
 
 // Copies source into the folder the export is built in, under name.

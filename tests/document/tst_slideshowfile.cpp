@@ -40,6 +40,9 @@ private slots:
     void lineEndsAndEncodings();
     void showSection_data();
     void showSection();
+    void slotExtras_data();
+    void slotExtras();
+    void clipSettingsRoundTrip();
     void exportedSlideshowReadsFromItsFolder();
     void exportedNamesStayInTheirFolder();
     void missingSlideshow();
@@ -150,6 +153,7 @@ void SlideshowFileTest::matchesItsFile_data() {
     QTest::newRow("fade rate") << "fade" << false;
     QTest::newRow("sound file") << "sound" << false;
     QTest::newRow("a slide's transition") << "slide" << false;
+    QTest::newRow("a slide's clip settings") << "clip" << false;
     QTest::newRow("a slide added") << "added" << false;
     QTest::newRow("zoom screen") << "zoomscreen" << false;
     QTest::newRow("no file of that name") << "name" << false;
@@ -174,6 +178,8 @@ void SlideshowFileTest::matchesItsFile() {
         show.SoundFile.clear();
     else if (change == "slide")
         show.slides[1].Transition = "Fade";
+    else if (change == "clip")
+        show.slides[1].clip.end = 7.5;
     else if (change == "added")
         show.slides[2].Name = "/p/c.jpg";
     else if (change == "zoomscreen")
@@ -399,6 +405,91 @@ void SlideshowFileTest::showSection() {
     QVERIFY(WriteSlideshow(show, dir_->path(), "Again", false, {}, &error));
     QCOMPARE(ReadBytes(dir_->filePath("Again.ssh")), head + written);
     QVERIFY(MatchesItsFile(show, dir_->path(), "Again"));
+}
+
+// The parts of a slot line after the sixth: a clip's settings, and parts this program does
+// not know. The first six parts read as the same slot with or without them, and the line is
+// written back as it was read unless a value could not be used.
+void SlideshowFileTest::slotExtras_data() {
+    QTest::addColumn<QString>("extras");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<QStringList>("kept");
+    QTest::addColumn<QString>("written");
+    const QStringList none;
+    QTest::newRow("none") << "" << 0.0 << 0.0 << 100 << none << "";
+    QTest::newRow("clip") << "#clip=12.5,40,80" << 12.5 << 40.0 << 80 << none << "#clip=12.5,40,80";
+    QTest::newRow("clip to its end, sound off")
+        << "#clip=3,0,0" << 3.0 << 0.0 << 0 << none << "#clip=3,0,0";
+    QTest::newRow("defaults are not written") << "#clip=0,0,100" << 0.0 << 0.0 << 100 << none << "";
+    QTest::newRow("unknown parts kept after the clip")
+        << "#caption=Beach#clip=1,2,50#" << 1.0 << 2.0 << 50 << QStringList{"caption=Beach", ""}
+        << "#clip=1,2,50#caption=Beach#";
+    QTest::newRow("empty seventh part kept") << "#" << 0.0 << 0.0 << 100 << QStringList{""} << "#";
+    QTest::newRow("two values: left out") << "#clip=1,2" << 0.0 << 0.0 << 100 << none << "";
+    QTest::newRow("end before start: left out")
+        << "#clip=5,4,100" << 0.0 << 0.0 << 100 << none << "";
+    QTest::newRow("negative start: left out")
+        << "#clip=-1,4,100" << 0.0 << 0.0 << 100 << none << "";
+    QTest::newRow("volume over 100: left out")
+        << "#clip=0,4,101" << 0.0 << 0.0 << 100 << none << "";
+    QTest::newRow("not numbers: left out") << "#clip=a,b,c" << 0.0 << 0.0 << 100 << none << "";
+    QTest::newRow("key in another case: not a clip")
+        << "#CLIP=1,2,3" << 0.0 << 0.0 << 100 << QStringList{"CLIP=1,2,3"} << "#CLIP=1,2,3";
+}
+
+void SlideshowFileTest::slotExtras() {
+    QFETCH(QString, extras);
+    QFETCH(QStringList, kept);
+    QFETCH(QString, written);
+    const QByteArray head = "2\r\n9,3,3\r\n\r\n";
+    const QString slot = "/p/clip.mp4#40#50, 10, 20#Cut#x#off";
+    Slideshow plain, show;
+    QCOMPARE(int(readBytes(head + slot.toUtf8() + "\r\n", plain).result),
+             int(ReadOutcome::Result::Read));
+    QCOMPARE(int(readBytes(head + (slot + extras).toUtf8() + "\r\n", show).result),
+             int(ReadOutcome::Result::Read));
+    QVERIFY(dialogs_.shown.isEmpty());
+
+    // The slot rules' six parts are the same slot.
+    const Slide& read = show.slides.at(0);
+    const Slide& six = plain.slides.at(0);
+    QCOMPARE(read.Name, six.Name);
+    QCOMPARE(read.Time, six.Time);
+    QCOMPARE(read.Zoom, six.Zoom);
+    QCOMPARE(read.Transition, six.Transition);
+    QCOMPARE(read.spare, six.spare);
+    QCOMPARE(read.Position, six.Position);
+    QTEST(read.clip.start, "start");
+    QTEST(read.clip.end, "end");
+    QTEST(read.clip.volume, "volume");
+    QCOMPARE(read.moreParts, kept);
+
+    QString error;
+    QVERIFY(WriteSlideshow(show, dir_->path(), "Again", false, {}, &error));
+    QCOMPARE(ReadBytes(dir_->filePath("Again.ssh")), head + (slot + written).toUtf8() + "\r\n");
+    QVERIFY(MatchesItsFile(show, dir_->path(), "Again"));
+}
+
+// Clip settings set on slides are written and read back as they were, next to slides
+// without any, whose lines stay six parts.
+void SlideshowFileTest::clipSettingsRoundTrip() {
+    Slideshow show;
+    show.slides[0].Name = "/p/a.jpg";
+    show.slides[1].Name = "/p/b.mov";
+    show.slides[1].clip = ClipSettings{0.04, 61.125, 25};
+    show.slides[2].Name = "/p/c.webm";
+    show.slides[2].clip.volume = 0;
+    QString error;
+    QVERIFY(WriteSlideshow(show, dir_->path(), "Clips", false, {}, &error));
+    QCOMPARE(ReadBytes(dir_->filePath("Clips.ssh")),
+             QByteArray("2\r\n9,3,3\r\n\r\n/p/a.jpg#####\r\n/p/b.mov######clip=0.04,61.125,25\r\n"
+                        "/p/c.webm######clip=0,0,0\r\n"));
+    Slideshow read;
+    QCOMPARE(int(SetupSlideshow(read, dir_->path(), "Clips", dialogs_).result),
+             int(ReadOutcome::Result::Read));
+    QCOMPARE(read.slides, show.slides);
 }
 
 void SlideshowFileTest::exportedSlideshowReadsFromItsFolder() {
