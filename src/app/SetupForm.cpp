@@ -35,6 +35,7 @@
 #include "player/SlidePlan.h"
 #include "player/SlideshowForm.h"
 #include "sound/MusicPace.h"
+#include "video/ClipStills.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -171,6 +172,8 @@ void SetupForm::buildWindow() {
     layout->addWidget(tabs_, 1);
 
     strips_ = new StripPanel(context_, slideshow_, selection_, controls_);
+    // Video clips' cells come from the clip decoder, which the strips do not reach themselves.
+    strips_->loader().setClipStills(&MakeClipStill);
     outer->addWidget(strips_);
     sourceFolder_ = new SourceFolder(context_, *strips_, slideshow_, selection_, controls_, this);
     settingsBinding_ =
@@ -199,6 +202,7 @@ void SetupForm::buildDetails() {
     views.strips = strips_;
     details_ =
         std::make_unique<SelectionDetails>(slideshow_, selection_, controls_, dialogs, views);
+    details_->setClipProperties(&ClipProperties);
     history_ = new SlideshowHistory(slideshow_, controls_, this);
     SlideshowSession::Views shown;
     shown.strips = strips_;

@@ -25,7 +25,8 @@ QString DroppedFiles::refusalMessage() const {
     if (refused.size() > ListedRefusals)
         text += QStringLiteral("\n... and %1 more").arg(refused.size() - ListedRefusals);
     text += QStringLiteral(
-        "\n\nOnly picture files (JPEG, HEIC, AVIF, PNG, GIF, BMP, WebP, TIFF) can be added.");
+        "\n\nOnly picture files (JPEG, HEIC, AVIF, PNG, GIF, BMP, WebP, TIFF) and video clips "
+        "(MP4, M4V, MOV, WebM, MKV, 3GP) can be added.");
     return text;
 }
 
@@ -47,7 +48,7 @@ DroppedFiles SortDroppedFiles(const QList<QUrl>& urls) {
             files.refused << QStringLiteral("%1 (not found)").arg(name);
         else if (!RegularFile::Refusal(path).isEmpty())
             files.refused << QStringLiteral("%1 (%2)").arg(name, RegularFile::NotAFileReason());
-        else if (!IsPictureFile(path))
+        else if (!IsSlideFile(path))
             files.refused << QStringLiteral("%1 (not a picture)").arg(name);
         else
             files.pictures << info.absoluteFilePath();

@@ -56,7 +56,7 @@ bool NaturalLess(const QString& a, const QString& b) {
 QStringList OrderPictureFiles(const QStringList& names) {
     QStringList panoramas, others;
     for (const QString& name : names) {
-        if (!IsPictureFile(name))
+        if (!IsSlideFile(name))
             continue;
         if (name.left(8).toLower() == QLatin1String("panorama"))
             panoramas.append(name);

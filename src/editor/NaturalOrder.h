@@ -8,7 +8,8 @@
 // a plain comparison so that the order is total.
 bool NaturalLess(const QString& a, const QString& b);
 
-// The picture files among names (file names, no folder), in the order the source strip shows
-// them: panoramas (names starting "panorama" in any case) first, then the others, each group
-// in natural order. A picture file is one IsPictureFile accepts.
+// The picture files and video clips among names (file names, no folder), in the order the
+// source strip shows them: panoramas (names starting "panorama" in any case) first, then the
+// others, each group in natural order, clips among the pictures. Which files count is
+// IsSlideFile's rule.
 QStringList OrderPictureFiles(const QStringList& names);

@@ -12,10 +12,12 @@
 #include "pictures/PictureNames.h"
 #include "pictures/PictureProperties.h"
 #include "pictures/RotatePicture.h"
+#include "platform/BackgroundWorker.h"
 #include "platform/ControlStates.h"
 #include "platform/Text.h"
 
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QToolButton>
 
 SelectionDetails::SelectionDetails(Slideshow& slideshow, EditorSelection& selection,
@@ -97,14 +99,43 @@ void SelectionDetails::showSlot(int index) {
 
 void SelectionDetails::showProperties() {
     const QString& path = selection_.SelectedPicturePath;
+    ++*clipRequest_;
     if (IsPanorama(path) || !QFileInfo(path).isFile()) {
         views_.exif->clearList();
+        return;
+    }
+    // A video clip's container is not read as a picture's properties.
+    if (IsClipFile(path)) {
+        showClipProperties(path);
         return;
     }
     views_.exif->showListing(ShowPictureProperties(path, dialogs_, locale_));
 }
 
+void SelectionDetails::showClipProperties(const QString& path) {
+    views_.exif->clearList();
+    if (!clipProperties_)
+        return;
+    static QThreadPool* worker = MakeBackgroundWorker();
+    const std::weak_ptr<quint64> latest = clipRequest_;
+    const quint64 request = *clipRequest_;
+    ExifTab* exif = views_.exif;
+    worker->start([reader = clipProperties_, path, latest, request, exif] {
+        const PropertyListing listing = reader(path);
+        // Handed over on the tab's thread, unless the tab is gone by then.
+        QMetaObject::invokeMethod(
+            exif,
+            [latest, request, exif, listing] {
+                const auto current = latest.lock();
+                if (current && *current == request)
+                    exif->showListing(listing);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void SelectionDetails::clear() {
+    ++*clipRequest_;
     views_.exif->setHeading(QString());
     views_.exif->clearList();
     views_.picture->showNothing();

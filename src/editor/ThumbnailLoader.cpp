@@ -12,13 +12,14 @@ public:
             std::shared_ptr<std::atomic_bool> cancelled)
         : loader_(loader), ticket_(ticket), path_(std::move(path)), thumbSize_(loader->thumbSize_),
           upright_(loader->upright_), programFolder_(loader->programFolder_),
-          cache_(loader->cache_), cancelled_(std::move(cancelled)) {}
+          cache_(loader->cache_), clipStills_(loader->clipStills_),
+          cancelled_(std::move(cancelled)) {}
 
     void run() override {
         if (*cancelled_)
             return;
         const CellThumbnail cell =
-            MakeCellThumbnail(path_, thumbSize_, programFolder_, cache_, upright_);
+            MakeCellThumbnail(path_, thumbSize_, programFolder_, cache_, upright_, clipStills_);
         // The loader outlives every job (its destructor waits for them); the result is handed
         // over on the loader's thread.
         QMetaObject::invokeMethod(
@@ -37,6 +38,7 @@ private:
     bool upright_;
     QString programFolder_;
     ThumbnailCache cache_;
+    ClipStillMaker clipStills_;
     std::shared_ptr<std::atomic_bool> cancelled_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pictures/ClipStill.h"
 #include "pictures/PictureFault.h"
 #include "pictures/ThumbnailCache.h"
 
@@ -35,6 +36,9 @@ public:
     // cell again (allInvalidated()).
     void setUpright(bool upright);
     bool upright() const { return upright_; }
+    // What makes the stills of video clips (the program hands in the clip decoder's); without
+    // one a clip's cell says that it cannot be shown.
+    void setClipStills(ClipStillMaker stills) { clipStills_ = std::move(stills); }
 
     // Asks for the cell of path; inView requests run first.
     quint64 request(const QString& path, bool inView);
@@ -73,6 +77,7 @@ private:
     double thumbSize_;
     bool upright_ = true;
     ThumbnailCache cache_;
+    ClipStillMaker clipStills_;
     QThreadPool pool_;
     quint64 nextTicket_ = 0;
     QHash<quint64, std::shared_ptr<std::atomic_bool>> pending_;

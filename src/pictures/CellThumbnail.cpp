@@ -2,6 +2,7 @@
 
 #include "jpeg/ExifOrientation.h"
 #include "jpeg/JpegThumbnailer.h"
+#include "pictures/ClipCell.h"
 #include "pictures/HeifPicture.h"
 #include "pictures/PictureDecoder.h"
 #include "pictures/PictureNames.h"
@@ -201,12 +202,16 @@ QImage GreyCellSquare(int side) {
 }
 
 CellThumbnail MakeCellThumbnail(const QString& path, double thumbSize, const QString& programFolder,
-                                const ThumbnailCache& cache, bool upright) {
+                                const ThumbnailCache& cache, bool upright,
+                                const ClipStillMaker& clips) {
     CellThumbnail cell;
     cell.image = GreyCellSquare(int(std::ceil(thumbSize)));
     if (path.isEmpty())
         return cell;
     const QFileInfo file(path);
+    // A missing clip gets the placeholder below, as a missing picture does.
+    if (IsClipFile(path) && file.exists())
+        return MakeClipCell(path, thumbSize, cache, clips);
     // The cache holds photos upright: shown as stored, a HEIF or AVIF file (whose turn lies in
     // its container) is drawn from its embedded thumbnail as stored, and a photo turned by its
     // EXIF Orientation directly.

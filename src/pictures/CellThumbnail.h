@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pictures/ClipStill.h"
 #include "pictures/PictureFault.h"
 
 #include <QImage>
@@ -27,7 +28,9 @@ QImage GreyCellSquare(int side);
 // With upright set a picture is shown as its EXIF Orientation says, and the cache holds it so;
 // with upright clear a picture whose Orientation is not 1, and every HEIF or AVIF file (from
 // its embedded thumbnail as stored, when it has one), is drawn directly, neither taken from
-// the desktop's cache (which holds pictures upright) nor put into it. Touches only files and
-// image values, so any thread may call it.
+// the desktop's cache (which holds pictures upright) nor put into it. A video clip's cell is
+// MakeClipCell's, from its still made by clips (always upright, as the clip plays). Touches
+// only files and image values, so any thread may call it.
 CellThumbnail MakeCellThumbnail(const QString& path, double thumbSize, const QString& programFolder,
-                                const ThumbnailCache& cache, bool upright = true);
+                                const ThumbnailCache& cache, bool upright = true,
+                                const ClipStillMaker& clips = {});

@@ -10,7 +10,7 @@ struct KindText {
     const char* word; // on the cell
 };
 
-const std::array<KindText, 7> Kinds{{
+const std::array<KindText, 8> Kinds{{
     {PictureFault::Kind::Missing, "missing", "Missing"},
     {PictureFault::Kind::NotAFile, "not-a-file", "Not a file"},
     {PictureFault::Kind::Unreadable, "unreadable", "Unreadable"},
@@ -18,6 +18,7 @@ const std::array<KindText, 7> Kinds{{
     {PictureFault::Kind::NotAPicture, "not-a-picture", "Not a picture"},
     {PictureFault::Kind::Damaged, "damaged", "Damaged"},
     {PictureFault::Kind::TooLarge, "too-large", "Too large"},
+    {PictureFault::Kind::NotPlayable, "not-playable", "Cannot play"},
 }};
 
 const KindText* Find(PictureFault::Kind kind) {

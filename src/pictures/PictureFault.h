@@ -3,8 +3,9 @@
 #include <QString>
 
 // Why a picture cannot be shown, in the user's words: the kind of trouble, which gives the
-// short word a strip cell shows ("Empty", "Damaged", "Not a picture"), and the reason its
-// tooltip and the Sound File tab give ("Empty file", "Damaged HEIF: No 'ftyp' box").
+// short word a strip cell shows ("Empty", "Damaged", "Not a picture", "Cannot play"), and the
+// reason its tooltip and the Sound File tab give ("Empty file", "Damaged HEIF: No 'ftyp'
+// box").
 struct PictureFault {
     enum class Kind {
         None,
@@ -15,6 +16,8 @@ struct PictureFault {
         NotAPicture, // bytes of no type the program reads
         Damaged,     // a picture type whose contents are broken or cut short
         TooLarge,    // over the picture size limit, or more than memory allows
+        NotPlayable, // a video clip the clip decoder cannot play (damaged, no video, a
+                     // missing GStreamer element)
     };
 
     Kind kind = Kind::None;

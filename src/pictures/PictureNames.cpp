@@ -10,7 +10,8 @@ QString PictureExtension(const QString& path) {
 
 bool IsPanorama(const QString& path) {
     const QString name = Text::FileNameOf(path);
-    return name.size() > 12 && name.left(8).toLower() == QLatin1String("panorama");
+    return name.size() > 12 && name.left(8).toLower() == QLatin1String("panorama") &&
+           !IsClipFile(name);
 }
 
 const QStringList& PictureExtensions() {
@@ -26,6 +27,22 @@ const QStringList& PictureExtensions() {
 bool IsPictureFile(const QString& path) {
     const QString extension = PictureExtension(path);
     return !extension.isEmpty() && PictureExtensions().contains(extension);
+}
+
+const QStringList& ClipExtensions() {
+    static const QStringList extensions{QStringLiteral("mp4"), QStringLiteral("m4v"),
+                                        QStringLiteral("mov"), QStringLiteral("webm"),
+                                        QStringLiteral("mkv"), QStringLiteral("3gp")};
+    return extensions;
+}
+
+bool IsClipFile(const QString& path) {
+    const QString extension = PictureExtension(path);
+    return !extension.isEmpty() && ClipExtensions().contains(extension);
+}
+
+bool IsSlideFile(const QString& path) {
+    return IsPictureFile(path) || IsClipFile(path);
 }
 
 bool IsJpegFile(const QString& path) {

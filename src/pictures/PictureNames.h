@@ -4,8 +4,8 @@
 #include <QStringList>
 
 // A panorama is a picture whose file name is longer than 12 characters and starts with
-// "panorama" in any case (panorama1.jpg, PANORAMA_lake.bmp; not Panorama.jpg). Both "/" and
-// "\" separate the file name from its folder.
+// "panorama" in any case (panorama1.jpg, PANORAMA_lake.bmp; not Panorama.jpg); a video clip
+// never is one. Both "/" and "\" separate the file name from its folder.
 bool IsPanorama(const QString& path);
 
 // The name endings of picture files, lower-case without the dot: JPEG (jpg jpeg jpe jfif),
@@ -20,6 +20,17 @@ QString PictureExtension(const QString& path);
 // True when the file name of path ends in "." and one of PictureExtensions(), in any case
 // ("IMG_0001.HEIC", "scan.tif"). Both "/" and "\" separate the file name from its folder.
 bool IsPictureFile(const QString& path);
+
+// The name endings of video clips, lower-case without the dot: mp4 m4v mov webm mkv 3gp.
+const QStringList& ClipExtensions();
+
+// True when the file name of path ends in "." and one of ClipExtensions(), in any case
+// ("VID_0001.MP4"). A clip is shown by the clip decoder, never decoded as a picture.
+bool IsClipFile(const QString& path);
+
+// The one rule for the files the strips list and a slideshow takes: pictures (IsPictureFile)
+// and video clips (IsClipFile).
+bool IsSlideFile(const QString& path);
 
 // True when the file name of path ends in a JPEG extension (jpg jpeg jpe jfif, any case):
 // such files take the JPEG paths (fast thumbnails, lossless turns).

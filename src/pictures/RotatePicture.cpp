@@ -44,6 +44,8 @@ QString TurnRefusal(const QString& path) {
         return WebpRefusal(path);
     if (IsRewritableType(path))
         return QString();
+    if (IsClipFile(path))
+        return QStringLiteral("Video clips cannot be turned");
     return QStringLiteral("Only picture files can be turned");
 }
 

@@ -22,6 +22,7 @@ const char* const UriKey = "Thumb::URI";
 const char* const MTimeKey = "Thumb::MTime";
 const char* const WidthKey = "Thumb::Image::Width";
 const char* const HeightKey = "Thumb::Image::Height";
+const char* const MovieLengthKey = "Thumb::Movie::Length";
 const char* const FaultKey = "Orrisdeck::Fault";
 const char* const ReasonKey = "Orrisdeck::Reason";
 
@@ -140,7 +141,7 @@ QString ThumbnailCache::failurePath(const QString& path) const {
 }
 
 QImage ThumbnailCache::read(const QString& path, qint64 mtime, SizeClass sizeClass,
-                            QSize* pictureSize) const {
+                            QSize* pictureSize, int* movieSeconds) const {
     if (!enabled())
         return QImage();
     const QByteArray png = ReadEntry(entryPath(path, sizeClass));
@@ -165,19 +166,27 @@ QImage ThumbnailCache::read(const QString& path, qint64 mtime, SizeClass sizeCla
                          image.text(QLatin1String(HeightKey)).toInt());
     if (pictureSize)
         *pictureSize = recorded.isEmpty() ? image.size() : recorded;
+    if (movieSeconds) {
+        bool ok = false;
+        const int seconds = image.text(QLatin1String(MovieLengthKey)).toInt(&ok);
+        *movieSeconds = ok && seconds >= 0 ? seconds : -1;
+    }
     return image;
 }
 
 bool ThumbnailCache::write(const QString& path, qint64 mtime, SizeClass sizeClass,
-                           const QImage& reduced, const QSize& pictureSize) const {
+                           const QImage& reduced, const QSize& pictureSize,
+                           int movieSeconds) const {
     if (!enabled() || reduced.isNull())
         return false;
-    return writeEntry(entryPath(path, sizeClass), reduced,
-                      {{UriKey, FileUri(path)},
-                       {MTimeKey, QString::number(mtime)},
-                       {WidthKey, QString::number(pictureSize.width())},
-                       {HeightKey, QString::number(pictureSize.height())},
-                       {"Software", QStringLiteral("Orrisdeck")}});
+    QVector<QPair<const char*, QString>> texts{{UriKey, FileUri(path)},
+                                               {MTimeKey, QString::number(mtime)},
+                                               {WidthKey, QString::number(pictureSize.width())},
+                                               {HeightKey, QString::number(pictureSize.height())}};
+    if (movieSeconds >= 0)
+        texts.append({MovieLengthKey, QString::number(movieSeconds)});
+    texts.append({"Software", QStringLiteral("Orrisdeck")});
+    return writeEntry(entryPath(path, sizeClass), reduced, texts);
 }
 
 bool ThumbnailCache::hasFailure(const QString& path, qint64 mtime, PictureFault* fault) const {

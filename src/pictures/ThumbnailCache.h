@@ -40,11 +40,14 @@ public:
 
     // The cached image of path when an entry of that class exists for the file as it is now
     // (mtime in seconds since the epoch); a null image otherwise. pictureSize gets the size
-    // the entry records for the picture, or the image's own when it records none.
+    // the entry records for the picture, or the image's own when it records none;
+    // movieSeconds the length it records for a video clip (Thumb::Movie::Length), or -1.
     QImage read(const QString& path, qint64 mtime, SizeClass sizeClass,
-                QSize* pictureSize = nullptr) const;
+                QSize* pictureSize = nullptr, int* movieSeconds = nullptr) const;
+    // Stores the reduced image of path; a video clip's entry also records its length in whole
+    // seconds (movieSeconds, not written when negative).
     bool write(const QString& path, qint64 mtime, SizeClass sizeClass, const QImage& reduced,
-               const QSize& pictureSize) const;
+               const QSize& pictureSize, int movieSeconds = -1) const;
 
     // Whether path is recorded as unreadable at this mtime, and why (into fault); recording
     // it with its fault.

@@ -288,19 +288,20 @@ private slots:
     void droppedFilesAreSorted() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        for (const char* name : {"a.jpg", "B.JPG", "c.bmp", "notes.txt", "d.jpeg", "e.HEIC"})
+        for (const char* name :
+             {"a.jpg", "B.JPG", "c.bmp", "notes.txt", "d.jpeg", "e.HEIC", "f.MOV"})
             QVERIFY(WriteBytes(dir.filePath(name), "x"));
         QVERIFY(QDir(dir.path()).mkdir("folder.jpg"));
         QList<QUrl> urls;
         for (const char* name : {"a.jpg", "folder.jpg", "B.JPG", "notes.txt", "missing.jpg",
-                                 "c.bmp", "d.jpeg", "e.HEIC"})
+                                 "c.bmp", "d.jpeg", "e.HEIC", "f.MOV"})
             urls << QUrl::fromLocalFile(dir.filePath(name));
         urls << QUrl("https://example.org/e.jpg");
 
         const DroppedFiles files = SortDroppedFiles(urls);
-        QCOMPARE(files.pictures,
-                 (QStringList{dir.filePath("a.jpg"), dir.filePath("B.JPG"), dir.filePath("c.bmp"),
-                              dir.filePath("d.jpeg"), dir.filePath("e.HEIC")}));
+        QCOMPARE(files.pictures, (QStringList{dir.filePath("a.jpg"), dir.filePath("B.JPG"),
+                                              dir.filePath("c.bmp"), dir.filePath("d.jpeg"),
+                                              dir.filePath("e.HEIC"), dir.filePath("f.MOV")}));
         QCOMPARE(files.refused, (QStringList{"folder.jpg (a folder)", "notes.txt (not a picture)",
                                              "missing.jpg (not found)",
                                              "https://example.org/e.jpg (not a local file)"}));
@@ -308,7 +309,8 @@ private slots:
         QVERIFY(message.startsWith("4 dropped items were not added to the slideshow:\n"));
         QVERIFY(message.contains("folder.jpg (a folder)"));
         QVERIFY(message.endsWith(
-            "Only picture files (JPEG, HEIC, AVIF, PNG, GIF, BMP, WebP, TIFF) can be added."));
+            "Only picture files (JPEG, HEIC, AVIF, PNG, GIF, BMP, WebP, TIFF) and video clips "
+            "(MP4, M4V, MOV, WebM, MKV, 3GP) can be added."));
         QVERIFY(SortDroppedFiles({QUrl::fromLocalFile(dir.filePath("a.jpg"))})
                     .refusalMessage()
                     .isEmpty());

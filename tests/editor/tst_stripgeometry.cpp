@@ -16,6 +16,8 @@ private slots:
     void naturalOrder_data();
     void naturalOrder();
     void pictureFilesPanoramasFirst();
+    void clipsListedWithPictures_data();
+    void clipsListedWithPictures();
     void padSlides_data();
     void padSlides();
 };
@@ -107,6 +109,31 @@ void TestStripGeometry::pictureFilesPanoramasFirst() {
                                "img10.JPG",     "scan.tiff",
                                "z.jpg"};
     QCOMPARE(OrderPictureFiles(names), expected);
+}
+
+// Video clips are listed among the pictures by the same order rules; other video types and
+// names that only contain a clip's ending are not.
+void TestStripGeometry::clipsListedWithPictures_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("clips among photos")
+        << QStringList{"IMG_10.jpg", "VID_2.MP4", "IMG_3.heic", "VID_11.mov", "IMG_1.JPG"}
+        << QStringList{"IMG_1.JPG", "IMG_3.heic", "IMG_10.jpg", "VID_2.MP4", "VID_11.mov"};
+    QTest::newRow("every clip type, any case")
+        << QStringList{"f.3GP", "e.mkv", "d.WebM", "c.MOV", "b.m4v", "a.mp4"}
+        << QStringList{"a.mp4", "b.m4v", "c.MOV", "d.WebM", "e.mkv", "f.3GP"};
+    QTest::newRow("natural order across types")
+        << QStringList{"trip10.jpg", "trip9.mp4", "trip1.webm"}
+        << QStringList{"trip1.webm", "trip9.mp4", "trip10.jpg"};
+    QTest::newRow("panorama names first") << QStringList{"a.mp4", "panorama_walk.mp4", "b.jpg"}
+                                          << QStringList{"panorama_walk.mp4", "a.mp4", "b.jpg"};
+    QTest::newRow("not clips") << QStringList{"old.avi", "a.mp4.part", "film.mpg", "mp4", "x.mp4"}
+                               << QStringList{"x.mp4"};
+}
+
+void TestStripGeometry::clipsListedWithPictures() {
+    QFETCH(QStringList, names);
+    QTEST(OrderPictureFiles(names), "listed");
 }
 
 void TestStripGeometry::padSlides_data() {
