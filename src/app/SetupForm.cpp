@@ -101,6 +101,7 @@ void SetupForm::build() {
     // The player window is made when a show first starts.
     connect(picture_, &PictureTab::setZoomRequested, this, [this](int slot) {
         history_->StartShowRun();
+        strips_->loader().setHeld(true);
         player().StartSetZoom(slot);
     });
 }
@@ -304,6 +305,12 @@ void SetupForm::FormLoad(const QString& commandLine) {
 
     if (!commandLine.isEmpty()) {
         const CommandLine parts = SplitCommandLine(commandLine);
+        const bool plays = Text::SameText(parts.mode, QStringLiteral("a")) ||
+                           Text::SameText(parts.mode, QStringLiteral("m"));
+        // A show played at once has the processors from the start: the cells of the strips
+        // the slideshow fills wait for its end.
+        if (plays)
+            strips_->loader().setHeld(true);
         // The list shows the name of the slideshow opened, so that a save keeps it.
         if (session_->Open(parts.name))
             library().setListText(parts.name);
@@ -341,10 +348,13 @@ void SetupForm::playShow(PlayMode mode) {
     if (mode != PlayMode::Manual)
         selection_.SelectedSlide = 0;
     history_->StartShowRun();
+    // The strips' cells wait while the show runs: its pictures need the processors.
+    strips_->loader().setHeld(true);
     player().StartShow(mode, selection_.SelectedSlide);
 }
 
 void SetupForm::showEnded(int slot) {
+    strips_->loader().setHeld(false);
     // A show that stopped at a picture whose file is gone selects that slot and says so,
     // once the editor is back; the slot's cell then shows the picture is missing.
     const QString missing = player().controller().missingPicture();

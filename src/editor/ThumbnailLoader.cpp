@@ -4,20 +4,30 @@
 
 #include <QRunnable>
 #include <QThread>
+#include <utility>
 
 // One cell made on a worker thread.
 class CellJob final : public QRunnable {
 public:
-    CellJob(ThumbnailLoader* loader, quint64 ticket, QString path,
+    CellJob(ThumbnailLoader* loader, quint64 ticket, QString path, bool inView,
             std::shared_ptr<std::atomic_bool> cancelled)
-        : loader_(loader), ticket_(ticket), path_(std::move(path)), thumbSize_(loader->thumbSize_),
-          upright_(loader->upright_), programFolder_(loader->programFolder_),
-          cache_(loader->cache_), clipStills_(loader->clipStills_),
-          cancelled_(std::move(cancelled)) {}
+        : loader_(loader), ticket_(ticket), path_(std::move(path)), inView_(inView),
+          thumbSize_(loader->thumbSize_), upright_(loader->upright_),
+          programFolder_(loader->programFolder_), cache_(loader->cache_), held_(loader->held_),
+          clipStills_(loader->clipStills_), cancelled_(std::move(cancelled)) {}
 
     void run() override {
         if (*cancelled_)
             return;
+        if (*held_) {
+            QMetaObject::invokeMethod(
+                loader_,
+                [loader = loader_, ticket = ticket_, path = path_, inView = inView_] {
+                    loader->park(ticket, path, inView);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         const CellThumbnail cell =
             MakeCellThumbnail(path_, thumbSize_, programFolder_, cache_, upright_, clipStills_);
         // The loader outlives every job (its destructor waits for them); the result is handed
@@ -34,10 +44,12 @@ private:
     ThumbnailLoader* loader_;
     quint64 ticket_;
     QString path_;
+    bool inView_;
     double thumbSize_;
     bool upright_;
     QString programFolder_;
     ThumbnailCache cache_;
+    std::shared_ptr<std::atomic_bool> held_;
     ClipStillMaker clipStills_;
     std::shared_ptr<std::atomic_bool> cancelled_;
 };
@@ -64,10 +76,40 @@ ThumbnailLoader::~ThumbnailLoader() {
 
 quint64 ThumbnailLoader::request(const QString& path, bool inView) {
     const quint64 ticket = ++nextTicket_;
-    auto cancelled = std::make_shared<std::atomic_bool>(false);
-    pending_.insert(ticket, cancelled);
-    pool_.start(new CellJob(this, ticket, path, cancelled), inView ? 1 : 0);
+    pending_.insert(ticket, std::make_shared<std::atomic_bool>(false));
+    if (*held_)
+        parked_.append({ticket, path, inView});
+    else
+        start(ticket, path, inView);
     return ticket;
+}
+
+void ThumbnailLoader::start(quint64 ticket, const QString& path, bool inView) {
+    const auto cancelled = pending_.value(ticket);
+    if (!cancelled || *cancelled)
+        return;
+    pool_.start(new CellJob(this, ticket, path, inView, cancelled), inView ? 1 : 0);
+}
+
+void ThumbnailLoader::park(quint64 ticket, const QString& path, bool inView) {
+    if (*held_)
+        parked_.append({ticket, path, inView});
+    else
+        start(ticket, path, inView); // released while the job was on its way back
+}
+
+void ThumbnailLoader::setHeld(bool held) {
+    if (*held_ == held)
+        return;
+    *held_ = held;
+    if (held)
+        return;
+    // Cells in view first, each group in the order asked for.
+    const QList<Parked> parked = std::exchange(parked_, {});
+    for (const bool inView : {true, false})
+        for (const Parked& cell : parked)
+            if (cell.inView == inView)
+                start(cell.ticket, cell.path, cell.inView);
 }
 
 void ThumbnailLoader::cancel(quint64 ticket) {

@@ -44,6 +44,12 @@ public:
     quint64 request(const QString& path, bool inView);
     void cancel(quint64 ticket);
 
+    // While held, no further cell is begun (one already being made finishes): a show running
+    // over the window needs both cores for its pictures. Released, the cells asked for in the
+    // meantime are made, those in view first.
+    void setHeld(bool held);
+    bool held() const { return *held_; }
+
     // The cell made for path since the last forgetAll(), or a null image; and its fault.
     QImage cached(const QString& path) const;
     PictureFault cachedFault(const QString& path) const;
@@ -67,6 +73,15 @@ private:
     friend class CellJob;
     void deliver(quint64 ticket, const QString& path, const QImage& cell, const QString& error,
                  const PictureFault& fault, bool upright);
+    void start(quint64 ticket, const QString& path, bool inView);
+    // A job that found the loader held hands its cell back, to be begun on release.
+    void park(quint64 ticket, const QString& path, bool inView);
+
+    struct Parked {
+        quint64 ticket;
+        QString path;
+        bool inView;
+    };
 
     struct Made {
         QImage cell;
@@ -81,5 +96,7 @@ private:
     QThreadPool pool_;
     quint64 nextTicket_ = 0;
     QHash<quint64, std::shared_ptr<std::atomic_bool>> pending_;
+    std::shared_ptr<std::atomic_bool> held_ = std::make_shared<std::atomic_bool>(false);
+    QList<Parked> parked_;
     QCache<QString, Made> made_;
 };

@@ -99,6 +99,7 @@ void ShowController::beginSlot(double start) {
     }
     slideStart_ = start;
     plan_ = PlanSlide(show_, selectedSlide_, settings_);
+    beginsWhenShown_ = firstSlide_;
     if (firstSlide_) {
         useTransition_ = false;
         firstSlide_ = false;
@@ -113,7 +114,8 @@ void ShowController::beginSlot(double start) {
     panoramaSlide_ = plan_.panorama;
 
     const double now = clock_.seconds();
-    showSound_.slideBegins(plan_, now);
+    if (!beginsWhenShown_)
+        showSound_.slideBegins(plan_, now);
     pictureDue_ = showSound_.fading() ? slideStart_ + SoundFade::Seconds : slideStart_;
     // The picture changes once a fade-out of the sound is over.
     phase_ = showSound_.fading() ? Phase::SoundFade : Phase::Loading;
@@ -139,6 +141,11 @@ void ShowController::showPicture(const RenderedSlide& rendered) {
     }
     const double now = clock_.seconds();
     emit slideBegun(selectedSlide_, slideStart_, now);
+    if (beginsWhenShown_) {
+        beginsWhenShown_ = false;
+        slideStart_ = pictureDue_ = now;
+        showSound_.slideBegins(plan_, now);
+    }
     stage_ = std::make_unique<SlideStage>(screen_, rendered);
     renderAhead();
     // A picture that comes in up to a moment late keeps the show's time; one held up longer

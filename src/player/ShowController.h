@@ -153,6 +153,9 @@ private:
     int missingSlot_ = -1;
     bool paused_ = false;
     bool firstSlide_ = false;
+    // The show's first slide begins, its time and its sound, when its picture is on screen:
+    // before that the screen is black, and nothing can have been prepared ahead of it.
+    bool beginsWhenShown_ = false;
     bool pointerShown_ = true;
     bool promptShown_ = false;
     bool panoramaSlide_ = false;  // the slide shown last was a panorama

@@ -53,6 +53,8 @@ private slots:
     void init();
     void cellsInViewAreMadeAsMakeCellThumbnailDraws();
     void waitingCellsShowTheyAreBusy();
+    void heldLoaderMakesCellsOnceReleased_data();
+    void heldLoaderMakesCellsOnceReleased();
     void scrolledOutRequestsAreDropped();
     void wheelScrollsSideways();
     void refilledStripIgnoresEarlierResults();
@@ -114,6 +116,33 @@ void TestThumbnailStrip::waitingCellsShowTheyAreBusy() {
              qPrintable(QColor(shown).name()));
     // An empty column beyond the list is never busy.
     QCOMPARE(made.copy(3 * Cell, 0, Cell, Cell), plainGrey);
+}
+
+void TestThumbnailStrip::heldLoaderMakesCellsOnceReleased_data() {
+    QTest::addColumn<bool>("heldBeforeAsking");
+    QTest::newRow("held before the cells are asked for") << true;
+    QTest::newRow("held while they are on their way") << false;
+}
+
+// While a show runs the loader begins no cell; none asked for meanwhile is lost.
+void TestThumbnailStrip::heldLoaderMakesCellsOnceReleased() {
+    QFETCH(bool, heldBeforeAsking);
+    SourceStripModel model;
+    model.setSourceList(pictures_.mid(0, 6));
+    ThumbnailStrip strip(model, *loader_, Cell);
+    strip.resize(8 * Cell + 4, 160);
+    if (heldBeforeAsking)
+        loader_->setHeld(true);
+    strip.show();
+    QVERIFY(model.cell(5).ticket != 0);
+    loader_->setHeld(true);
+    loader_->waitForDone();
+    QCoreApplication::processEvents();
+    if (heldBeforeAsking)
+        for (int column = 0; column < 6; ++column)
+            QVERIFY(model.cell(column).picture.isNull());
+    loader_->setHeld(false);
+    QTRY_VERIFY(AllMade(model, 0, 6));
 }
 
 void TestThumbnailStrip::scrolledOutRequestsAreDropped() {

@@ -96,7 +96,8 @@ public:
 };
 
 // An auto show of four red 3 s slides whose pictures render only when released, each said
-// to have taken renderSeconds.
+// to have taken renderSeconds; with soundPosition, the first slide plays the show's sound
+// from there.
 struct HeldShow {
     QTemporaryDir dir;
     Slideshow slideshow;
@@ -107,13 +108,18 @@ struct HeldShow {
     KeyAssignments keys;
     ShowController controller{slideshow, clock, sound, dialogs, renderer, keys};
 
-    HeldShow(double renderSeconds, const QString& transition = QString()) {
+    HeldShow(double renderSeconds, const QString& transition = QString(),
+             const QString& soundPosition = QString()) {
         const QSize screen(160, 120);
         for (int i = 0; i < 4; ++i) {
             slideshow.slides[i].Name =
                 WritePicture(dir, QStringLiteral("p%1.bmp").arg(i), screen, Qt::red);
             slideshow.slides[i].Time = "3";
             slideshow.slides[i].Transition = transition;
+        }
+        if (!soundPosition.isEmpty()) {
+            slideshow.SoundFile = sound.file = "tune.wav";
+            slideshow.slides[0].Position = soundPosition;
         }
         renderer.seconds = renderSeconds;
         ShowSettings settings;
@@ -140,6 +146,7 @@ private slots:
     void slowPicturesAreRenderedFurtherAhead_data();
     void slowPicturesAreRenderedFurtherAhead();
     void slowPictureAfterTheNextIsAskedForOnceDueSoonEnough();
+    void firstSlideBeginsWhenItsPictureIsShown();
     void preZoomDelayRounding_data();
     void preZoomDelayRounding();
     void zoomAfterOtherSlides();
@@ -376,6 +383,27 @@ void TestShowController::slowPictureAfterTheNextIsAskedForOnceDueSoonEnough() {
     QCOMPARE(renderer.waiting.size(), 1);
     QCOMPARE(renderer.waiting.at(0).second.path, slideshow.slides.at(2).Name);
     QCOMPARE(controller.nextDeadline(), 3.0); // the first slide's time
+}
+
+// Nothing can be prepared before the show is started: its first slide's time and sound begin
+// when its picture is on screen, not while the screen is still black.
+void TestShowController::firstSlideBeginsWhenItsPictureIsShown() {
+    HeldShow show(4.0, "Cut", "12.5");
+    auto& clock = show.clock;
+    auto& controller = show.controller;
+    clock.now = 4.0;
+    controller.Advance();
+    QVERIFY(show.sound.calls.isEmpty());
+    QCOMPARE(controller.SelectedSlide(), 0);
+    show.renderer.release(); // the first picture took 4 s
+    QCOMPARE(show.sound.calls, QStringList({"seek 12.5", "volume -600", "play"}));
+    show.renderer.release(); // the second is ready long before it is due
+    clock.now = 6.9;
+    controller.Advance();
+    QCOMPARE(controller.SelectedSlide(), 0);
+    clock.now = 7.0;
+    controller.Advance();
+    QCOMPARE(controller.SelectedSlide(), 1);
 }
 
 void TestShowController::preZoomDelayRounding_data() {
