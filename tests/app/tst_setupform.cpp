@@ -346,7 +346,12 @@ void TestSetupForm::comingBackToTheWindowFindsPicturesRewrittenInPlace() {
     SetupForm window(h.context);
     window.show();
     QSignalSpy thumbnails(&window.strips().loader(), &ThumbnailLoader::ready);
-    window.FormLoad(QStringLiteral("Holiday"));
+    window.FormLoad(QStringLiteral("Holiday")); // opens it and plays it slide by slide
+    // The strips' cells wait for the show's end.
+    SlideshowForm* player = PlayerWindow();
+    QVERIFY(player != nullptr);
+    QVERIFY(window.strips().loader().held());
+    player->close();
     QTRY_COMPARE_WITH_TIMEOUT(thumbnails.size(), 2, 10000);
     QWidget elsewhere;
     elsewhere.show();
