@@ -305,8 +305,8 @@ void SetupForm::FormLoad(const QString& commandLine) {
 
     if (!commandLine.isEmpty()) {
         const CommandLine parts = SplitCommandLine(commandLine);
-        const bool plays = Text::SameText(parts.mode, QStringLiteral("a")) ||
-                           Text::SameText(parts.mode, QStringLiteral("m"));
+        const bool autoPlay = Text::SameText(parts.mode, QStringLiteral("a"));
+        const bool plays = autoPlay || Text::SameText(parts.mode, QStringLiteral("m"));
         // A show played at once has the processors from the start: the cells of the strips
         // the slideshow fills wait for its end.
         if (plays)
@@ -315,10 +315,8 @@ void SetupForm::FormLoad(const QString& commandLine) {
         if (session_->Open(parts.name))
             library().setListText(parts.name);
         // The play command runs even when the slideshow could not be opened.
-        if (Text::SameText(parts.mode, QStringLiteral("a")))
-            playShow(PlayMode::Auto);
-        else if (Text::SameText(parts.mode, QStringLiteral("m")))
-            playShow(PlayMode::Manual);
+        if (plays)
+            playShow(autoPlay ? PlayMode::Auto : PlayMode::Manual);
     }
 
     // The player's keys are in force from the start; the options dialog that changes them

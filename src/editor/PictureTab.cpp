@@ -41,8 +41,7 @@ QString DisplayTimeText(const QString& time) {
     const int point = time.indexOf(QLatin1Char('.'));
     if (!number || point < 0 || time.size() - point - 1 <= 2)
         return time + QStringLiteral(" secs");
-    return Text::FormatDecimal(double(Text::RoundHalfEven(seconds * 100)) / 100) +
-           QStringLiteral(" secs");
+    return Text::FormatHundredths(seconds) + QStringLiteral(" secs");
 }
 
 } // namespace

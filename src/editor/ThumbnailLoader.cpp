@@ -23,7 +23,7 @@ public:
             QMetaObject::invokeMethod(
                 loader_,
                 [loader = loader_, ticket = ticket_, path = path_, inView = inView_] {
-                    loader->park(ticket, path, inView);
+                    loader->startOrPark(ticket, path, inView);
                 },
                 Qt::QueuedConnection);
             return;
@@ -77,10 +77,7 @@ ThumbnailLoader::~ThumbnailLoader() {
 quint64 ThumbnailLoader::request(const QString& path, bool inView) {
     const quint64 ticket = ++nextTicket_;
     pending_.insert(ticket, std::make_shared<std::atomic_bool>(false));
-    if (*held_)
-        parked_.append({ticket, path, inView});
-    else
-        start(ticket, path, inView);
+    startOrPark(ticket, path, inView);
     return ticket;
 }
 
@@ -91,11 +88,11 @@ void ThumbnailLoader::start(quint64 ticket, const QString& path, bool inView) {
     pool_.start(new CellJob(this, ticket, path, inView, cancelled), inView ? 1 : 0);
 }
 
-void ThumbnailLoader::park(quint64 ticket, const QString& path, bool inView) {
+void ThumbnailLoader::startOrPark(quint64 ticket, const QString& path, bool inView) {
     if (*held_)
         parked_.append({ticket, path, inView});
     else
-        start(ticket, path, inView); // released while the job was on its way back
+        start(ticket, path, inView);
 }
 
 void ThumbnailLoader::setHeld(bool held) {

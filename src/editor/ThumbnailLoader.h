@@ -74,8 +74,9 @@ private:
     void deliver(quint64 ticket, const QString& path, const QImage& cell, const QString& error,
                  const PictureFault& fault, bool upright);
     void start(quint64 ticket, const QString& path, bool inView);
-    // A job that found the loader held hands its cell back, to be begun on release.
-    void park(quint64 ticket, const QString& path, bool inView);
+    // Begins the cell, or while held keeps it to be begun on release (also for a job that
+    // found the loader held and handed its cell back).
+    void startOrPark(quint64 ticket, const QString& path, bool inView);
 
     struct Parked {
         quint64 ticket;

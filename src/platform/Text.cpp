@@ -59,6 +59,10 @@ long long RoundHalfEven(double value) {
     return static_cast<long long>(rounded);
 }
 
+QString FormatHundredths(double value) {
+    return FormatDecimal(double(RoundHalfEven(value * 100)) / 100);
+}
+
 QString FormatDecimal(double value, QChar decimalPoint) {
     if (!std::isfinite(value))
         return QStringLiteral("0");

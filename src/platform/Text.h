@@ -16,6 +16,9 @@ long long RoundHalfEven(double value);
 // trailing zeros, with the given decimal point.
 QString FormatDecimal(double value, QChar decimalPoint = QLatin1Char('.'));
 
+// A real to the hundredth, as FormatDecimal writes it: "36.98", "30", "29.97".
+QString FormatHundredths(double value);
+
 // Comparisons "without regard to case".
 bool SameText(const QString& a, const QString& b);
 bool StartsWithNoCase(const QString& text, const QString& prefix);

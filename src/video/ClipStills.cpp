@@ -4,17 +4,6 @@
 #include "pictures/PictureProperties.h"
 #include "platform/Text.h"
 
-#include <cmath>
-
-namespace {
-
-// Hundredths at most: "12.48", "30", "29.97".
-QString Rounded(double value) {
-    return Text::FormatDecimal(std::round(value * 100) / 100);
-}
-
-} // namespace
-
 ClipStill MakeClipStill(const QString& path, QSize bound) {
     ClipStill still;
     QString reason;
@@ -44,14 +33,14 @@ PropertyListing ClipProperties(const QString& path) {
     }
     const ClipInfo& info = clip->info();
     if (info.length > 0)
-        listing.rows.append(
-            {QStringLiteral("Length"), Rounded(info.length) + QStringLiteral(" seconds")});
+        listing.rows.append({QStringLiteral("Length"),
+                             Text::FormatHundredths(info.length) + QStringLiteral(" seconds")});
     listing.rows.append(
         {QStringLiteral("Image size"),
          QStringLiteral("%1 x %2 pixels").arg(info.size.width()).arg(info.size.height())});
     if (info.frameRate > 0)
-        listing.rows.append({QStringLiteral("Frame rate"),
-                             Rounded(info.frameRate) + QStringLiteral(" frames a second")});
+        listing.rows.append({QStringLiteral("Frame rate"), Text::FormatHundredths(info.frameRate) +
+                                                               QStringLiteral(" frames a second")});
     listing.rows.append({QStringLiteral("Video"), info.videoCodec});
     listing.rows.append(
         {QStringLiteral("Sound"), info.hasSound ? info.soundCodec : QStringLiteral("none")});
